@@ -1,0 +1,155 @@
+// Factoring integers into primes, with the trace of how each factor was found.
+//
+// factorize() removes the primes below a small bound by trial division, then
+// splits what is left by perfect-power detection, Pollard's rho in Brent's
+// form and Lenstra's elliptic-curve method (Montgomery curves, Suyama's
+// parametrisation, a two-stage search), until every part passes the strong
+// probable-prime test or stays out of reach. A part that stays out of reach is
+// reported as composite, never as prime.
+//
+// Cost: trial division is about the number of primes below the bound; rho
+// needs about √p steps for a prime factor p; ECM's cost grows with the size
+// of the factor, not of n: a 12-digit factor takes milliseconds, a 20-digit
+// one seconds on all cores. The curves run on all cores (FactorOptions::threads).
+#pragma once
+
+#include "progress.h"
+
+#include <gmpxx.h>
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+namespace numtheory {
+
+// How a factor was found.
+enum class FactorMethod
+{
+    TrialDivision, // a prime below FactorOptions::trialBound
+    PerfectPower,  // the base of a perfect power m = b^k
+    PollardRho,    // split off by Pollard's rho (Brent's form)
+    Ecm,           // split off by Lenstra's elliptic-curve method
+    ProbablePrime, // what was left after splitting passed the probable-prime test
+    Unsplit,       // a composite part that no method split within the limits
+};
+
+struct Factor
+{
+    mpz_class value;       // a prime, or (method == Unsplit) a composite
+    unsigned exponent = 1; // value^exponent divides n exactly
+    FactorMethod method = FactorMethod::ProbablePrime;
+    bool composite = false; // true only for an unsplit part
+    bool proven = false;    // primality is certain (small, or proven by the test)
+    int step = -1;          // index into Factorization::trace of the step that found it
+};
+
+// Trial division of n by the primes below bound.
+struct TrialDivisionStep
+{
+    mpz_class n;
+    std::uint32_t bound = 0;
+    std::uint64_t primesTried = 0;
+    std::vector<std::pair<std::uint32_t, unsigned>> found; // prime, exponent
+    mpz_class cofactor;                                    // n without those primes
+};
+
+// m = root^exponent with the largest such exponent.
+struct PerfectPowerStep
+{
+    mpz_class n;
+    mpz_class root;
+    unsigned exponent = 1;
+};
+
+// The verdict of the probable-prime test on one part.
+struct PrimalityStep
+{
+    mpz_class n;
+    bool prime = false;  // passed the test
+    bool proven = false; // and is certainly prime
+};
+
+// One iteration of rho: x_i = x_{i-1}² + c mod n, and y, the value saved at
+// the last power of two that x_i is compared with.
+struct RhoRow
+{
+    std::uint64_t i = 0;
+    mpz_class x;
+    mpz_class y;
+};
+
+// One run of rho on n with the map x ↦ x² + c, starting from x_0 = 2.
+struct RhoStep
+{
+    mpz_class n;
+    unsigned long c = 1;
+    std::uint64_t iterations = 0;
+    std::uint64_t gcds = 0;    // gcd(∏|x − y|, n) computations
+    std::vector<RhoRow> rows;  // the first iterations (at most kRhoTraceRows)
+    mpz_class divisor;         // a proper divisor of n, or 0 when the run failed
+    bool cycleClosed = false;  // failed because the sequence closed its cycle mod n
+};
+
+inline constexpr std::size_t kRhoTraceRows = 12;
+
+// One elliptic curve: By² = x³ + Ax² + x with Suyama's parameter sigma.
+struct EcmCurve
+{
+    std::uint64_t index = 0; // number of the curve in the run, from 1
+    std::uint64_t sigma = 0;
+    int stage = 0;           // 0: nothing found; 1 or 2: the stage that found divisor
+    mpz_class divisor;       // a proper divisor of n, or 0
+};
+
+// A batch of curves on n with the bounds B1 (stage 1) and B2 (stage 2),
+// chosen to find factors of about `digits` digits.
+struct EcmStep
+{
+    mpz_class n;
+    unsigned digits = 0;
+    std::uint64_t b1 = 0;
+    std::uint64_t b2 = 0;
+    std::uint64_t curvesPlanned = 0;
+    std::uint64_t curvesRun = 0;
+    std::vector<EcmCurve> curves; // the first curves and the one that succeeded
+    mpz_class divisor;            // a proper divisor of n, or 0
+};
+
+inline constexpr std::size_t kEcmTraceCurves = 8;
+
+using FactorStep =
+    std::variant<TrialDivisionStep, PerfectPowerStep, PrimalityStep, RhoStep, EcmStep>;
+
+struct FactorOptions
+{
+    std::uint32_t trialBound = 65536;         // primes below this divide by trial
+    std::uint64_t rhoIterations = 1u << 18;   // rho's budget per part (0: no rho)
+    unsigned ecmDigits = 25;                  // ECM looks for factors up to this size (0: no ECM)
+    unsigned threads = 0;                     // ECM threads; 0: all cores
+    std::uint64_t seed = 1;                   // picks rho's constants and ECM's sigmas
+};
+
+struct Factorization
+{
+    mpz_class n;
+    std::vector<Factor> factors; // ascending by value; n = ∏ value^exponent
+    std::vector<FactorStep> trace;
+
+    // Every factor is prime (no Unsplit part).
+    bool complete() const;
+};
+
+// Factors n ≥ 1 (1 has no factors). Throws std::invalid_argument for n < 1
+// and Cancelled when progress is cancelled.
+Factorization factorize(const mpz_class &n, const Progress &progress = {},
+                        FactorOptions options = {});
+
+// Arithmetic functions from a complete factorisation: the number of
+// divisors τ(n), their sum σ(n) and Euler's φ(n). Throw std::invalid_argument
+// when the factorisation has an unsplit part.
+mpz_class divisorCount(const Factorization &f);
+mpz_class divisorSum(const Factorization &f);
+mpz_class eulerPhi(const Factorization &f);
+
+} // namespace numtheory
