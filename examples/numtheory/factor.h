@@ -71,12 +71,13 @@ struct PrimalityStep
 };
 
 // One iteration of rho: x_i = x_{i-1}² + c mod n, and y, the value saved at
-// the last power of two that x_i is compared with.
+// the last power of two; compared tells whether |x_i − y| entered the product.
 struct RhoRow
 {
     std::uint64_t i = 0;
     mpz_class x;
     mpz_class y;
+    bool compared = false;
 };
 
 // One run of rho on n with the map x ↦ x² + c, starting from x_0 = 2.

@@ -1,0 +1,300 @@
+// factorize(): the order of the methods and the bookkeeping of the parts.
+//
+// Trial division takes out the small primes first; every part left after it
+// has no prime below the bound, so a part below bound² is prime. A composite
+// part is tried as a perfect power, then by rho within its budget, then by
+// ECM level by level; a divisor found splits the part in two, and each piece
+// goes back into the queue. A prime found is divided out of every pending
+// part at once, so no prime is searched for twice.
+#include "factor.h"
+#include "factor_methods.h"
+#include "primality.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace numtheory {
+
+namespace {
+
+struct Part
+{
+    mpz_class value;
+    unsigned exponent;
+    FactorMethod method; // how the part came about, for the prime it may be
+    int step;
+};
+
+std::size_t digits(const mpz_class &n) { return n.get_str().size(); }
+
+class Factorizer
+{
+public:
+    Factorizer(Factorization &out, const Progress &progress, const FactorOptions &options)
+        : m_out(out), m_progress(progress), m_options(options)
+    {
+    }
+
+    void run()
+    {
+        trialDivision();
+        while (!m_pending.empty()) {
+            Part part = std::move(m_pending.back());
+            m_pending.pop_back();
+            handle(part);
+        }
+        finish();
+    }
+
+private:
+    int record(FactorStep step)
+    {
+        m_out.trace.push_back(std::move(step));
+        return int(m_out.trace.size()) - 1;
+    }
+
+    void report(double done)
+    {
+        m_done = std::max(m_done, done);
+        m_progress.step(m_done);
+    }
+
+    void trialDivision()
+    {
+        TrialDivisionStep step;
+        step.n = m_out.n;
+        step.bound = m_options.trialBound;
+        mpz_class m = m_out.n;
+        const std::vector<std::uint32_t> primes = primesBelow(m_options.trialBound);
+        for (std::size_t i = 0; i < primes.size(); ++i) {
+            const std::uint32_t p = primes[i];
+            if (mpz_cmp_ui(m.get_mpz_t(), std::uint64_t(p) * p) < 0)
+                break;
+            if (i % 1024 == 0)
+                m_progress.check();
+            ++step.primesTried;
+            unsigned e = 0;
+            while (mpz_divisible_ui_p(m.get_mpz_t(), p)) {
+                mpz_divexact_ui(m.get_mpz_t(), m.get_mpz_t(), p);
+                ++e;
+            }
+            if (e > 0)
+                step.found.emplace_back(p, e);
+        }
+        step.cofactor = m;
+        const int index = record(step);
+        for (const auto &[p, e] : step.found)
+            m_factors.push_back({p, e, FactorMethod::TrialDivision, false, true, index});
+        if (m != 1)
+            m_pending.push_back({m, 1, FactorMethod::ProbablePrime, index});
+        report(0.01);
+    }
+
+    void handle(const Part &part)
+    {
+        const mpz_class &m = part.value;
+        if (m == 1)
+            return;
+
+        // Every part is free of the primes below the bound.
+        const mpz_class bound = m_options.trialBound;
+        const Primality verdict = m < bound * bound ? Primality::Prime : primality(m);
+        const int test = record(PrimalityStep{m, verdict != Primality::Composite,
+                                              verdict == Primality::Prime});
+        if (verdict != Primality::Composite) {
+            const bool named = part.method != FactorMethod::ProbablePrime;
+            addPrime({m, part.exponent, part.method, false, verdict == Primality::Prime,
+                      named ? part.step : test});
+            return;
+        }
+
+        if (splitPower(part))
+            return;
+
+        // The rest of the work on this part shares what is left of the bar.
+        const double from = m_done, rhoEnd = from + (1.0 - from) * 0.1;
+        if (splitByRho(part, {from, rhoEnd}))
+            return;
+        if (splitByEcm(part, {rhoEnd, 1.0}))
+            return;
+
+        m_factors.push_back({m, part.exponent, FactorMethod::Unsplit, true, false,
+                             int(m_out.trace.size()) - 1});
+    }
+
+    bool splitPower(const Part &part)
+    {
+        const mpz_class &m = part.value;
+        if (!mpz_perfect_power_p(m.get_mpz_t()))
+            return false;
+        mpz_class root = m, r;
+        unsigned exponent = 1;
+        for (bool found = true; found;) {
+            found = false;
+            const unsigned long bits = mpz_sizeinbase(root.get_mpz_t(), 2);
+            for (std::uint32_t k : primesBelow(std::uint32_t(bits + 1)))
+                if (mpz_root(r.get_mpz_t(), root.get_mpz_t(), k) != 0) {
+                    root = r;
+                    exponent *= k;
+                    found = true;
+                    break;
+                }
+        }
+        if (exponent == 1)
+            return false;
+        const int index = record(PerfectPowerStep{m, root, exponent});
+        m_pending.push_back({root, part.exponent * exponent, FactorMethod::PerfectPower, index});
+        return true;
+    }
+
+    bool splitByRho(const Part &part, Share share)
+    {
+        std::uint64_t left = m_options.rhoIterations;
+        for (unsigned long c = 1 + (m_options.seed - 1) % 1000; left > 0; ++c) {
+            if (c == part.value - 2)
+                continue;
+            RhoStep step = rhoBrent(part.value, c, left, m_progress,
+                                    {share.at(1.0 - double(left) / double(m_options.rhoIterations)), share.to});
+            left -= std::min(left, step.iterations);
+            const bool closed = step.cycleClosed;
+            const mpz_class divisor = step.divisor;
+            const int index = record(std::move(step));
+            if (divisor != 0) {
+                split(part, divisor, FactorMethod::PollardRho, index);
+                return true;
+            }
+            if (!closed)
+                break;
+        }
+        report(share.to);
+        return false;
+    }
+
+    bool splitByEcm(const Part &part, Share share)
+    {
+        // Levels up to the size of the smallest factor a part of this size
+        // can have, with some room, and no higher than the options allow.
+        std::vector<EcmLevel> levels;
+        const std::size_t most = digits(part.value) / 2 + 5;
+        for (const EcmLevel &level : ecmLevels())
+            if (level.digits <= m_options.ecmDigits && (level.digits <= most || levels.empty()))
+                levels.push_back(level);
+        double total = 0;
+        for (const EcmLevel &level : levels)
+            total += double(level.b1) * double(level.curves);
+        double from = share.from;
+        for (const EcmLevel &level : levels) {
+            const double to = from + (share.to - share.from) * double(level.b1) *
+                                         double(level.curves) / total;
+            EcmStep step = ecmRun(part.value, level, m_options.seed, m_options.threads,
+                                  m_progress, {from, to});
+            const mpz_class divisor = step.divisor;
+            const int index = record(std::move(step));
+            report(to);
+            from = to;
+            if (divisor != 0) {
+                split(part, divisor, FactorMethod::Ecm, index);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void split(const Part &part, const mpz_class &divisor, FactorMethod method, int step)
+    {
+        const mpz_class other = part.value / divisor;
+        m_pending.push_back({other, part.exponent, FactorMethod::ProbablePrime, step});
+        m_pending.push_back({divisor, part.exponent, method, step});
+    }
+
+    void addPrime(const Factor &prime)
+    {
+        Factor f = prime;
+        for (Part &part : m_pending)
+            while (part.value != 1 && mpz_divisible_p(part.value.get_mpz_t(), f.value.get_mpz_t())) {
+                part.value /= f.value;
+                f.exponent += part.exponent;
+            }
+        m_factors.push_back(std::move(f));
+    }
+
+    void finish()
+    {
+        std::sort(m_factors.begin(), m_factors.end(),
+                  [](const Factor &a, const Factor &b) { return a.value < b.value; });
+        for (Factor &f : m_factors) {
+            if (!m_out.factors.empty() && m_out.factors.back().value == f.value)
+                m_out.factors.back().exponent += f.exponent;
+            else
+                m_out.factors.push_back(std::move(f));
+        }
+        m_progress.report(1.0);
+    }
+
+    Factorization &m_out;
+    const Progress &m_progress;
+    const FactorOptions &m_options;
+    std::vector<Part> m_pending;
+    std::vector<Factor> m_factors;
+    double m_done = 0.0;
+};
+
+void requireComplete(const Factorization &f)
+{
+    if (!f.complete())
+        throw std::invalid_argument("the factorisation has a composite part");
+}
+
+} // namespace
+
+bool Factorization::complete() const
+{
+    return std::none_of(factors.begin(), factors.end(),
+                        [](const Factor &f) { return f.composite; });
+}
+
+Factorization factorize(const mpz_class &n, const Progress &progress, FactorOptions options)
+{
+    if (n < 1)
+        throw std::invalid_argument("factorize needs n ≥ 1");
+    options.trialBound = std::max<std::uint32_t>(options.trialBound, 3);
+    Factorization out;
+    out.n = n;
+    if (n == 1)
+        return out;
+    Factorizer(out, progress, options).run();
+    return out;
+}
+
+mpz_class divisorCount(const Factorization &f)
+{
+    requireComplete(f);
+    mpz_class count = 1;
+    for (const Factor &p : f.factors)
+        count *= p.exponent + 1;
+    return count;
+}
+
+mpz_class divisorSum(const Factorization &f)
+{
+    requireComplete(f);
+    mpz_class sum = 1, power;
+    for (const Factor &p : f.factors) {
+        mpz_pow_ui(power.get_mpz_t(), p.value.get_mpz_t(), p.exponent + 1);
+        sum *= (power - 1) / (p.value - 1);
+    }
+    return sum;
+}
+
+mpz_class eulerPhi(const Factorization &f)
+{
+    requireComplete(f);
+    mpz_class phi = 1, power;
+    for (const Factor &p : f.factors) {
+        mpz_pow_ui(power.get_mpz_t(), p.value.get_mpz_t(), p.exponent - 1);
+        phi *= power * (p.value - 1);
+    }
+    return phi;
+}
+
+} // namespace numtheory

@@ -1,0 +1,57 @@
+// The splitting methods behind factorize(), callable one at a time (the
+// tests and the benchmark drive each alone).
+//
+// rhoBrent() costs about √p iterations for the smallest prime p of n, one
+// modular squaring and one multiplication each, and a gcd per batch of 128.
+// ecmRun() runs curves of one bound level: stage 1 is about 1.44·B1 ladder
+// steps of 11 modular multiplications, stage 2 about two multiplications per
+// prime up to B2.
+#pragma once
+
+#include "factor.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace numtheory {
+
+// The part [from, to] of the whole work that a call reports its progress in.
+struct Share
+{
+    double from = 0.0;
+    double to = 1.0;
+    double at(double done) const { return from + done * (to - from); }
+};
+
+// One run of Brent's rho on a composite n > 3 with x ↦ x² + c (c ≠ 0, −2),
+// from x_0 = 2, for at most budget iterations. progress is checked and
+// reported once per batch.
+RhoStep rhoBrent(const mpz_class &n, unsigned long c, std::uint64_t budget,
+                 const Progress &progress = {}, Share share = {});
+
+// A bound level of ECM: B1, B2 and the number of curves that find a factor
+// of about `digits` digits with good probability.
+struct EcmLevel
+{
+    unsigned digits;
+    std::uint64_t b1;
+    std::uint64_t b2;
+    std::uint64_t curves;
+};
+
+// The levels in increasing size (15, 20, …, 40 digits).
+const std::vector<EcmLevel> &ecmLevels();
+
+// Stage 1 and stage 2 on the curve with parameter sigma ≥ 6. Returns the
+// curve's record (stage 0 and divisor 0 when it found nothing).
+EcmCurve ecmCurve(const mpz_class &n, std::uint64_t sigma, std::uint64_t b1, std::uint64_t b2);
+
+// Runs up to level.curves curves on n, with sigmas drawn from seed, on
+// `threads` threads (0: all cores), until one finds a proper divisor. Each
+// finished curve reports the share of the level's curves done; every thread
+// checks progress for cancellation, and Cancelled is thrown here once all
+// have stopped.
+EcmStep ecmRun(const mpz_class &n, const EcmLevel &level, std::uint64_t seed, unsigned threads,
+               const Progress &progress = {}, Share share = {});
+
+} // namespace numtheory
