@@ -1,0 +1,19 @@
+// Fresh numbers for the "Случайные" button: integers of a given length or
+// below a bound, from one generator per thread seeded by the system.
+// Cost: linear in the number of digits.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <cstddef>
+
+namespace frame {
+
+// A positive integer of exactly `digits` decimal digits (digits ≥ 1).
+mpz_class randomDigits(std::size_t digits);
+// Uniform in [0, bound) (bound > 0).
+mpz_class randomBelow(const mpz_class &bound);
+// Uniform in [low, high].
+long randomBetween(long low, long high);
+
+} // namespace frame

@@ -1,0 +1,192 @@
+// Result building: rich text and plain text side by side.
+#include "report.h"
+
+#include <QRegularExpression>
+
+namespace frame {
+
+namespace {
+const QChar kMinus(0x2212);
+}
+
+QString num(const mpz_class &n)
+{
+    QString s = QString::fromStdString(n.get_str());
+    if (!s.isEmpty() && s[0] == '-')
+        s[0] = kMinus;
+    return s;
+}
+
+QString num(long n) { return num(mpz_class(n)); }
+
+QString num(const mpq_class &q)
+{
+    if (q.get_den() == 1)
+        return num(q.get_num());
+    return num(q.get_num()) + "/" + num(q.get_den());
+}
+
+std::size_t digitCount(const mpz_class &n)
+{
+    if (n == 0)
+        return 1;
+    // mpz_sizeinbase may exceed the true count by one for base 10.
+    std::size_t d = mpz_sizeinbase(n.get_mpz_t(), 10);
+    mpz_class p;
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, d - 1);
+    if (mpz_class(abs(n)) < p)
+        --d;
+    return d;
+}
+
+QString shortNum(const mpz_class &n, int keep)
+{
+    if (mpz_sizeinbase(n.get_mpz_t(), 10) <= std::size_t(keep))
+        return num(n);
+    const QString s = num(mpz_class(abs(n)));
+    if (s.size() <= keep)
+        return num(n);
+    const int part = std::max(1, keep / 2 - 2);
+    return (n < 0 ? QString(kMinus) : QString()) + s.left(part) + QChar(0x2026) + s.right(part) +
+           " (" + withCount(ulong(s.size()), "цифра", "цифры", "цифр") + ")";
+}
+
+QString esc(const QString &text) { return text.toHtmlEscaped(); }
+
+QString sup(const QString &exponent) { return "<sup>" + exponent + "</sup>"; }
+QString sub(const QString &index) { return "<sub>" + index + "</sub>"; }
+
+QString plainFromHtml(const QString &html)
+{
+    QString s = html;
+    static const QRegularExpression breaks(R"(<br\s*/?>|</p>|</h\d>|</tr>|</div>|</pre>)",
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cells(R"(</t[dh]>)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression supOpen(R"(<sup>)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression subOpen(R"(<sub>)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tags(R"(<[^>]*>)");
+    s.replace(breaks, "\n");
+    s.replace(cells, "\t");
+    s.replace(supOpen, "^");
+    s.replace(subOpen, "_");
+    s.remove(tags);
+    s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&nbsp;", " ");
+    s.replace("&amp;", "&");
+    return s;
+}
+
+QString plural(unsigned long long n, const QString &one, const QString &few, const QString &many)
+{
+    const unsigned long long lastTwo = n % 100, last = n % 10;
+    if (lastTwo >= 11 && lastTwo <= 14)
+        return many;
+    if (last == 1)
+        return one;
+    if (last >= 2 && last <= 4)
+        return few;
+    return many;
+}
+
+QString withCount(unsigned long long n, const QString &one, const QString &few,
+                  const QString &many)
+{
+    QString digits = QString::number(n);
+    if (digits.size() > 4)
+        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+            digits.insert(i, QChar(0x2009));
+    return digits + QChar(0x00A0) + plural(n, one, few, many);
+}
+
+TraceTable::TraceTable(const QStringList &headers) : m_headers(headers) {}
+
+void TraceTable::addRow(const QStringList &cells)
+{
+    m_rows << cells;
+    m_omitted << false;
+}
+
+void TraceTable::addOmitted(std::size_t count)
+{
+    m_rows << QStringList{QChar(0x2026) + QStringLiteral(" ещё ") +
+                          withCount(count, "строка не показана", "строки не показаны",
+                                    "строк не показаны")};
+    m_omitted << true;
+}
+
+QString TraceTable::html() const
+{
+    QString out = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                  "style=\"border-collapse:collapse; border-color:#999\"><tr>";
+    for (const QString &h : m_headers)
+        out += "<th style=\"background:#eef\">" + h + "</th>";
+    out += "</tr>";
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_omitted[i]) {
+            out += QStringLiteral("<tr><td colspan=\"%1\" align=\"center\"><i>")
+                       .arg(m_headers.size()) +
+                   m_rows[i].value(0) + "</i></td></tr>";
+            continue;
+        }
+        out += "<tr>";
+        for (const QString &c : m_rows[i])
+            out += "<td align=\"right\">" + c + "</td>";
+        out += "</tr>";
+    }
+    return out + "</table>";
+}
+
+QString TraceTable::plain() const
+{
+    QStringList lines;
+    QStringList head;
+    for (const QString &h : m_headers)
+        head << plainFromHtml(h);
+    lines << head.join('\t');
+    for (const QStringList &row : m_rows) {
+        QStringList cells;
+        for (const QString &c : row)
+            cells << plainFromHtml(c);
+        lines << cells.join('\t');
+    }
+    return lines.join('\n') + '\n';
+}
+
+void Report::answer(const QString &html)
+{
+    m_html += "<p style=\"font-size:13pt\"><b>" + html + "</b></p>";
+    m_plain += plainFromHtml(html) + "\n\n";
+}
+
+void Report::heading(const QString &text)
+{
+    m_html += "<h3>" + esc(text) + "</h3>";
+    m_plain += "\n" + text + "\n";
+}
+
+void Report::paragraph(const QString &html)
+{
+    m_html += "<p>" + html + "</p>";
+    m_plain += plainFromHtml(html) + "\n";
+}
+
+void Report::table(const TraceTable &table)
+{
+    m_html += table.html();
+    m_plain += table.plain();
+}
+
+void Report::preformatted(const QString &text)
+{
+    m_html += "<pre style=\"font-family:'Liberation Mono',monospace\">" + esc(text) + "</pre>";
+    m_plain += text + (text.endsWith('\n') ? "" : "\n");
+}
+
+void Report::raw(const QString &html, const QString &plain)
+{
+    m_html += html;
+    m_plain += plain;
+}
+
+Result Report::result() const { return Result{m_html, m_plain, {}}; }
+
+} // namespace frame

@@ -1,0 +1,100 @@
+// Building an example's result: the answer stated plainly, then the trace as
+// tables and school-style blocks, in rich text and in plain text at once (the
+// plain text is what Копировать copies). Also the small formatting helpers
+// every example needs: numbers with a true minus sign, long numbers shortened
+// for a trace cell, superscripts, and Russian plural forms.
+//
+// Everything here is plain string work, linear in the size of the text, and
+// safe to call on the worker thread.
+#pragma once
+
+#include "examplewindow.h"
+#include "trace.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gmpxx.h>
+
+#include <cstddef>
+
+namespace frame {
+
+// The decimal digits of n, with "−" (U+2212) for a negative one.
+QString num(const mpz_class &n);
+QString num(long n);
+// "a/b" in lowest terms (an integer for denominator 1).
+QString num(const mpq_class &q);
+// n itself when it has at most `keep` digits, otherwise its first and last
+// digits around "…" and the count of digits: "12345…67890 (10 000 цифр)".
+QString shortNum(const mpz_class &n, int keep = 60);
+// Number of decimal digits of |n| (1 for zero).
+std::size_t digitCount(const mpz_class &n);
+
+// HTML escaping of plain text.
+QString esc(const QString &text);
+// "<sup>e</sup>": an exponent in rich text (^e in the plain text).
+QString sup(const QString &exponent);
+QString sub(const QString &index);
+// Plain text of a rich-text fragment: tags dropped, <br> and </p> as line
+// breaks, <sup>/<sub> as ^ and _, entities decoded.
+QString plainFromHtml(const QString &html);
+
+// The Russian word form after a count: plural(5, "шаг", "шага", "шагов") is
+// "шагов". withCount() puts the count (grouped by thin spaces) before it.
+QString plural(unsigned long long n, const QString &one, const QString &few, const QString &many);
+QString withCount(unsigned long long n, const QString &one, const QString &few,
+                  const QString &many);
+
+// A table of a trace: header cells and rows of rich-text cells. An "omitted"
+// row in the middle says how many rows were left out.
+class TraceTable
+{
+public:
+    explicit TraceTable(const QStringList &headers);
+    void addRow(const QStringList &cells);
+    // A full-width row "… ещё N строк не показаны" at this point.
+    void addOmitted(std::size_t count);
+    // Rows for all kept steps of a trace, the omitted count between head and
+    // tail: toCells(step) gives the cells of one step.
+    template <class T, class F>
+    void addSteps(const numtheory::Steps<T> &steps, F toCells)
+    {
+        for (const T &step : steps.head())
+            addRow(toCells(step));
+        if (steps.omitted() > 0)
+            addOmitted(steps.omitted());
+        for (const T &step : steps.tail())
+            addRow(toCells(step));
+    }
+    std::size_t rowCount() const { return m_rows.size(); }
+    QString html() const;
+    // Tab-separated lines.
+    QString plain() const;
+
+private:
+    QStringList m_headers;
+    QList<QStringList> m_rows; // an omitted row holds one cell and m_omitted marks it
+    QList<bool> m_omitted;
+};
+
+class Report
+{
+public:
+    // The answer, stated plainly and set large.
+    void answer(const QString &html);
+    void heading(const QString &text);
+    void paragraph(const QString &html);
+    void table(const TraceTable &table);
+    // A monospace block kept as laid out (long division, column layout).
+    void preformatted(const QString &text);
+    // Raw rich text with its own plain version.
+    void raw(const QString &html, const QString &plain);
+    Result result() const;
+
+private:
+    QString m_html;
+    QString m_plain;
+};
+
+} // namespace frame

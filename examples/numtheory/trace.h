@@ -1,0 +1,67 @@
+// The steps of an algorithm's trace, kept within a bound: the first `head`
+// steps and the last `tail` ones, and the count of all of them. A run of a
+// million steps on long numbers thus keeps a few hundred for the window while
+// the answer itself stays complete. add() costs one move of the step.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace numtheory {
+
+template <class T>
+class Steps
+{
+public:
+    explicit Steps(std::size_t head = 200, std::size_t tail = 20) : m_headCap(head), m_tailCap(tail)
+    {
+    }
+
+    void add(T step)
+    {
+        ++m_total;
+        if (m_head.size() < m_headCap) {
+            m_head.push_back(std::move(step));
+        } else if (m_tailCap > 0) {
+            if (m_tail.size() < m_tailCap)
+                m_tail.push_back(std::move(step));
+            else {
+                m_tail[m_tailStart] = std::move(step);
+                m_tailStart = (m_tailStart + 1) % m_tailCap;
+            }
+        }
+    }
+
+    // All steps taken, kept or not.
+    std::size_t total() const { return m_total; }
+    // Steps between head() and tail() that were not kept.
+    std::size_t omitted() const { return m_total - m_head.size() - m_tail.size(); }
+    const std::vector<T> &head() const { return m_head; }
+    // The last kept steps, oldest first.
+    std::vector<T> tail() const
+    {
+        std::vector<T> ordered;
+        ordered.reserve(m_tail.size());
+        for (std::size_t i = 0; i < m_tail.size(); ++i)
+            ordered.push_back(m_tail[(m_tailStart + i) % m_tail.size()]);
+        return ordered;
+    }
+    // The last step taken (the trace must not be empty).
+    const T &last() const
+    {
+        if (m_tail.empty())
+            return m_head.back();
+        return m_tail[(m_tailStart + m_tail.size() - 1) % m_tail.size()];
+    }
+    bool empty() const { return m_total == 0; }
+
+private:
+    std::size_t m_headCap, m_tailCap;
+    std::size_t m_total = 0;
+    std::vector<T> m_head;
+    std::vector<T> m_tail;
+    std::size_t m_tailStart = 0;
+};
+
+} // namespace numtheory

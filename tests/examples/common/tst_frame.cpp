@@ -1,0 +1,320 @@
+// Tests of the shared example window, driven as a student would drive it, and
+// of the number parsing and result formatting every example relies on.
+#include "examplewindow.h"
+#include "parse.h"
+#include "report.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+Q_DECLARE_METATYPE(mpz_class)
+Q_DECLARE_METATYPE(mpq_class)
+
+using frame::ExampleWindow;
+
+namespace {
+
+// A window whose job doubles the integer typed in its one field, or, for
+// "spin", loops until cancelled, checking the flag as algorithms do.
+struct DoublingWindow
+{
+    ExampleWindow window{"Удвоение", "<p>Удваивает число.</p>"};
+    QLineEdit *edit = new QLineEdit("21");
+    std::shared_ptr<std::atomic<bool>> spinning = std::make_shared<std::atomic<bool>>(false);
+
+    DoublingWindow()
+    {
+        auto *inputs = new QWidget;
+        auto *layout = new QVBoxLayout(inputs);
+        layout->addWidget(edit);
+        window.setInputs(inputs);
+        window.setPrepare([this] {
+            if (edit->text() == "spin") {
+                return frame::Job([spin = spinning](const numtheory::Progress &progress) {
+                    spin->store(true);
+                    for (long i = 0;; ++i) {
+                        progress.report(double(i % 1000) / 1000);
+                        progress.check();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                    return frame::Result{};
+                });
+            }
+            const mpz_class n = frame::readInteger(edit, "n");
+            return frame::Job([n](const numtheory::Progress &) {
+                if (n == 13)
+                    throw frame::InputError("Число 13 не удваиваем.");
+                frame::Report report;
+                report.answer("2·n = " + frame::num(mpz_class(2 * n)));
+                frame::TraceTable table({"шаг", "n" + frame::sup("2")});
+                table.addRow({"1", frame::num(mpz_class(n * n))});
+                report.table(table);
+                return report.result();
+            });
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    ExampleWindow::Status runWithEnter()
+    {
+        QSignalSpy finished(&window, &ExampleWindow::runFinished);
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (finished.isEmpty() && !finished.wait(10000))
+            return ExampleWindow::Status::Idle;
+        return window.status();
+    }
+};
+
+} // namespace
+
+class TestFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesIntegers_data();
+    void parsesIntegers();
+    void rejectsIntegers_data();
+    void rejectsIntegers();
+    void parsesFractions_data();
+    void parsesFractions();
+    void rejectsFractions_data();
+    void rejectsFractions();
+    void parsesLongInteger();
+
+    void shortensLongNumbers();
+    void pluralForms_data();
+    void pluralForms();
+    void tableShowsOmittedSteps();
+
+    void enterComputesAndCopies();
+    void badInputKeepsText();
+    void jobErrorShowsInErrorLine();
+    void cancelStopsLongRun();
+};
+
+void TestFrame::parsesIntegers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << "42" << "42";
+    QTest::newRow("zero") << "0" << "0";
+    QTest::newRow("minus") << "-17" << "-17";
+    QTest::newRow("true minus") << QString::fromUtf8("−17") << "-17";
+    QTest::newRow("plus") << "+5" << "5";
+    QTest::newRow("sign and space") << "- 5" << "-5";
+    QTest::newRow("groups by space") << "1 000 000" << "1000000";
+    QTest::newRow("groups by underscore") << "1_000_000" << "1000000";
+    QTest::newRow("surrounding spaces") << "  12  " << "12";
+    QTest::newRow("leading zeros") << "007" << "7";
+}
+
+void TestFrame::parsesIntegers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QCOMPARE(QString::fromStdString(frame::parseInteger(text, "a").get_str()), value);
+}
+
+void TestFrame::rejectsIntegers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("where"); // a piece the message must hold
+    QTest::newRow("empty") << "" << "пусто";
+    QTest::newRow("spaces only") << "   " << "пусто";
+    QTest::newRow("letter") << "12x4" << "позиция 3: символ «x»";
+    QTest::newRow("sign alone") << "-" << "после знака нет цифр";
+    QTest::newRow("two signs") << "--3" << "позиция 2";
+    QTest::newRow("fraction") << "3/4" << "позиция 2: здесь нужно целое число";
+    QTest::newRow("decimal point") << "3.5" << "«.» начинает дробь";
+    QTest::newRow("double underscore") << "1__0" << "позиция 2: знак «_»";
+    QTest::newRow("trailing underscore") << "10_" << "позиция 3: знак «_»";
+    QTest::newRow("space then letter") << "12 x" << "позиция 4: символ «x»";
+}
+
+void TestFrame::rejectsIntegers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, where);
+    try {
+        frame::parseInteger(text, "a");
+        QFAIL("accepted");
+    } catch (const frame::InputError &e) {
+        QVERIFY2(e.message().contains(where), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("«a»"), qPrintable(e.message()));
+    }
+}
+
+void TestFrame::parsesFractions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("fraction") << "3/4" << "3/4";
+    QTest::newRow("reduced") << "6/8" << "3/4";
+    QTest::newRow("integer") << "-5" << "-5";
+    QTest::newRow("mixed") << "2 1/3" << "7/3";
+    QTest::newRow("negative mixed") << "-2 1/3" << "-7/3";
+    QTest::newRow("spaces round bar") << "3 / 4" << "3/4";
+    QTest::newRow("groups") << "1_000/3" << "1000/3";
+    QTest::newRow("zero numerator") << "0/5" << "0";
+}
+
+void TestFrame::parsesFractions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QCOMPARE(QString::fromStdString(frame::parseFraction(text, "x").get_str()), value);
+}
+
+void TestFrame::rejectsFractions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("zero denominator") << "3/0" << "позиция 3: знаменатель равен нулю";
+    QTest::newRow("mixed zero denominator") << "1 2/0" << "знаменатель равен нулю";
+    QTest::newRow("no denominator") << "3/" << "нет знаменатель";
+    QTest::newRow("two bars") << "1/2/3" << "позиция 4: в дроби может быть только одна черта";
+    QTest::newRow("improper mixed") << "1 5/3" << "позиция 3: в смешанном числе";
+    QTest::newRow("mixed without bar") << "1 2" << "после целой части";
+    QTest::newRow("letter") << "1/a" << "позиция 3: символ «a»";
+    QTest::newRow("empty") << "" << "пусто";
+}
+
+void TestFrame::rejectsFractions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, where);
+    try {
+        frame::parseFraction(text, "x");
+        QFAIL("accepted");
+    } catch (const frame::InputError &e) {
+        QVERIFY2(e.message().contains(where), qPrintable(e.message()));
+    }
+}
+
+void TestFrame::parsesLongInteger()
+{
+    QString text(20000, '7');
+    text.prepend('-');
+    const mpz_class z = frame::parseInteger(text, "a");
+    QCOMPARE(frame::digitCount(z), std::size_t(20000));
+    QCOMPARE(z % 10, mpz_class(-7));
+}
+
+void TestFrame::shortensLongNumbers()
+{
+    QCOMPARE(frame::shortNum(mpz_class(-123)), QString::fromUtf8("−123"));
+    mpz_class big;
+    mpz_ui_pow_ui(big.get_mpz_t(), 10, 9999); // 10 000 digits
+    const QString s = frame::shortNum(big, 20);
+    QVERIFY2(s.startsWith("10000000") && s.contains(QChar(0x2026)), qPrintable(s));
+    QVERIFY2(s.contains("10\u2009000\u00a0цифр"), qPrintable(s));
+    QCOMPARE(frame::digitCount(big), std::size_t(10000));
+    QCOMPARE(frame::digitCount(mpz_class(big - 1)), std::size_t(9999));
+    QCOMPARE(frame::digitCount(mpz_class(0)), std::size_t(1));
+}
+
+void TestFrame::pluralForms_data()
+{
+    QTest::addColumn<qulonglong>("n");
+    QTest::addColumn<QString>("word");
+    for (auto [n, w] : std::initializer_list<std::pair<qulonglong, const char *>>{
+             {1, "шаг"}, {2, "шага"}, {4, "шага"}, {5, "шагов"}, {11, "шагов"}, {12, "шагов"},
+             {14, "шагов"}, {21, "шаг"}, {22, "шага"}, {100, "шагов"}, {111, "шагов"},
+             {1001, "шаг"}})
+        QTest::addRow("%llu", n) << n << QString::fromUtf8(w);
+}
+
+void TestFrame::pluralForms()
+{
+    QFETCH(qulonglong, n);
+    QFETCH(QString, word);
+    QCOMPARE(frame::plural(n, "шаг", "шага", "шагов"), word);
+}
+
+void TestFrame::tableShowsOmittedSteps()
+{
+    numtheory::Steps<int> steps(3, 2);
+    for (int i = 1; i <= 10; ++i)
+        steps.add(i);
+    frame::TraceTable table({"i"});
+    table.addSteps(steps, [](int i) { return QStringList{QString::number(i)}; });
+    QCOMPARE(table.plain(), QString("i\n1\n2\n3\n\u2026 ещё 5\u00a0строк не показаны\n9\n10\n"));
+}
+
+void TestFrame::enterComputesAndCopies()
+{
+    DoublingWindow w;
+    QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Done);
+    QVERIFY2(w.window.resultText().startsWith(QString::fromUtf8("2·n = 42")),
+             qPrintable(w.window.resultText()));
+    QVERIFY(w.window.resultText().contains("n^2\n1\t441\n"));
+    QVERIFY(w.window.resultText().contains("Время вычисления"));
+    auto *copy = w.window.findChild<QPushButton *>("copyButton");
+    QVERIFY(copy && copy->isEnabled());
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), w.window.resultText());
+    QVERIFY(w.window.findChild<QTextBrowser *>("resultView")->toHtml().contains("441"));
+}
+
+void TestFrame::badInputKeepsText()
+{
+    DoublingWindow w;
+    w.edit->clear();
+    QTest::keyClicks(w.edit, "12a");
+    QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Failed);
+    QVERIFY2(w.window.errorText().contains("позиция 3"), qPrintable(w.window.errorText()));
+    QCOMPARE(w.edit->text(), QString("12a"));
+    QVERIFY(w.edit->hasFocus());
+    // A good value clears the error line.
+    QTest::keyClick(w.edit, Qt::Key_Backspace);
+    QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Done);
+    QVERIFY(w.window.errorText().isEmpty());
+}
+
+void TestFrame::jobErrorShowsInErrorLine()
+{
+    DoublingWindow w;
+    w.edit->setText("13");
+    QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Failed);
+    QCOMPARE(w.window.errorText(), QString("Число 13 не удваиваем."));
+    QCOMPARE(w.edit->text(), QString("13"));
+}
+
+void TestFrame::cancelStopsLongRun()
+{
+    DoublingWindow w;
+    w.edit->setText("spin");
+    QSignalSpy finished(&w.window, &ExampleWindow::runFinished);
+    QTest::keyClick(w.edit, Qt::Key_Return);
+    QVERIFY(w.window.isRunning());
+    QTRY_VERIFY(w.spinning->load());
+    // Locked while it runs; the progress bar shows up.
+    QVERIFY(!w.edit->isEnabled());
+    QTRY_VERIFY(w.window.findChild<QProgressBar *>("progressBar")->isVisible());
+    auto *cancel = w.window.findChild<QPushButton *>("cancelButton");
+    QVERIFY(cancel->isEnabled());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    // The job notices the flag at its next check; the bound is generous so that
+    // a loaded machine does not fail it.
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(w.window.status(), ExampleWindow::Status::Cancelled);
+    QVERIFY(w.window.resultText().contains("отменено"));
+    QVERIFY(w.edit->isEnabled());
+    QCOMPARE(w.edit->text(), QString("spin"));
+}
+
+QTEST_MAIN(TestFrame)
+#include "tst_frame.moc"
