@@ -1,0 +1,284 @@
+// Fibonacci numbers by additions and by fast doubling, and Pisano periods
+// from the factorisation of the modulus (see fibonacci.h).
+#include "fibonacci.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numeric>
+
+namespace numtheory::fibonacci {
+
+namespace {
+
+__extension__ typedef unsigned __int128 u128;
+
+std::uint64_t mulMod(std::uint64_t a, std::uint64_t b, std::uint64_t m)
+{
+    return std::uint64_t(u128(a) * b % m);
+}
+
+std::uint64_t powMod(std::uint64_t a, std::uint64_t e, std::uint64_t m)
+{
+    std::uint64_t r = 1 % m;
+    for (a %= m; e; e >>= 1, a = mulMod(a, a, m))
+        if (e & 1)
+            r = mulMod(r, a, m);
+    return r;
+}
+
+// Miller–Rabin with the first twelve primes as bases: exact below 3.3·10²⁴.
+bool isPrime(std::uint64_t n)
+{
+    if (n < 2)
+        return false;
+    static constexpr std::uint64_t bases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+    for (std::uint64_t p : bases)
+        if (n % p == 0)
+            return n == p;
+    std::uint64_t d = n - 1;
+    const int s = std::countr_zero(d);
+    d >>= s;
+    for (std::uint64_t a : bases) {
+        std::uint64_t x = powMod(a, d, n);
+        if (x == 1 || x == n - 1)
+            continue;
+        bool composite = true;
+        for (int i = 1; i < s && composite; ++i) {
+            x = mulMod(x, x, n);
+            composite = x != n - 1;
+        }
+        if (composite)
+            return false;
+    }
+    return true;
+}
+
+// A non-trivial factor of an odd composite n by Pollard's rho in Brent's form.
+std::uint64_t rhoFactor(std::uint64_t n)
+{
+    for (std::uint64_t c = 1;; ++c) {
+        auto f = [&](std::uint64_t x) { return (mulMod(x, x, n) + c) % n; };
+        std::uint64_t y = 2, x = 2, q = 1, g = 1, ys = 2;
+        const std::uint64_t batch = 128;
+        for (std::uint64_t r = 1; g == 1; r <<= 1) {
+            x = y;
+            for (std::uint64_t i = 0; i < r; ++i)
+                y = f(y);
+            for (std::uint64_t k = 0; k < r && g == 1; k += batch) {
+                ys = y;
+                for (std::uint64_t i = 0; i < std::min(batch, r - k); ++i) {
+                    y = f(y);
+                    q = mulMod(q, x > y ? x - y : y - x, n);
+                }
+                g = std::gcd(q, n);
+            }
+        }
+        if (g == n) {
+            // The batch overshot: step through it one by one.
+            do {
+                ys = f(ys);
+                g = std::gcd(x > ys ? x - ys : ys - x, n);
+            } while (g == 1);
+        }
+        if (g != n)
+            return g;
+    }
+}
+
+void collectPrimes(std::uint64_t n, std::vector<std::uint64_t> &primes)
+{
+    if (n == 1)
+        return;
+    if (isPrime(n)) {
+        primes.push_back(n);
+        return;
+    }
+    const std::uint64_t d = rhoFactor(n);
+    collectPrimes(d, primes);
+    collectPrimes(n / d, primes);
+}
+
+// The prime factors of n ≥ 1 with multiplicity, in increasing order.
+std::vector<std::uint64_t> primeFactors(std::uint64_t n)
+{
+    std::vector<std::uint64_t> primes;
+    for (std::uint64_t p = 2; p < 1000 && p * p <= n; p += (p == 2 ? 1 : 2))
+        while (n % p == 0) {
+            primes.push_back(p);
+            n /= p;
+        }
+    collectPrimes(n, primes);
+    std::sort(primes.begin(), primes.end());
+    return primes;
+}
+
+// (F(n), F(n + 1)) mod m by doubling: F(2k) = F(k)·(2F(k + 1) - F(k)),
+// F(2k + 1) = F(k)² + F(k + 1)².
+std::pair<std::uint64_t, std::uint64_t> pairMod(std::uint64_t n, std::uint64_t m)
+{
+    std::uint64_t a = 0, b = 1 % m;
+    for (int bit = 63 - std::countl_zero(n | 1); bit >= 0; --bit) {
+        const std::uint64_t twoB = (2 * u128(b)) % m;
+        const std::uint64_t c = mulMod(a, (twoB + m - a) % m, m);
+        const std::uint64_t d = std::uint64_t((u128(mulMod(a, a, m)) + mulMod(b, b, m)) % m);
+        if ((n >> bit) & 1) {
+            a = d;
+            b = (c + d) % m;
+        } else {
+            a = c;
+            b = d;
+        }
+    }
+    return {a, b};
+}
+
+std::uint64_t primePeriod(std::uint64_t p)
+{
+    if (p == 2)
+        return 3;
+    if (p == 5)
+        return 20;
+    const std::uint64_t r = p % 5;
+    std::uint64_t d = (r == 1 || r == 4) ? p - 1 : 2 * (p + 1);
+    const std::pair<std::uint64_t, std::uint64_t> start{0, 1};
+    for (std::uint64_t f : primeFactors(d))
+        if (d % f == 0 && pairMod(d / f, p) == start)
+            d /= f;
+    return d;
+}
+
+} // namespace
+
+std::vector<mpz_class> firstNumbers(std::size_t n, const Progress &progress)
+{
+    std::vector<mpz_class> numbers;
+    numbers.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i < 2)
+            numbers.emplace_back(1);
+        else
+            numbers.emplace_back(numbers[i - 1] + numbers[i - 2]);
+        if (i % 256 == 0) {
+            // The work grows with the square of the count.
+            const double done = double(i) / double(n);
+            progress.step(done * done);
+        }
+    }
+    return numbers;
+}
+
+std::vector<DoublingStep> doublingSteps(unsigned long n)
+{
+    std::vector<DoublingStep> steps;
+    for (int bit = std::bit_width(n) - 1; bit >= 0; --bit)
+        steps.push_back({int((n >> bit) & 1), n >> bit});
+    return steps;
+}
+
+mpz_class number(unsigned long n, const Progress &progress)
+{
+    if (n <= 2)
+        return n == 0 ? 0 : 1;
+    const unsigned long half = n >> 1;
+    const int top = std::bit_width(half) - 1;
+    // f = F(k), g = F(k - 1), starting at k = 1.
+    mpz_class f = 1, g = 0, a, b, t;
+    unsigned long k = 1;
+    for (int bit = top - 1; bit >= 0; --bit) {
+        // Each step costs about twice the one before; the last product
+        // about as much as the last step.
+        progress.step(std::ldexp(0.4, -bit - 1));
+        mpz_mul(a.get_mpz_t(), f.get_mpz_t(), f.get_mpz_t());
+        mpz_mul(b.get_mpz_t(), g.get_mpz_t(), g.get_mpz_t());
+        mpz_add(t.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t()); // F(2k - 1)
+        mpz_mul_2exp(f.get_mpz_t(), a.get_mpz_t(), 2);
+        mpz_sub(f.get_mpz_t(), f.get_mpz_t(), b.get_mpz_t());
+        if (k & 1)
+            mpz_sub_ui(f.get_mpz_t(), f.get_mpz_t(), 2); // F(2k + 1)
+        else
+            mpz_add_ui(f.get_mpz_t(), f.get_mpz_t(), 2);
+        if ((half >> bit) & 1) {
+            mpz_sub(g.get_mpz_t(), f.get_mpz_t(), t.get_mpz_t()); // F(2k)
+            k = 2 * k + 1;
+        } else {
+            mpz_sub(f.get_mpz_t(), f.get_mpz_t(), t.get_mpz_t()); // F(2k)
+            mpz_swap(g.get_mpz_t(), t.get_mpz_t());
+            k = 2 * k;
+        }
+    }
+    progress.step(0.6);
+    // k = half: one product gives F(2k) or F(2k + 1).
+    if ((n & 1) == 0) {
+        mpz_mul_2exp(t.get_mpz_t(), g.get_mpz_t(), 1);
+        mpz_add(t.get_mpz_t(), t.get_mpz_t(), f.get_mpz_t());
+        mpz_mul(a.get_mpz_t(), f.get_mpz_t(), t.get_mpz_t());
+    } else {
+        mpz_mul_2exp(f.get_mpz_t(), f.get_mpz_t(), 1);
+        mpz_add(t.get_mpz_t(), f.get_mpz_t(), g.get_mpz_t());
+        mpz_sub(b.get_mpz_t(), f.get_mpz_t(), g.get_mpz_t());
+        mpz_mul(a.get_mpz_t(), t.get_mpz_t(), b.get_mpz_t());
+        if (k & 1)
+            mpz_sub_ui(a.get_mpz_t(), a.get_mpz_t(), 2);
+        else
+            mpz_add_ui(a.get_mpz_t(), a.get_mpz_t(), 2);
+    }
+    progress.step(1.0);
+    return a;
+}
+
+Pisano pisanoPeriod(std::uint64_t m, const Progress &progress)
+{
+    Pisano result{m, 1, {}};
+    if (m <= 1)
+        return result;
+    const std::vector<std::uint64_t> primes = primeFactors(m);
+    progress.step(0.5);
+    for (std::size_t i = 0; i < primes.size();) {
+        const std::uint64_t p = primes[i];
+        unsigned exponent = 0;
+        std::uint64_t power = 1; // p^(k-1)
+        for (; i < primes.size() && primes[i] == p; ++i, ++exponent)
+            if (exponent > 0)
+                power *= p;
+        const std::uint64_t base = primePeriod(p);
+        const std::uint64_t period = base * power;
+        result.parts.push_back({p, exponent, base, period});
+        result.period = result.period / std::gcd(result.period, period) * period;
+        progress.check();
+    }
+    progress.report(1.0);
+    return result;
+}
+
+std::uint64_t pisanoPeriodByWalk(std::uint64_t m, const Progress &progress)
+{
+    if (m <= 1)
+        return 1;
+    std::uint64_t a = 0, b = 1;
+    for (std::uint64_t i = 1;; ++i) {
+        const std::uint64_t c = a + b >= m ? a + b - m : a + b;
+        a = b;
+        b = c;
+        if (a == 0 && b == 1)
+            return i;
+        if ((i & 0xFFFF) == 0)
+            progress.step(double(i) / (6.0 * double(m)));
+    }
+}
+
+std::vector<std::uint64_t> residues(std::uint64_t m, std::size_t count)
+{
+    std::vector<std::uint64_t> out;
+    out.reserve(count);
+    std::uint64_t a = 0, b = 1 % m;
+    for (std::size_t i = 0; i < count; ++i) {
+        out.push_back(a);
+        const std::uint64_t c = a + b >= m ? a + b - m : a + b;
+        a = b;
+        b = c;
+    }
+    return out;
+}
+
+} // namespace numtheory::fibonacci
