@@ -10,6 +10,7 @@
 // when nothing is selected) followed by the typed character:
 // - a result exists exactly when some caption starts with the typed text,
 //   letter case ignored, and its caption is the first such in list order;
+//   a control character (Backspace, Tab...) completes nothing;
 // - its text is the typed text unchanged (the user's letters) followed by the
 //   rest of that caption, and exactly that rest is selected;
 // - raiseChange is true exactly when the caption differs from the one
@@ -123,6 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             first = i;
     }
 
+    if (typed.category() == QChar::Other_Control) {
+        check(!result, "a control character (Backspace, Tab, Escape...) completed a caption");
+        return 0;
+    }
     if (!result) {
         check(first < 0, "no result although a caption starts with the typed text");
         return 0;
