@@ -30,8 +30,7 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme")
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"electronic companion of a course in computer algebra
-Дорвенал opens on the title screen of a university course in computer
+"Дорвенал opens on the title screen of a university course in computer
 algebra and starts its twelve worked examples, each a teaching program of
 its own with step-by-step traces on numbers of any length: fractions and
 long numbers, division with remainder, greatest common divisors and Bézout
