@@ -24,8 +24,6 @@ namespace numtheory {
 
 namespace {
 
-constexpr std::uint64_t kGiantStep = 2310; // 2·3·5·7·11
-
 struct Point
 {
     mpz_class x, z;
@@ -112,6 +110,7 @@ private:
 struct Plan
 {
     std::uint64_t b1 = 0, b2 = 0;
+    std::uint64_t giantStep = 0; // D
     std::vector<std::uint64_t> powers; // p^e ≤ B1 < p^(e+1)
     std::vector<std::uint32_t> babies; // the j
     std::uint64_t firstGiant = 0;
@@ -131,6 +130,13 @@ Plan makePlan(std::uint64_t b1, std::uint64_t b2)
         plan.powers.push_back(q);
     }
 
+    // D = 2·3·5·7·11 where B1 allows: every prime above B1 must lie within
+    // D/2 of a giant step kD with k ≥ 1.
+    plan.giantStep = 2310;
+    for (std::uint64_t d : {210, 30, 6})
+        if (plan.giantStep / 2 > b1)
+            plan.giantStep = d;
+    const std::uint64_t kGiantStep = plan.giantStep;
     const std::uint64_t half = kGiantStep / 2;
     std::vector<int> babyIndex(half, -1);
     for (std::uint32_t j = 1; j < half; j += 2)
@@ -247,7 +253,7 @@ std::optional<EcmCurve> runCurve(const mpz_class &n, std::uint64_t sigma, const 
     }
 
     Point giant = q;
-    c.multiply(giant, kGiantStep);
+    c.multiply(giant, plan.giantStep);
     Point cur, next, later;
     c.ladder(cur, next, giant, plan.firstGiant);
     mpz_class acc = 1, term;

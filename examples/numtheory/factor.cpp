@@ -27,6 +27,22 @@ struct Part
 
 std::size_t digits(const mpz_class &n) { return n.get_str().size(); }
 
+// The primes for trial division: those below 2^16 are sieved once, larger
+// bounds get a table of their own.
+const std::vector<std::uint32_t> &smallPrimes(std::uint32_t bound)
+{
+    static const std::vector<std::uint32_t> common = primesBelow(1u << 16);
+    if (bound <= (1u << 16))
+        return common;
+    thread_local std::uint32_t largeBound = 0;
+    thread_local std::vector<std::uint32_t> large;
+    if (largeBound != bound) {
+        large = primesBelow(bound);
+        largeBound = bound;
+    }
+    return large;
+}
+
 class Factorizer
 {
 public:
@@ -65,11 +81,14 @@ private:
         step.n = m_out.n;
         step.bound = m_options.trialBound;
         mpz_class m = m_out.n;
-        const std::vector<std::uint32_t> primes = primesBelow(m_options.trialBound);
-        for (std::size_t i = 0; i < primes.size(); ++i) {
+        const std::vector<std::uint32_t> &primes = smallPrimes(m_options.trialBound);
+        bool provedPrime = false; // all primes up to √m tried
+        for (std::size_t i = 0; i < primes.size() && primes[i] < m_options.trialBound; ++i) {
             const std::uint32_t p = primes[i];
-            if (mpz_cmp_ui(m.get_mpz_t(), std::uint64_t(p) * p) < 0)
+            if (mpz_cmp_ui(m.get_mpz_t(), std::uint64_t(p) * p) < 0) {
+                provedPrime = true;
                 break;
+            }
             if (i % 1024 == 0)
                 m_progress.check();
             ++step.primesTried;
@@ -85,7 +104,9 @@ private:
         const int index = record(step);
         for (const auto &[p, e] : step.found)
             m_factors.push_back({p, e, FactorMethod::TrialDivision, false, true, index});
-        if (m != 1)
+        if (m != 1 && provedPrime)
+            m_factors.push_back({m, 1, FactorMethod::TrialDivision, false, true, index});
+        else if (m != 1)
             m_pending.push_back({m, 1, FactorMethod::ProbablePrime, index});
         report(0.01);
     }
