@@ -1,0 +1,66 @@
+// The sieve of Eratosthenes: the passes of the classic sieve, for the
+// teaching grid, and a fast count of the primes up to n.
+//
+// sieveGrid(n) costs O(n log log n) time and keeps every crossing, so it is
+// meant for the grid's few thousand numbers. primePi(n) sieves by segments
+// sized to the level-1 cache with one bit for each number prime to 30 (8 bits
+// cover 30 numbers, a 32 KiB segment almost a million), the primes 7 to 83
+// pre-sieved from stored patterns; blocks of segments are shared out among
+// the threads. Its time is O(n log log n) divided by the threads, its memory
+// O(√n) for the sieving primes plus one segment per thread.
+#pragma once
+
+#include "progress.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace numtheory {
+
+// One number crossed out in a pass; `first` when no smaller prime had
+// crossed it out before.
+struct SieveCrossing
+{
+    std::uint32_t number = 0;
+    bool first = false;
+};
+
+// The pass of one prime p: its multiples p², p² + p, … up to the limit.
+struct SievePass
+{
+    std::uint32_t prime = 0;
+    std::vector<SieveCrossing> crossings;
+};
+
+struct SieveGrid
+{
+    std::uint32_t limit = 0;
+    std::vector<SievePass> passes; // one for each prime p with p² ≤ limit
+    std::vector<bool> isPrime;     // indices 0 … limit, after the last pass
+};
+
+// The classic sieve on 2 … n, pass by pass.
+SieveGrid sieveGrid(std::uint32_t n);
+
+// The number of primes ≤ n. threads = 0 uses every core. Throws Cancelled
+// when progress is cancelled; every thread checks after each segment.
+std::uint64_t primePi(std::uint64_t n, unsigned threads = 0, const Progress &progress = {});
+
+// The primes in [lo, hi], ascending; for short ranges (costs hi − lo + √hi).
+std::vector<std::uint64_t> primesBetween(std::uint64_t lo, std::uint64_t hi);
+
+// The `count` largest primes ≤ n (fewer when there are fewer), ascending.
+std::vector<std::uint64_t> lastPrimes(std::uint64_t n, std::size_t count);
+
+// Expected seconds of primePi(n) on `threads` threads (0: every core),
+// scaled from a short run timed on the first call (a few milliseconds).
+double primePiSecondsEstimate(std::uint64_t n, unsigned threads = 0);
+
+// primePi's sizes: the primes below a segment's bytes sieve segment by
+// segment (for the level-1 cache), the larger ones a block at a time (for the
+// level-2 cache), so that the long list of them is run through less often.
+inline constexpr std::size_t kSieveSegmentBytes = 32 * 1024;
+inline constexpr std::size_t kSieveBlockBytes = 256 * 1024;
+
+} // namespace numtheory
