@@ -69,9 +69,8 @@ constexpr std::array<std::array<std::uint32_t, 5>, 7> kPreSieveGroups = {{
     {71, 73, 1, 1, 1},
     {79, 83, 1, 1, 1},
 }};
-constexpr std::array<std::uint32_t, 23> kHandPrimes = {2,  3,  5,  7,  11, 13, 17, 19,
-                                                       23, 29, 31, 37, 41, 43, 47, 53,
-                                                       59, 61, 67, 71, 73, 79, 83};
+constexpr std::array<std::uint32_t, 23> kHandPrimes = {
+    2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83};
 constexpr std::uint32_t kFirstSievingPrime = 89;
 
 std::uint64_t isqrt(std::uint64_t n)
@@ -368,8 +367,8 @@ private:
 #if defined(__x86_64__) && defined(__GNUC__)
     // The same loop built for the processor's popcnt instruction, which the
     // baseline x86-64 target lacks.
-    __attribute__((target("popcnt"))) static std::uint64_t
-    countBitsPopcnt(const std::uint8_t *seg, std::size_t length)
+    __attribute__((target("popcnt"))) static std::uint64_t countBitsPopcnt(const std::uint8_t *seg,
+                                                                           std::size_t length)
     {
         return countBits(seg, length);
     }

@@ -111,8 +111,8 @@ void TestSieve::publishedPi_data()
     QTest::addColumn<unsigned>("threads");
     QTest::addColumn<quint64>("expected");
 
-    const quint64 published[] = {4,       25,       168,       1229,      9592,
-                                 78498,   664579,   5761455,   50847534,  455052511};
+    const quint64 published[] = {4,     25,     168,     1229,     9592,
+                                 78498, 664579, 5761455, 50847534, 455052511};
     quint64 n = 1;
     for (int k = 1; k <= 10; ++k) {
         n *= 10;
@@ -209,9 +209,8 @@ void TestSieve::primesBetweenMatchesReference()
 {
     std::mt19937_64 random(7);
     std::uniform_int_distribution<std::uint64_t> pick(0, kReferenceLimit - 5000);
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges = {{0, 0},  {0, 1},  {0, 2},
-                                                                    {2, 2}, {4, 4},  {0, 100},
-                                                                    {90, 89}, {7919, 7920}};
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges = {
+        {0, 0}, {0, 1}, {0, 2}, {2, 2}, {4, 4}, {0, 100}, {90, 89}, {7919, 7920}};
     for (int i = 0; i < 40; ++i) {
         const std::uint64_t lo = pick(random);
         ranges.push_back({lo, lo + random() % 5000});
