@@ -1,0 +1,204 @@
+// Example 10's window on the offscreen platform: the default input with its
+// steps, errors that name the digit and its position, a long number without
+// steps but with its whole answer, and a cancelled conversion.
+#include "radixwindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gmpxx.h>
+
+#include <memory>
+#include <random>
+
+using frame::ExampleWindow;
+
+namespace {
+
+struct Window
+{
+    std::unique_ptr<ExampleWindow> window{makeRadixWindow()};
+    QLineEdit *number = window->findChild<QLineEdit *>("numberEdit");
+    QSpinBox *from = window->findChild<QSpinBox *>("fromSpin");
+    QSpinBox *to = window->findChild<QSpinBox *>("toSpin");
+
+    Window()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(number && from && to);
+    }
+
+    void enter(const QString &text, int p, int q)
+    {
+        from->setValue(p);
+        to->setValue(q);
+        number->selectAll();
+        QTest::keyClick(number, Qt::Key_Delete);
+        // keyClicks() types Latin-1 only; other letters go as key events with their text.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(number, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, number, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
+    }
+
+    ExampleWindow::Status pressEnter()
+    {
+        QSignalSpy finished(window.get(), &ExampleWindow::runFinished);
+        QTest::keyClick(number, Qt::Key_Return);
+        if (finished.isEmpty() && !finished.wait(30000))
+            return ExampleWindow::Status::Running;
+        return window->status();
+    }
+};
+
+QString randomDigits(int count)
+{
+    std::mt19937 random(5);
+    QString s(count, '0');
+    for (QChar &c : s)
+        c = QChar('0' + int(random() % 10));
+    s[0] = '9';
+    return s;
+}
+
+} // namespace
+
+class TestExample10 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultInputShowsEveryStep();
+    void conversions_data();
+    void conversions();
+    void badInputNamesDigitAndPosition_data();
+    void badInputNamesDigitAndPosition();
+    void longNumberKeepsItsWholeAnswer();
+    void cancelStopsLongConversion();
+    void swapExchangesTheBases();
+};
+
+void TestExample10::defaultInputShowsEveryStep()
+{
+    Window w;
+    QCOMPARE(w.window->windowTitle(), QString("Системы счисления"));
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    const QString text = w.window->resultText();
+    QVERIFY2(text.contains("12,35_10 = 1100,01(0110)_2"), qPrintable(text.left(300)));
+    QVERIFY(text.contains("схеме Горнера"));
+    QVERIFY(text.contains("1 · 10 + 2 = 12"));
+    QVERIFY(text.contains("35/100 = 7/20"));
+    QVERIFY(text.contains("Остатки, прочитанные снизу вверх: 1100."));
+    QVERIFY(text.contains("7/20 · 2 = 14/20"));
+    QVERIFY(text.contains("начало периода"));
+    QVERIFY(text.contains("до периода 2\u00A0цифры, в периоде — 4\u00A0цифры"));
+}
+
+void TestExample10::conversions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("hex, lower case") << "ff" << 16 << 10 << "ff_16 = 255_10";
+    QTest::newRow("negative third") << "-0.1" << 3 << 10 << "−0,1_3 = −0,(3)_10";
+    QTest::newRow("letters in the answer") << "1295" << 10 << 36 << "1295_10 = ZZ_36";
+    QTest::newRow("terminating") << "0.8" << 16 << 2 << "0,8_16 = 0,1_2";
+}
+
+void TestExample10::conversions()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, answer);
+    Window w;
+    w.enter(text, from, to);
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    // The typed number is shown as read: upper-case digits, a comma.
+    answer.replace("ff_16", "FF_16");
+    QVERIFY2(w.window->resultText().contains(answer),
+             qPrintable(w.window->resultText().left(200)));
+}
+
+void TestExample10::badInputNamesDigitAndPosition_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QStringList>("message");
+    QTest::newRow("8 in octal") << "1278" << 8
+                                << QStringList{"«8»", "в позиции 4", "цифры 0–7"};
+    QTest::newRow("G in hex") << "-1fG" << 16
+                              << QStringList{"«G»", "значение 16", "в позиции 4", "0–9 и A–F"};
+    QTest::newRow("Cyrillic А") << "1А" << 16 << QStringList{"«А»", "в позиции 2", "не цифра"};
+    QTest::newRow("second point") << "1.2.3" << 10 << QStringList{"второй разделитель", "позиции 4"};
+    QTest::newRow("sign inside") << "12-3" << 10 << QStringList{"знак «-» в позиции 3"};
+    QTest::newRow("no digits") << "-," << 10 << QStringList{"нет ни одной цифры"};
+}
+
+void TestExample10::badInputNamesDigitAndPosition()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(QStringList, message);
+    Window w;
+    w.enter(text, from, 10);
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Failed);
+    for (const QString &part : message)
+        QVERIFY2(w.window->errorText().contains(part, Qt::CaseInsensitive),
+                 qPrintable(w.window->errorText()));
+    QCOMPARE(w.number->text(), text);
+}
+
+void TestExample10::longNumberKeepsItsWholeAnswer()
+{
+    Window w;
+    const QString digits = randomDigits(100'000);
+    w.number->setText(digits);
+    w.from->setValue(10);
+    w.to->setValue(36);
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    const QString text = w.window->resultText();
+    const QString expected =
+        QString::fromStdString(mpz_class(digits.toStdString(), 10).get_str(36)).toUpper();
+    QVERIFY(text.contains("\n" + expected + "\n"));
+    QVERIFY(text.contains("Шаги расписываются только для чисел не длиннее 30 цифр"));
+    QVERIFY(!text.contains("схеме Горнера"));
+}
+
+void TestExample10::cancelStopsLongConversion()
+{
+    Window w;
+    w.number->setText(randomDigits(1'000'000));
+    w.to->setValue(3);
+    QSignalSpy finished(w.window.get(), &ExampleWindow::runFinished);
+    QTest::keyClick(w.number, Qt::Key_Return);
+    QVERIFY(w.window->isRunning());
+    QVERIFY(!w.number->isEnabled());
+    QTest::mouseClick(w.window->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(w.window->status(), ExampleWindow::Status::Cancelled);
+    QVERIFY(w.number->isEnabled());
+    QCOMPARE(w.number->text().size(), 1'000'000);
+}
+
+void TestExample10::swapExchangesTheBases()
+{
+    Window w;
+    w.enter("101", 2, 16);
+    QTest::mouseClick(w.window->findChild<QPushButton *>("swapButton"), Qt::LeftButton);
+    QCOMPARE(w.from->value(), 16);
+    QCOMPARE(w.to->value(), 2);
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    QVERIFY(w.window->resultText().contains("101_16 = 100000001_2"));
+}
+
+QTEST_MAIN(TestExample10)
+#include "tst_example_10.moc"

@@ -1,0 +1,158 @@
+// Example 9's window on the offscreen platform: the default input, the
+// complete numbers behind Копировать, bad moduli, and a cancelled F(10⁷).
+#include "fibonacciwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gmpxx.h>
+
+#include <memory>
+
+using frame::ExampleWindow;
+
+namespace {
+
+std::string fib(unsigned long n)
+{
+    mpz_class f;
+    mpz_fib_ui(f.get_mpz_t(), n);
+    return f.get_str();
+}
+
+struct Window
+{
+    std::unique_ptr<ExampleWindow> window{makeFibonacciWindow()};
+    QSpinBox *count = window->findChild<QSpinBox *>("countSpin");
+    QSpinBox *index = window->findChild<QSpinBox *>("indexSpin");
+    QLineEdit *modulus = window->findChild<QLineEdit *>("modulusEdit");
+
+    Window()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(count && index && modulus);
+    }
+
+    // Types a value into a spin box as the student would.
+    static void type(QSpinBox *spin, int value)
+    {
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::number(value));
+    }
+
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    ExampleWindow::Status pressEnter()
+    {
+        QSignalSpy finished(window.get(), &ExampleWindow::runFinished);
+        QTest::keyClick(modulus, Qt::Key_Return);
+        if (finished.isEmpty() && !finished.wait(30000))
+            return ExampleWindow::Status::Running;
+        return window->status();
+    }
+};
+
+} // namespace
+
+class TestExample9 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultInputShowsAllThreeAnswers();
+    void copyHoldsEveryNumberWhole();
+    void badModulus_data();
+    void badModulus();
+    void cancelStopsTenMillionth();
+};
+
+void TestExample9::defaultInputShowsAllThreeAnswers()
+{
+    Window w;
+    QCOMPARE(w.window->windowTitle(), QString("Генерация последовательности Фибоначчи"));
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    const QString text = w.window->resultText();
+    QVERIFY2(text.contains(QString::fromStdString(fib(1000))), qPrintable(text.left(300)));
+    QVERIFY(text.contains("совпадает с F(n), вычисленным функцией mpz_fib_ui"));
+    QVERIFY(text.contains("π(10) = 60"));
+    QVERIFY(text.contains("20\t6765\n"));
+    QVERIFY(!text.contains("21\t"));
+    // The residues modulo 10 run through one period and start again.
+    QVERIFY(text.contains("0, 1, 1, 2, 3, 5, 8, 3, 1, 4, 5, 9"));
+}
+
+void TestExample9::copyHoldsEveryNumberWhole()
+{
+    Window w;
+    Window::type(w.count, 10000);
+    Window::type(w.index, 1'000'000);
+    Window::type(w.modulus, "1000000000000000000");
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    QTest::mouseClick(w.window->findChild<QPushButton *>("copyButton"), Qt::LeftButton);
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY(copied.contains("F(1\u2009000\u2009000) = " + QString::fromStdString(fib(1'000'000))));
+    QVERIFY(copied.contains("\n10000\t" + QString::fromStdString(fib(10000)) + "\n"));
+    QVERIFY(copied.contains("\n5000\t" + QString::fromStdString(fib(5000)) + "\n"));
+    QVERIFY(copied.contains("= 1\u2009500\u2009000\u2009000\u2009000\u2009000\u2009000"));
+    // The screen shows the first rows only, and says so.
+    QVERIFY(w.window->findChild<QWidget *>("resultView") != nullptr);
+    QVERIFY(copied.contains("Кнопка «Копировать» копирует все 10\u2009000\u00A0чисел целиком"));
+}
+
+void TestExample9::badModulus_data()
+{
+    QTest::addColumn<QString>("modulus");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("zero") << "0" << "не меньше 1";
+    QTest::newRow("negative") << "-5" << "не меньше 1";
+    QTest::newRow("letters") << "1O" << "Модуль m";
+    QTest::newRow("10^18 + 1") << "1000000000000000001" << "не больше 10¹⁸";
+    QTest::newRow("empty") << "" << "Модуль m";
+}
+
+void TestExample9::badModulus()
+{
+    QFETCH(QString, modulus);
+    QFETCH(QString, message);
+    Window w;
+    Window::type(w.modulus, modulus);
+    if (modulus.isEmpty())
+        w.modulus->clear();
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Failed);
+    QVERIFY2(w.window->errorText().contains(message), qPrintable(w.window->errorText()));
+    QCOMPARE(w.modulus->text(), modulus);
+    // Mended, the same window computes.
+    Window::type(w.modulus, "7");
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    QVERIFY(w.window->resultText().contains("π(7) = 16"));
+}
+
+void TestExample9::cancelStopsTenMillionth()
+{
+    Window w;
+    Window::type(w.index, 10'000'000);
+    QSignalSpy finished(w.window.get(), &ExampleWindow::runFinished);
+    QTest::keyClick(w.modulus, Qt::Key_Return);
+    QVERIFY(w.window->isRunning());
+    QVERIFY(!w.index->isEnabled());
+    auto *cancel = w.window->findChild<QPushButton *>("cancelButton");
+    QVERIFY(cancel->isEnabled());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(w.window->status(), ExampleWindow::Status::Cancelled);
+    QVERIFY(w.index->isEnabled());
+    QCOMPARE(w.index->value(), 10'000'000);
+}
+
+QTEST_MAIN(TestExample9)
+#include "tst_example_9.moc"
