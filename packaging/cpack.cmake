@@ -23,10 +23,10 @@ else()
     # The dependencies on shared libraries come from dpkg-shlibdeps (dpkg-dev),
     # run on every program of the package.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    # The windows use Liberation Serif in place of Times New Roman when it is
-    # there; the hicolor theme holds the icon.
+    # The windows are laid out for Times New Roman and MS Sans Serif and take
+    # Liberation Serif and Sans in their place when these are installed; the
+    # hicolor theme is where the icon goes.
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
-    set(CPACK_DEBIAN_PACKAGE_SUGGESTS "")
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme")
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
