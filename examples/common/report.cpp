@@ -1,6 +1,7 @@
 // Result building: rich text and plain text side by side.
 #include "report.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace frame {
@@ -49,6 +50,24 @@ QString shortNum(const mpz_class &n, int keep)
     const int part = std::max(1, keep / 2 - 2);
     return (n < 0 ? QString(kMinus) : QString()) + s.left(part) + QChar(0x2026) + s.right(part) +
            " (" + withCount(ulong(s.size()), "цифра", "цифры", "цифр") + ")";
+}
+
+QString duration(double seconds)
+{
+    struct Unit
+    {
+        double scale;
+        const char *name;
+    };
+    static const Unit units[] = {{1e-9, "нс"}, {1e-6, "мкс"}, {1e-3, "мс"}, {1.0, "с"}};
+    const Unit *unit = &units[0];
+    for (const Unit &u : units)
+        if (seconds >= u.scale * 0.9995)
+            unit = &u;
+    const double value = seconds / unit->scale;
+    const int decimals = value >= 99.95 ? 0 : value >= 9.995 ? 1 : 2;
+    return QLocale(QLocale::Russian).toString(value, 'f', decimals) + QChar(0x00A0) +
+           QString::fromUtf8(unit->name);
 }
 
 QString esc(const QString &text) { return text.toHtmlEscaped(); }
@@ -128,8 +147,8 @@ QString TraceTable::html() const
             continue;
         }
         out += "<tr>";
-        for (const QString &c : m_rows[i])
-            out += "<td align=\"right\">" + c + "</td>";
+        for (qsizetype c = 0; c < m_rows[i].size(); ++c)
+            out += (c < m_textColumns ? "<td>" : "<td align=\"right\">") + m_rows[i][c] + "</td>";
         out += "</tr>";
     }
     return out + "</table>";

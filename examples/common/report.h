@@ -40,6 +40,10 @@ QString sub(const QString &index);
 // breaks, <sup>/<sub> as ^ and _, entities decoded.
 QString plainFromHtml(const QString &html);
 
+// A measured time with three significant digits in the unit that suits it:
+// "850 нс", "12,3 мкс", "4,56 мс", "1,23 с".
+QString duration(double seconds);
+
 // The Russian word form after a count: plural(5, "шаг", "шага", "шагов") is
 // "шагов". withCount() puts the count (grouped by thin spaces) before it.
 QString plural(unsigned long long n, const QString &one, const QString &few, const QString &many);
@@ -67,6 +71,9 @@ public:
         for (const T &step : steps.tail())
             addRow(toCells(step));
     }
+    // The first `count` columns hold words and are aligned left (the others
+    // hold numbers, aligned right).
+    void setTextColumns(int count) { m_textColumns = count; }
     std::size_t rowCount() const { return m_rows.size(); }
     QString html() const;
     // Tab-separated lines.
@@ -76,6 +83,7 @@ private:
     QStringList m_headers;
     QList<QStringList> m_rows; // an omitted row holds one cell and m_omitted marks it
     QList<bool> m_omitted;
+    int m_textColumns = 0;
 };
 
 class Report

@@ -236,7 +236,7 @@ Limbs schoolbookLimbs(const Limbs &a, const Limbs &b, const Progress &progress, 
     Work work(progress, double(na) * double(nb), from, to);
     // Rows in blocks of about 2^16 word products between two looks at the
     // Progress: r += longer · shorter[j..j+rows) · W^j.
-    const std::size_t rows = std::max<std::size_t>(1, (std::size_t(1) << 16) / na);
+    const std::size_t rows = std::clamp<std::size_t>((std::size_t(1) << 16) / na, 1, nb);
     Limbs block(na + rows);
     for (std::size_t j = 0; j < nb; j += rows) {
         const std::size_t count = std::min(rows, nb - j);

@@ -1,0 +1,174 @@
+// Tests of the long multiplication example: its window with the default
+// factors, bad inputs, random factors and a cancelled long run, and the
+// column layout's text.
+#include "multiplywindow.h"
+#include "report.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <memory>
+
+using frame::ExampleWindow;
+
+class TestExample2 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void defaultInputShowsLayoutAndTimes();
+    void badInputIsReportedAndKept_data();
+    void badInputIsReportedAndKept();
+    void randomFactorsOfTheChosenLength();
+    void cancelStopsALongRun();
+    void columnLayoutText();
+
+private:
+    template <class T>
+    T *child(const char *name)
+    {
+        T *w = m_window->findChild<T *>(name);
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    ExampleWindow::Status runWithEnter(QWidget *where);
+
+    std::unique_ptr<ExampleWindow> m_window;
+};
+
+void TestExample2::init()
+{
+    m_window.reset(createMultiplyWindow());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestExample2::cleanup() { m_window.reset(); }
+
+ExampleWindow::Status TestExample2::runWithEnter(QWidget *where)
+{
+    QSignalSpy finished(m_window.get(), &ExampleWindow::runFinished);
+    QTest::keyClick(where, Qt::Key_Return);
+    if (finished.isEmpty() && !finished.wait(30000))
+        return ExampleWindow::Status::Idle;
+    return m_window->status();
+}
+
+void TestExample2::defaultInputShowsLayoutAndTimes()
+{
+    QCOMPARE(m_window->windowTitle(), QString("Умножение длинных чисел"));
+    QCOMPARE(runWithEnter(child<QLineEdit>("aEdit")), ExampleWindow::Status::Done);
+    const QString text = m_window->resultText();
+    // 31415926535 · 2718281828, checked by hand with GMP.
+    QVERIFY2(text.contains("a · b = 85397342209873505980"), qPrintable(text));
+    QVERIFY(text.contains("произведения школьного метода, метода Карацубы и GMP совпадают"));
+    QVERIFY(text.contains("Школьный (наш)"));
+    QVERIFY(text.contains("Карацуба (наш)"));
+    QVERIFY(text.contains("GMP, mpz_mul"));
+    QVERIFY(text.contains("Умножение столбиком"));
+    QVERIFY(text.contains("8 5 3 9 7 3 4 2 2 0 9 8 7 3 5 0 5 9 8 0"));
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(child<QPushButton>("copyButton"), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+}
+
+void TestExample2::badInputIsReportedAndKept_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("letter in a") << "12x4" << "5" << "a";
+    QTest::newRow("empty b") << "12" << "" << "b";
+    QTest::newRow("two signs") << "--3" << "5" << "a";
+    QTest::newRow("a million and one digits")
+        << QString(1000001, '7') << "5" << "миллиона";
+}
+
+void TestExample2::badInputIsReportedAndKept()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, message);
+    auto *aEdit = child<QLineEdit>("aEdit");
+    auto *bEdit = child<QLineEdit>("bEdit");
+    aEdit->setText(a);
+    bEdit->setText(b);
+    QCOMPARE(runWithEnter(bEdit), ExampleWindow::Status::Failed);
+    QVERIFY2(m_window->errorText().contains(message), qPrintable(m_window->errorText()));
+    QCOMPARE(aEdit->text(), a);
+    QCOMPARE(bEdit->text(), b);
+}
+
+void TestExample2::randomFactorsOfTheChosenLength()
+{
+    child<QSpinBox>("aDigitsSpin")->setValue(20);
+    child<QSpinBox>("bDigitsSpin")->setValue(25);
+    QTest::mouseClick(child<QPushButton>("randomButton"), Qt::LeftButton);
+    const QString a = child<QLineEdit>("aEdit")->text(), b = child<QLineEdit>("bEdit")->text();
+    QCOMPARE(a.size(), 20);
+    QCOMPARE(b.size(), 25);
+    QVERIFY(a[0] != '0' && b[0] != '0');
+    QTest::mouseClick(child<QPushButton>("randomButton"), Qt::LeftButton);
+    QVERIFY(child<QLineEdit>("aEdit")->text() != a);
+
+    // Too long to type: the factors are made at the run instead.
+    child<QSpinBox>("aDigitsSpin")->setValue(50000);
+    QTest::mouseClick(child<QPushButton>("randomButton"), Qt::LeftButton);
+    QVERIFY(child<QRadioButton>("generatedRadio")->isChecked());
+    QVERIFY(!child<QLineEdit>("aEdit")->isEnabled());
+    QCOMPARE(runWithEnter(child<QSpinBox>("aDigitsSpin")), ExampleWindow::Status::Done);
+    const QString sizes = "В множителе a " + frame::withCount(50000, "цифра", "цифры", "цифр") +
+                          ", в b — " + frame::withCount(25, "цифра", "цифры", "цифр");
+    QVERIFY2(m_window->resultText().contains(sizes),
+             qPrintable(m_window->resultText().left(400)));
+}
+
+void TestExample2::cancelStopsALongRun()
+{
+    // 300 000 digits each: schoolbook alone takes a good part of a second.
+    child<QRadioButton>("generatedRadio")->setChecked(true);
+    child<QSpinBox>("aDigitsSpin")->setValue(300000);
+    child<QSpinBox>("bDigitsSpin")->setValue(300000);
+    QSignalSpy finished(m_window.get(), &ExampleWindow::runFinished);
+    QTest::mouseClick(child<QPushButton>("computeButton"), Qt::LeftButton);
+    QVERIFY(m_window->isRunning());
+    QVERIFY(!child<QSpinBox>("aDigitsSpin")->isEnabled());
+    QTest::qWait(100);
+    QTest::mouseClick(child<QPushButton>("cancelButton"), Qt::LeftButton);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(m_window->status(), ExampleWindow::Status::Cancelled);
+    QVERIFY(m_window->resultText().contains("отменено"));
+    QVERIFY(child<QSpinBox>("aDigitsSpin")->isEnabled());
+}
+
+void TestExample2::columnLayoutText()
+{
+    const auto layout = numtheory::columnLayout(-58, 76);
+    QVERIFY(layout);
+    const QStringList lines = ::columnLayoutText(*layout).split('\n');
+    // The digits stand in columns two characters wide, units at the right.
+    const QString expected[] = {
+        "         5 8",
+        "       × 7 6",
+        "      ──────",
+        "       3 4 8    × 6: переносы 4 3",
+        "   + 4 0 6      × 7: переносы 5 4",
+        "  ──────────",
+        "       1        переносы при сложении столбцов",
+        "   − 4 4 0 8    знаки множителей разные: произведение отрицательно",
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        QCOMPARE(lines.value(int(i)), expected[i]);
+}
+
+QTEST_MAIN(TestExample2)
+#include "tst_example_2.moc"
