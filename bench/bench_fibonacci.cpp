@@ -42,10 +42,16 @@ void pisano(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(ourDoubling)->RangeMultiplier(10)->Range(10'000, 10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ourDoubling)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 10'000'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(gmpFib)->RangeMultiplier(10)->Range(10'000, 10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(table)->Arg(10'000)->Unit(benchmark::kMillisecond);
 // 10^18 and the product of two 9-digit primes, the hardest to factor.
-BENCHMARK(pisano)->Arg(1'000'000'000'000'000'000)->Arg(999'999'937LL * 999'999'929LL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pisano)
+    ->Arg(1'000'000'000'000'000'000)
+    ->Arg(999'999'937LL * 999'999'929LL)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -21,7 +21,10 @@ std::string randomDigits(std::size_t n, int base)
 }
 
 // The value of a random n-digit decimal number.
-mpz_class decimalValue(std::size_t n) { return mpz_class(randomDigits(n, 10), 10); }
+mpz_class decimalValue(std::size_t n)
+{
+    return mpz_class(randomDigits(n, 10), 10);
+}
 
 void ourWrite(benchmark::State &state)
 {
@@ -82,11 +85,23 @@ void writeTenMillionthFibonacci(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(ourWrite)->ArgsProduct({{1'000, 10'000, 100'000, 1'000'000}, {2, 36}})->Unit(benchmark::kMillisecond);
-BENCHMARK(gmpWrite)->ArgsProduct({{1'000, 10'000, 100'000, 1'000'000}, {2, 36}})->Unit(benchmark::kMillisecond);
-BENCHMARK(ourRead)->ArgsProduct({{1'000, 10'000, 100'000, 1'000'000}, {10, 7}})->Unit(benchmark::kMillisecond);
-BENCHMARK(gmpRead)->ArgsProduct({{1'000, 10'000, 100'000, 1'000'000}, {10, 7}})->Unit(benchmark::kMillisecond);
-BENCHMARK(convertTyped)->Args({100'000, 10, 36})->Args({100'000, 7, 2})->Args({1'000'000, 10, 16})->Unit(benchmark::kMillisecond);
+BENCHMARK(ourWrite)
+    ->ArgsProduct({{1'000, 10'000, 100'000, 1'000'000}, {2, 36}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(gmpWrite)
+    ->ArgsProduct({{1'000, 10'000, 100'000, 1'000'000}, {2, 36}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ourRead)
+    ->ArgsProduct({{1'000, 10'000, 100'000, 1'000'000}, {10, 7}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(gmpRead)
+    ->ArgsProduct({{1'000, 10'000, 100'000, 1'000'000}, {10, 7}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(convertTyped)
+    ->Args({100'000, 10, 36})
+    ->Args({100'000, 7, 2})
+    ->Args({1'000'000, 10, 16})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(writeTenMillionthFibonacci)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

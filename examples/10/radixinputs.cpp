@@ -16,11 +16,23 @@ RadixInputs::RadixInputs(QWidget *parent) : QWidget(parent), ui(new Ui::RadixInp
     });
 }
 
-RadixInputs::~RadixInputs() { delete ui; }
+RadixInputs::~RadixInputs()
+{
+    delete ui;
+}
 
-QLineEdit *RadixInputs::numberEdit() const { return ui->numberEdit; }
-QSpinBox *RadixInputs::fromSpin() const { return ui->fromSpin; }
-QSpinBox *RadixInputs::toSpin() const { return ui->toSpin; }
+QLineEdit *RadixInputs::numberEdit() const
+{
+    return ui->numberEdit;
+}
+QSpinBox *RadixInputs::fromSpin() const
+{
+    return ui->fromSpin;
+}
+QSpinBox *RadixInputs::toSpin() const
+{
+    return ui->toSpin;
+}
 
 void RadixInputs::fillRandom()
 {

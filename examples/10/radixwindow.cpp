@@ -95,7 +95,8 @@ QString shortText(const std::string &s, std::size_t keep = 80)
 QString digitCell(char digit)
 {
     const int value = radix::digitValue(digit);
-    return value < 10 ? QString(QChar(digit)) : QStringLiteral("%1 (%2)").arg(QChar(digit)).arg(value);
+    return value < 10 ? QString(QChar(digit))
+                      : QStringLiteral("%1 (%2)").arg(QChar(digit)).arg(value);
 }
 
 QString fractionCell(const mpz_class &numerator, const mpz_class &denominator)
@@ -124,7 +125,7 @@ QString screenNumber(const std::string &s, std::size_t keep)
 void addHornerSteps(frame::Report &report, const radix::Conversion &c)
 {
     report.heading("1. Значение числа по схеме Горнера");
-    frame::TraceTable table({"Шаг", "Цифра", "Значение · p + цифра"});
+    frame::TraceTable table({"Шаг", "Цифра", "Предыдущее · p + цифра"});
     auto addRows = [&](const std::vector<radix::HornerStep> &steps) {
         mpz_class previous = 0;
         for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -147,7 +148,7 @@ void addHornerSteps(frame::Report &report, const radix::Conversion &c)
                          .arg(frame::num(c.integer)));
     if (c.fractionHorner.empty())
         return;
-    table = frame::TraceTable({"Шаг", "Цифра", "Значение · p + цифра"});
+    table = frame::TraceTable({"Шаг", "Цифра", "Предыдущее · p + цифра"});
     addRows(c.fractionHorner);
     const std::size_t k = c.fractionHorner.size();
     report.paragraph(QStringLiteral("Цифры после запятой по той же схеме дают целое число F, а "
@@ -185,7 +186,7 @@ void addMultiplicationSteps(frame::Report &report, const radix::Conversion &c)
         return;
     report.heading(QStringLiteral("3. Дробная часть: умножение на q = %1").arg(c.to));
     const std::size_t mu = c.preperiod.size();
-    frame::TraceTable table({"Шаг", "Дробь · q", "Цифра", "Остаток", ""});
+    frame::TraceTable table({"Шаг", "Дробь · q", "Цифра", "Остаток", "Примечание"});
     for (std::size_t i = 0; i < c.multiplication.size(); ++i) {
         const radix::MultiplicationStep &s = c.multiplication[i];
         QString note;
@@ -212,8 +213,9 @@ void addMultiplicationSteps(frame::Report &report, const radix::Conversion &c)
         if (left.fits_ulong_p())
             table.addOmitted(left.get_ui());
         else
-            table.addRow({"…", QStringLiteral("ещё %1 шагов до конца периода не показаны")
-                                   .arg(frame::shortNum(left, 30)),
+            table.addRow({"…",
+                          QStringLiteral("ещё %1 шагов до конца периода не показаны")
+                              .arg(frame::shortNum(left, 30)),
                           "", "", ""});
     }
     report.table(table);
@@ -237,25 +239,25 @@ frame::Result run(const radix::Number &number, int from, int to,
     if (c.numerator != 0) {
         const QString denominator = frame::shortNum(c.denominator, 40);
         if (c.periodLength == 0)
-            report.paragraph(QStringLiteral("Дробная часть в системе с основанием %1 конечна: %2 "
-                                            "после запятой (знаменатель несократимой дроби %3 "
-                                            "составлен из простых делителей числа %1).")
-                                 .arg(to)
-                                 .arg(frame::withCount(c.preperiod.size(), "цифра", "цифры",
-                                                       "цифр"),
-                                      denominator));
+            report.paragraph(
+                QStringLiteral("Дробная часть в системе с основанием %1 конечна: %2 "
+                               "после запятой (знаменатель несократимой дроби %3 "
+                               "составлен из простых делителей числа %1).")
+                    .arg(to)
+                    .arg(frame::withCount(c.preperiod.size(), "цифра", "цифры", "цифр"),
+                         denominator));
         else {
-            QString text = QStringLiteral("Дробная часть периодическая: до периода %1, в периоде "
-                                          "— %2 (знаменатель несократимой дроби %3 не составлен из "
-                                          "одних простых делителей числа %4).")
-                               .arg(frame::withCount(c.preperiod.size(), "цифра", "цифры", "цифр"),
-                                    frame::shortNum(c.periodLength, 40) + QChar(0x00A0) +
-                                        (c.periodLength.fits_ulong_p()
-                                             ? frame::plural(c.periodLength.get_ui(), "цифра",
-                                                             "цифры", "цифр")
-                                             : QStringLiteral("цифр")),
-                                    denominator)
-                               .arg(to);
+            QString text =
+                QStringLiteral("Дробная часть периодическая: до периода %1, в периоде "
+                               "— %2 (знаменатель несократимой дроби %3 не составлен из "
+                               "одних простых делителей числа %4).")
+                    .arg(frame::withCount(c.preperiod.size(), "цифра", "цифры", "цифр"),
+                         frame::shortNum(c.periodLength, 40) + QChar(0x00A0) +
+                             (c.periodLength.fits_ulong_p()
+                                  ? frame::plural(c.periodLength.get_ui(), "цифра", "цифры", "цифр")
+                                  : QStringLiteral("цифр")),
+                         denominator)
+                    .arg(to);
             if (c.periodTruncated)
                 text += QStringLiteral(" Такой период целиком не выписать: в ответе его первые "
                                        "%1, на экране — первые %2.")
@@ -269,12 +271,12 @@ frame::Result run(const radix::Number &number, int from, int to,
                                         "модуль числа."));
 
     if (!c.traced) {
-        report.paragraph(QStringLiteral("Шаги расписываются только для чисел не длиннее %1 цифр, "
-                                        "а в этом числе %2. Ответ выше полный.")
-                             .arg(radix::kTraceDigits)
-                             .arg(frame::withCount(number.integerDigits.size() +
-                                                       number.fractionDigits.size(),
-                                                   "цифра", "цифры", "цифр")));
+        report.paragraph(
+            QStringLiteral("Шаги расписываются только для чисел не длиннее %1 цифр, "
+                           "а в этом числе %2. Ответ выше полный.")
+                .arg(radix::kTraceDigits)
+                .arg(frame::withCount(number.integerDigits.size() + number.fractionDigits.size(),
+                                      "цифра", "цифры", "цифр")));
         return report.result();
     }
     addHornerSteps(report, c);

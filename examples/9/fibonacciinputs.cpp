@@ -8,15 +8,28 @@ FibonacciInputs::FibonacciInputs(QWidget *parent) : QWidget(parent), ui(new Ui::
     ui->setupUi(this);
 }
 
-FibonacciInputs::~FibonacciInputs() { delete ui; }
+FibonacciInputs::~FibonacciInputs()
+{
+    delete ui;
+}
 
-QSpinBox *FibonacciInputs::countSpin() const { return ui->countSpin; }
-QSpinBox *FibonacciInputs::indexSpin() const { return ui->indexSpin; }
-QLineEdit *FibonacciInputs::modulusEdit() const { return ui->modulusEdit; }
+QSpinBox *FibonacciInputs::countSpin() const
+{
+    return ui->countSpin;
+}
+QSpinBox *FibonacciInputs::indexSpin() const
+{
+    return ui->indexSpin;
+}
+QLineEdit *FibonacciInputs::modulusEdit() const
+{
+    return ui->modulusEdit;
+}
 
 void FibonacciInputs::fillRandom()
 {
     ui->countSpin->setValue(int(frame::randomBetween(10, 60)));
     ui->indexSpin->setValue(int(frame::randomBetween(100, 1'000'000)));
-    ui->modulusEdit->setText(QString::fromStdString(mpz_class(frame::randomBelow(mpz_class("1000000000000")) + 2).get_str()));
+    ui->modulusEdit->setText(QString::fromStdString(
+        mpz_class(frame::randomBelow(mpz_class("1000000000000")) + 2).get_str()));
 }

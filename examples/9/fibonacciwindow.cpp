@@ -1,7 +1,7 @@
 #include "fibonacciwindow.h"
 
-#include "fibonacciinputs.h"
 #include "fibonacci.h"
+#include "fibonacciinputs.h"
 #include "parse.h"
 #include "radix.h"
 #include "report.h"
@@ -75,7 +75,9 @@ QString shortDigits(const std::string &digits, std::size_t keep = 60)
 unsigned long long digitsEstimate(unsigned long k)
 {
     const double phi = (1.0 + std::sqrt(5.0)) / 2.0;
-    return static_cast<unsigned long long>(double(k) * std::log10(phi) - std::log10(std::sqrt(5.0))) + 1;
+    return static_cast<unsigned long long>(double(k) * std::log10(phi) -
+                                           std::log10(std::sqrt(5.0))) +
+           1;
 }
 
 void addNumberSection(frame::Report &report, const Request &request,
@@ -130,7 +132,7 @@ void addNumberSection(frame::Report &report, const Request &request,
     frame::TraceTable table({"Шаг", "Бит n", "Переход", "k", "F(k)"});
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const fib::DoublingStep &s = steps[i];
-        const QString move = i == 0 ? QStringLiteral("начало: F(1) = 1, F(0) = 0")
+        const QString move = i == 0  ? QStringLiteral("начало: F(1) = 1, F(0) = 0")
                              : s.bit ? QStringLiteral("k → 2k + 1")
                                      : QStringLiteral("k → 2k");
         QString value;
@@ -138,10 +140,13 @@ void addNumberSection(frame::Report &report, const Request &request,
             value = shortDigits(digits);
         else if (s.index <= 20'000)
             value = frame::shortNum(fib::number(s.index));
-        else
-            value = QStringLiteral("≈ %1 цифр").arg(grouped(digitsEstimate(s.index)));
-        table.addRow({QString::number(i + 1), QString::number(s.bit), move, grouped(s.index),
-                      value});
+        else {
+            const unsigned long long d = digitsEstimate(s.index);
+            value = QStringLiteral("≈ %1 %2").arg(grouped(d),
+                                                  frame::plural(d, "цифра", "цифры", "цифр"));
+        }
+        table.addRow(
+            {QString::number(i + 1), QString::number(s.bit), move, grouped(s.index), value});
     }
     report.paragraph(QStringLiteral("Шаги удвоения по битам n = %1 (двоичная запись %2):")
                          .arg(grouped(n), QString::number(qulonglong(n), 2)));
@@ -159,10 +164,10 @@ void addTableSection(frame::Report &report, const Request &request,
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const std::string digits = numbers[i].get_str();
         if (i < kShownRows)
-            table.addRow({QString::number(i + 1), shortDigits(digits, 80),
-                          QString::number(digits.size())});
-        all += QString::number(i + 1) + '\t' + QString::fromLatin1(digits.data(),
-                                                                  qsizetype(digits.size())) + '\n';
+            table.addRow(
+                {QString::number(i + 1), shortDigits(digits, 80), QString::number(digits.size())});
+        all += QString::number(i + 1) + '\t' +
+               QString::fromLatin1(digits.data(), qsizetype(digits.size())) + '\n';
         if (i % 512 == 0)
             progress.check();
     }
@@ -269,8 +274,9 @@ frame::ExampleWindow *makeFibonacciWindow(QWidget *parent)
         frame::requireAtLeast(m, 1, modulusName, inputs->modulusEdit());
         if (m > mpz_class(std::to_string(fib::kMaxModulus)))
             throw frame::InputError(
-                QStringLiteral("Поле «%1»: нужно число не больше 10¹⁸, а введено %2. Период больших "
-                               "модулей требует разложить m на множители, а это отдельная задача.")
+                QStringLiteral(
+                    "Поле «%1»: нужно число не больше 10¹⁸, а введено %2. Период больших "
+                    "модулей требует разложить m на множители, а это отдельная задача.")
                     .arg(modulusName, frame::shortNum(m, 30)),
                 inputs->modulusEdit());
         const Request request{std::size_t(inputs->countSpin()->value()),

@@ -132,7 +132,8 @@ struct Reader
         const unsigned long base = static_cast<unsigned long>(powers.base);
         std::size_t pos = 0;
         while (pos < digits.size()) {
-            const std::size_t take = std::min<std::size_t>(std::size_t(powers.chunk), digits.size() - pos);
+            const std::size_t take =
+                std::min<std::size_t>(std::size_t(powers.chunk), digits.size() - pos);
             unsigned long chunk = 0, scale = 1;
             for (std::size_t j = 0; j < take; ++j) {
                 chunk = chunk * base + unsigned(digitValue(digits[pos + j]));
@@ -260,7 +261,8 @@ std::variant<Number, InputError> parse(std::string_view text, int base)
         const bool minus = c == '-' || character == "\u2212";
         if (minus || (character.size() == 1 && c == '+')) {
             if (!signAllowed)
-                return InputError{InputError::Kind::MisplacedSign, position, std::string(character)};
+                return InputError{InputError::Kind::MisplacedSign, position,
+                                  std::string(character)};
             number.negative = minus;
             signAllowed = false;
             continue;

@@ -47,12 +47,15 @@ std::pair<mpz_class, mpz_class> fibPairByMatrix(const mpz_class &n, const mpz_cl
 
 bool returnsToStart(std::uint64_t period, std::uint64_t m)
 {
-    const auto [f, g] = fibPairByMatrix(mpz_class(std::to_string(period)),
-                                        mpz_class(std::to_string(m)));
+    const auto [f, g] =
+        fibPairByMatrix(mpz_class(std::to_string(period)), mpz_class(std::to_string(m)));
     return f == 0 && g == mpz_class(1) % mpz_class(std::to_string(m));
 }
 
-std::string u64(std::uint64_t x) { return std::to_string(x); }
+std::string u64(std::uint64_t x)
+{
+    return std::to_string(x);
+}
 
 } // namespace
 
@@ -179,9 +182,9 @@ void TestFibonacci::firstNumbersEdgeCounts()
 void TestFibonacci::publishedPisanoPeriods()
 {
     // π(1) … π(40), the published table of Pisano periods.
-    const std::uint64_t table[] = {1,  3,  8,  6,  20, 24, 16, 12, 24, 60, 10, 24, 28, 48,
-                                   40, 24, 36, 24, 18, 60, 16, 30, 48, 24, 100, 84, 72, 48,
-                                   14, 120, 30, 48, 40, 36, 80, 24, 76, 18, 56, 60};
+    const std::uint64_t table[] = {1,  3,   8,  6,  20, 24, 16, 12, 24, 60, 10,  24, 28, 48,
+                                   40, 24,  36, 24, 18, 60, 16, 30, 48, 24, 100, 84, 72, 48,
+                                   14, 120, 30, 48, 40, 36, 80, 24, 76, 18, 56,  60};
     for (std::uint64_t m = 1; m <= 40; ++m)
         QVERIFY2(pisanoPeriod(m).period == table[m - 1],
                  qPrintable(QString("π(%1) = %2").arg(m).arg(pisanoPeriod(m).period)));

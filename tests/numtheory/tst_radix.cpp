@@ -193,18 +193,30 @@ void TestRadix::parseAccepts_data()
     QTest::addColumn<bool>("negative");
     QTest::addColumn<QString>("integer");
     QTest::addColumn<QString>("fraction");
-    QTest::newRow("integer") << "255" << 10 << false << "255" << "";
-    QTest::newRow("lower case") << "ff" << 16 << false << "FF" << "";
-    QTest::newRow("mixed case, base 36") << "zZ9a" << 36 << false << "ZZ9A" << "";
-    QTest::newRow("minus") << "-101" << 2 << true << "101" << "";
-    QTest::newRow("minus sign U+2212") << "\u22127" << 8 << true << "7" << "";
-    QTest::newRow("plus") << "+7" << 8 << false << "7" << "";
-    QTest::newRow("point") << "12.5" << 10 << false << "12" << "5";
-    QTest::newRow("comma") << "0,1" << 3 << false << "0" << "1";
-    QTest::newRow("no integer digits") << ".5" << 10 << false << "" << "5";
-    QTest::newRow("no fraction digits") << "5." << 10 << false << "5" << "";
-    QTest::newRow("spaces and line breaks") << " 1 000\n 000 " << 10 << false << "1000000" << "";
-    QTest::newRow("space after sign") << "- 12" << 10 << true << "12" << "";
+    QTest::newRow("integer") << "255" << 10 << false << "255"
+                             << "";
+    QTest::newRow("lower case") << "ff" << 16 << false << "FF"
+                                << "";
+    QTest::newRow("mixed case, base 36") << "zZ9a" << 36 << false << "ZZ9A"
+                                         << "";
+    QTest::newRow("minus") << "-101" << 2 << true << "101"
+                           << "";
+    QTest::newRow("minus sign U+2212") << "\u22127" << 8 << true << "7"
+                                       << "";
+    QTest::newRow("plus") << "+7" << 8 << false << "7"
+                          << "";
+    QTest::newRow("point") << "12.5" << 10 << false << "12"
+                           << "5";
+    QTest::newRow("comma") << "0,1" << 3 << false << "0"
+                           << "1";
+    QTest::newRow("no integer digits") << ".5" << 10 << false << ""
+                                       << "5";
+    QTest::newRow("no fraction digits") << "5." << 10 << false << "5"
+                                        << "";
+    QTest::newRow("spaces and line breaks") << " 1 000\n 000 " << 10 << false << "1000000"
+                                            << "";
+    QTest::newRow("space after sign") << "- 12" << 10 << true << "12"
+                                      << "";
 }
 
 void TestRadix::parseAccepts()
@@ -234,10 +246,10 @@ void TestRadix::parseRejects_data()
     QTest::newRow("8 in base 8") << "1278" << 8 << int(K::DigitTooLarge) << 4 << "8";
     QTest::newRow("2 in base 2") << "-1012" << 2 << int(K::DigitTooLarge) << 5 << "2";
     QTest::newRow("g in base 16") << "ffg" << 16 << int(K::DigitTooLarge) << 3 << "g";
-    QTest::newRow("letter in base 10 fraction") << "3.14a" << 10 << int(K::DigitTooLarge) << 5
-                                                << "a";
-    QTest::newRow("Cyrillic А looks like A") << "1\u0410" << 16 << int(K::NotADigit) << 2
-                                             << "\u0410";
+    QTest::newRow("letter in base 10 fraction")
+        << "3.14a" << 10 << int(K::DigitTooLarge) << 5 << "a";
+    QTest::newRow("Cyrillic А looks like A")
+        << "1\u0410" << 16 << int(K::NotADigit) << 2 << "\u0410";
     QTest::newRow("position counts characters, not bytes")
         << "\u2212\u0431" << 10 << int(K::NotADigit) << 2 << "\u0431";
     QTest::newRow("slash") << "1/3" << 10 << int(K::NotADigit) << 2 << "/";

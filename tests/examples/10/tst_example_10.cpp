@@ -124,8 +124,7 @@ void TestExample10::conversions()
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     // The typed number is shown as read: upper-case digits, a comma.
     answer.replace("ff_16", "FF_16");
-    QVERIFY2(w.window->resultText().contains(answer),
-             qPrintable(w.window->resultText().left(200)));
+    QVERIFY2(w.window->resultText().contains(answer), qPrintable(w.window->resultText().left(200)));
 }
 
 void TestExample10::badInputNamesDigitAndPosition_data()
@@ -133,12 +132,12 @@ void TestExample10::badInputNamesDigitAndPosition_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("from");
     QTest::addColumn<QStringList>("message");
-    QTest::newRow("8 in octal") << "1278" << 8
-                                << QStringList{"«8»", "в позиции 4", "цифры 0–7"};
+    QTest::newRow("8 in octal") << "1278" << 8 << QStringList{"«8»", "в позиции 4", "цифры 0–7"};
     QTest::newRow("G in hex") << "-1fG" << 16
                               << QStringList{"«G»", "значение 16", "в позиции 4", "0–9 и A–F"};
     QTest::newRow("Cyrillic А") << "1А" << 16 << QStringList{"«А»", "в позиции 2", "не цифра"};
-    QTest::newRow("second point") << "1.2.3" << 10 << QStringList{"второй разделитель", "позиции 4"};
+    QTest::newRow("second point") << "1.2.3" << 10
+                                  << QStringList{"второй разделитель", "позиции 4"};
     QTest::newRow("sign inside") << "12-3" << 10 << QStringList{"знак «-» в позиции 3"};
     QTest::newRow("no digits") << "-," << 10 << QStringList{"нет ни одной цифры"};
 }

@@ -113,11 +113,16 @@ void TestExample9::badModulus_data()
 {
     QTest::addColumn<QString>("modulus");
     QTest::addColumn<QString>("message");
-    QTest::newRow("zero") << "0" << "не меньше 1";
-    QTest::newRow("negative") << "-5" << "не меньше 1";
-    QTest::newRow("letters") << "1O" << "Модуль m";
-    QTest::newRow("10^18 + 1") << "1000000000000000001" << "не больше 10¹⁸";
-    QTest::newRow("empty") << "" << "Модуль m";
+    QTest::newRow("zero") << "0"
+                          << "не меньше 1";
+    QTest::newRow("negative") << "-5"
+                              << "не меньше 1";
+    QTest::newRow("letters") << "1O"
+                             << "Модуль m";
+    QTest::newRow("10^18 + 1") << "1000000000000000001"
+                               << "не больше 10¹⁸";
+    QTest::newRow("empty") << ""
+                           << "Модуль m";
 }
 
 void TestExample9::badModulus()
