@@ -35,11 +35,15 @@ deb=$(echo "$work"/dorvenal_*.deb)
 }
 echo "package: ${deb##*/}, $(stat -c %s "$deb") bytes"
 
-# What the package must hold, from the source tree: the program when app/
-# is there, one N.exe for each example folder examples/N/.
-icon_sizes="16 32 48 64 128 256"
+# What the package must hold, from the source tree: the program and its icon
+# at the menus' sizes when app/ is there, one N.exe for each example folder
+# examples/N/.
+icon_sizes=
 has_program=0
-[ -f app/CMakeLists.txt ] && has_program=1
+if [ -f app/CMakeLists.txt ]; then
+    has_program=1
+    icon_sizes="16 32 48 64 128 256"
+fi
 examples=()
 for dir in examples/*/; do
     n=$(basename "$dir")
