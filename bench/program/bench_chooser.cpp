@@ -51,6 +51,9 @@ void BM_KeyToChildStart(benchmark::State &state)
         state.SkipWithError("the chooser has no focus");
         return;
     }
+    // From the sixth caption, Down and Up in turn: each key a change.
+    window.chooser->setCurrentIndex(5); // set by the program: no change
+    QApplication::processEvents();
     bool down = true;
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, down ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
@@ -74,9 +77,8 @@ void BM_ComboBox2ChangeToChildStart(benchmark::State &state)
 {
     launchtiming::ProbeFolder folder(START_PROBE_PATH, probeNames());
     Window window;
-    window.chooser->setCurrentIndex(6);
+    window.chooser->setCurrentIndex(6); // "Решето Эратосфена 7", no change
     QApplication::processEvents();
-    (void)folder.nextStart(); // the change just made
     for (auto _ : state) {
         const auto before = launchtiming::Clock::now();
         window.form.ComboBox2Change();
