@@ -1,0 +1,25 @@
+// The about box: the program's name, version, authors and acknowledgements.
+// Created hidden once at start-up; shown modelessly, and hidden again by OK
+// or its close box, keeping its contents for the next show.
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class AboutBox;
+}
+
+class TAboutBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TAboutBox(QWidget *parent = nullptr);
+    ~TAboutBox() override;
+
+public slots:
+    void OKButtonClick();
+
+private:
+    Ui::AboutBox *ui;
+};

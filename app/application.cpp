@@ -1,0 +1,41 @@
+// The application object and its handler of escaped exceptions.
+#include "application.h"
+
+#include <QIcon>
+#include <QMessageBox>
+
+#include <exception>
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName("dorvenal");
+    setApplicationVersion("3.0");
+    setQuitOnLastWindowClosed(true);
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/dorvenal-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &fault) {
+        showFault(QString::fromLocal8Bit(fault.what()));
+    } catch (...) {
+        showFault("Неизвестная ошибка.");
+    }
+    return false;
+}
+
+void Application::showFault(const QString &message)
+{
+    // A fault raised while its message is shown is not shown again.
+    if (m_showingFault)
+        return;
+    m_showingFault = true;
+    QMessageBox box(QMessageBox::Critical, "Дорвенал", message, QMessageBox::Ok);
+    box.exec();
+    m_showingFault = false;
+}
