@@ -181,7 +181,9 @@ void TestExample10::cancelStopsLongConversion()
     QTest::keyClick(w.number, Qt::Key_Return);
     QVERIFY(w.window->isRunning());
     QVERIFY(!w.number->isEnabled());
-    QTest::mouseClick(w.window->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
+    // click() rather than a mouse event: delivering one first repaints the locked
+    // million-character field, which takes about as long as the conversion.
+    w.window->findChild<QPushButton *>("cancelButton")->click();
     QVERIFY(finished.wait(5000));
     QCOMPARE(w.window->status(), ExampleWindow::Status::Cancelled);
     QVERIFY(w.number->isEnabled());
