@@ -1,0 +1,49 @@
+// The grid mode's panel below the result: the animated grid with its
+// controls (pause and continue, one step, the rest of a prime's pass, to the
+// end, start over, speed). A timer drives the animation: each tick makes as
+// many crossings as the chosen speed asks for.
+#pragma once
+
+#include "sieve.h"
+
+#include <QWidget>
+
+class QTimer;
+class SieveGridView;
+
+namespace Ui {
+class SieveGridPanel;
+}
+
+class SieveGridPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SieveGridPanel(QWidget *parent = nullptr);
+    ~SieveGridPanel() override;
+
+    // Shows a new grid and starts playing it from the beginning.
+    void setGrid(numtheory::SieveGrid grid);
+    SieveGridView *view() const;
+    bool isPlaying() const;
+    // Crossings per second at the slider's position.
+    int speed() const;
+
+public slots:
+    void togglePlay();
+    void stepOnce();
+    void finishPass();
+    void finishAll();
+    void restart();
+
+private:
+    void tick();
+    void setPlaying(bool playing);
+    void refresh();
+
+    Ui::SieveGridPanel *ui;
+    QTimer *m_timer;
+    numtheory::SieveGrid m_grid;
+    double m_owed = 0; // crossings due but not made yet, below one
+};

@@ -1,0 +1,227 @@
+#include "sievegridview.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kPrimeFill(0xc8, 0xe6, 0xc9);
+const QColor kPrimeText(0x1b, 0x5e, 0x20);
+const QColor kCrossedFill(0xee, 0xee, 0xee);
+const QColor kCrossedText(0x9e, 0x9e, 0x9e);
+const QColor kCurrentRing(0xef, 0x6c, 0x00);
+const QColor kLastFrame(0xd3, 0x2f, 0x2f);
+const QColor kGridLine(0xbd, 0xbd, 0xbd);
+
+} // namespace
+
+SieveGridView::SieveGridView(QWidget *parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setMouseTracking(true);
+}
+
+void SieveGridView::setGrid(numtheory::SieveGrid grid)
+{
+    m_grid = std::move(grid);
+    m_crossed.assign(std::size_t(m_grid.limit) + 1, false);
+    m_pass = 0;
+    m_index = 0;
+    m_last = 0;
+    m_done = 0;
+    m_total = 0;
+    for (const auto &pass : m_grid.passes)
+        m_total += pass.crossings.size();
+    updateGeometry();
+    update();
+    emit changed();
+}
+
+void SieveGridView::apply(const numtheory::SieveCrossing &crossing)
+{
+    m_crossed[crossing.number] = true;
+    m_last = crossing.number;
+    ++m_done;
+}
+
+bool SieveGridView::atEnd() const
+{
+    return m_pass >= m_grid.passes.size();
+}
+
+bool SieveGridView::step()
+{
+    if (atEnd())
+        return false;
+    const auto &crossings = m_grid.passes[m_pass].crossings;
+    apply(crossings[m_index]);
+    if (++m_index == crossings.size()) {
+        ++m_pass;
+        m_index = 0;
+    }
+    update();
+    emit changed();
+    return true;
+}
+
+void SieveGridView::finishPass()
+{
+    if (atEnd())
+        return;
+    const auto &crossings = m_grid.passes[m_pass].crossings;
+    for (; m_index < crossings.size(); ++m_index)
+        apply(crossings[m_index]);
+    ++m_pass;
+    m_index = 0;
+    update();
+    emit changed();
+}
+
+void SieveGridView::finishAll()
+{
+    while (!atEnd())
+        finishPass();
+}
+
+QString SieveGridView::status() const
+{
+    if (!hasGrid())
+        return QStringLiteral("Нажмите «Вычислить», чтобы начать.");
+    if (atEnd()) {
+        const auto primes = std::count(m_grid.isPrime.begin(), m_grid.isPrime.end(), true);
+        return QStringLiteral("Готово: кратные всех простых p ≤ √%1 вычеркнуты. Осталось "
+                              "%2 невычеркнутых чисел от 2 до %1 — это все простые до %1.")
+            .arg(m_grid.limit)
+            .arg(primes);
+    }
+    const auto &pass = m_grid.passes[m_pass];
+    const std::uint32_t p = pass.prime;
+    // "%1²" would read as the placeholder %12: the square goes in whole.
+    return QStringLiteral("Вычёркиваем кратные %1, начиная с %2 = %3, с шагом %1: вычеркнуто "
+                          "%4 из %5. Все невычеркнутые числа меньше %3 — простые.")
+        .arg(p)
+        .arg(QString::number(p) + QChar(0x00B2))
+        .arg(p * p)
+        .arg(m_index)
+        .arg(pass.crossings.size());
+}
+
+int SieveGridView::columns() const
+{
+    const std::uint32_t n = m_grid.limit;
+    if (n <= 200)
+        return 10;
+    if (n <= 1000)
+        return 20;
+    if (n <= 5000)
+        return 50;
+    return 100;
+}
+
+int SieveGridView::cellSize(int width) const
+{
+    // Small grids get readable cells, not cells as wide as the window.
+    return std::clamp(width / columns(), 6, 44);
+}
+
+int SieveGridView::heightForWidth(int width) const
+{
+    if (!hasGrid())
+        return 40;
+    const int rows = int((m_grid.limit + std::uint32_t(columns()) - 1) / std::uint32_t(columns()));
+    return rows * cellSize(width) + 1;
+}
+
+QSize SieveGridView::sizeHint() const
+{
+    return QSize(600, heightForWidth(600));
+}
+
+std::uint32_t SieveGridView::numberAt(QPoint point) const
+{
+    if (!hasGrid() || point.x() < 0 || point.y() < 0)
+        return 0;
+    const int cell = cellSize(width());
+    const int column = point.x() / cell;
+    if (column >= columns())
+        return 0;
+    const std::uint64_t number =
+        std::uint64_t(point.y() / cell) * std::uint64_t(columns()) + std::uint64_t(column) + 1;
+    return number <= m_grid.limit ? std::uint32_t(number) : 0;
+}
+
+bool SieveGridView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (const std::uint32_t n = numberAt(help->pos()))
+            QToolTip::showText(help->globalPos(), QString::number(n), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void SieveGridView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().base());
+    if (!hasGrid())
+        return;
+
+    const int cell = cellSize(width());
+    const int cols = columns();
+    const std::uint32_t current = atEnd() ? 0 : m_grid.passes[m_pass].prime;
+    // Below current² every number still standing is a prime.
+    const std::uint64_t knownBelow =
+        atEnd() ? std::uint64_t(m_grid.limit) + 1 : std::uint64_t(current) * current;
+
+    QFont font = painter.font();
+    font.setPixelSize(std::max(6, cell * 2 / 5));
+    painter.setFont(font);
+    const bool numbersFit =
+        QFontMetrics(font).horizontalAdvance(QString::number(m_grid.limit)) <= cell - 2;
+
+    for (std::uint32_t n = 1; n <= m_grid.limit; ++n) {
+        const int row = int((n - 1) / std::uint32_t(cols));
+        const int column = int((n - 1) % std::uint32_t(cols));
+        const QRect box(column * cell, row * cell, cell, cell);
+        const bool crossed = m_crossed[n];
+        const bool prime = n >= 2 && !crossed && n < knownBelow;
+        const bool one = n == 1; // neither prime nor crossed out
+        if (crossed)
+            painter.fillRect(box, kCrossedFill);
+        else if (prime)
+            painter.fillRect(box, kPrimeFill);
+        painter.setPen(kGridLine);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+
+        if (numbersFit) {
+            painter.setPen(crossed || one ? kCrossedText
+                           : prime        ? kPrimeText
+                                          : palette().text().color());
+            QFont numberFont = font;
+            numberFont.setBold(prime);
+            numberFont.setStrikeOut(crossed);
+            painter.setFont(numberFont);
+            painter.drawText(box, Qt::AlignCenter, QString::number(n));
+        } else if (crossed) {
+            painter.setPen(kCrossedText);
+            painter.drawLine(box.topLeft() + QPoint(2, 2), box.bottomRight() - QPoint(2, 2));
+        }
+        if (n == current) {
+            painter.setPen(QPen(kCurrentRing, std::max(2, cell / 12)));
+            painter.drawEllipse(box.adjusted(2, 2, -3, -3));
+        }
+        if (n == m_last && !atEnd()) {
+            painter.setPen(QPen(kLastFrame, 2));
+            painter.drawRect(box.adjusted(1, 1, -2, -2));
+        }
+    }
+}

@@ -1,0 +1,125 @@
+#include "sieveinputs.h"
+
+#include "sieve.h"
+#include "ui_sieveinputs.h"
+
+#include "random.h"
+#include "report.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+const QString kGridDefault = QStringLiteral("100");
+const QString kCountDefault = QStringLiteral("1 000 000 000");
+
+// N as typed, when it is a whole number in range; 0 otherwise. The hint
+// needs no messages: Вычислить gives them.
+std::uint64_t quietN(QString text)
+{
+    text.remove(' ').remove('_').remove(QChar(0x00A0)).remove(QChar(0x2009));
+    bool ok = false;
+    const qulonglong n = text.toULongLong(&ok);
+    return ok && n >= 2 && n <= kCountLimit ? n : 0;
+}
+
+} // namespace
+
+QString aboutSeconds(double seconds)
+{
+    const QLocale russian(QLocale::Russian);
+    if (seconds < 0.1)
+        return QStringLiteral("меньше 0,1 с");
+    if (seconds < 10)
+        return QStringLiteral("около %1 с").arg(russian.toString(seconds, 'f', 1));
+    if (seconds < 120)
+        return QStringLiteral("около %1 с").arg(std::lround(seconds));
+    return QStringLiteral("около %1 мин").arg(std::lround(seconds / 60));
+}
+
+SieveInputs::SieveInputs(QWidget *parent) : QWidget(parent), ui(new Ui::SieveInputs)
+{
+    ui->setupUi(this);
+    ui->threadsSpin->setValue(int(std::max(1u, std::thread::hardware_concurrency())));
+    connect(ui->modeCombo, &QComboBox::currentIndexChanged, this, &SieveInputs::onModeChanged);
+    connect(ui->nEdit, &QLineEdit::textChanged, this, &SieveInputs::updateHint);
+    connect(ui->threadsSpin, &QSpinBox::valueChanged, this, &SieveInputs::updateHint);
+    ui->formLayout->setRowVisible(2, false);
+    updateHint();
+}
+
+SieveInputs::~SieveInputs()
+{
+    delete ui;
+}
+
+SieveInputs::Mode SieveInputs::mode() const
+{
+    return ui->modeCombo->currentIndex() == 1 ? Mode::Count : Mode::Grid;
+}
+
+QComboBox *SieveInputs::modeCombo() const
+{
+    return ui->modeCombo;
+}
+QLineEdit *SieveInputs::nEdit() const
+{
+    return ui->nEdit;
+}
+QSpinBox *SieveInputs::threadsSpin() const
+{
+    return ui->threadsSpin;
+}
+QSpinBox *SieveInputs::lastSpin() const
+{
+    return ui->lastSpin;
+}
+QString SieveInputs::hint() const
+{
+    return ui->nHint->text();
+}
+
+void SieveInputs::onModeChanged()
+{
+    const bool count = mode() == Mode::Count;
+    // The other mode's starting value gives way to this mode's.
+    if (count && ui->nEdit->text() == kGridDefault)
+        ui->nEdit->setText(kCountDefault);
+    else if (!count && ui->nEdit->text() == kCountDefault)
+        ui->nEdit->setText(kGridDefault);
+    ui->formLayout->setRowVisible(2, count);
+    updateHint();
+    emit modeChanged(mode());
+}
+
+void SieveInputs::updateHint()
+{
+    if (mode() == Mode::Grid) {
+        ui->nHint->setText(QStringLiteral("от 2 до 10 000"));
+        return;
+    }
+    const unsigned threads = unsigned(ui->threadsSpin->value());
+    const std::uint64_t n = quietN(ui->nEdit->text());
+    const QString on =
+        QStringLiteral(" на %1").arg(frame::withCount(threads, "потоке", "потоках", "потоках"));
+    QString text = QStringLiteral("от 2 до 10¹²");
+    if (n != 0)
+        text += QStringLiteral("; для этого N — %1%2")
+                    .arg(aboutSeconds(numtheory::primePiSecondsEstimate(n, threads)), on);
+    if (n != kCountLimit)
+        text += QStringLiteral("; для 10¹² — %1")
+                    .arg(aboutSeconds(numtheory::primePiSecondsEstimate(kCountLimit, threads)));
+    ui->nHint->setText(text);
+}
+
+void SieveInputs::fillRandom()
+{
+    if (mode() == Mode::Grid)
+        ui->nEdit->setText(QString::number(frame::randomBetween(30, 400)));
+    else
+        ui->nEdit->setText(QString::fromStdString(
+            mpz_class(frame::randomBelow(mpz_class(10'000'000'000UL)) + 1000).get_str()));
+}
