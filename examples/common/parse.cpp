@@ -79,10 +79,20 @@ mpz_class fromDigits(const std::string &digits)
     return z;
 }
 
+// Zero-width spaces come with numbers copied out of a result view.
+QString withoutBreaks(const QString &text)
+{
+    QString s = text;
+    s.remove(QChar(0x200B));
+    s.remove(QChar(0xFEFF));
+    return s;
+}
+
 } // namespace
 
-mpz_class parseInteger(const QString &text, const QString &name, QWidget *field)
+mpz_class parseInteger(const QString &input, const QString &name, QWidget *field)
 {
+    const QString text = withoutBreaks(input);
     qsizetype i = 0;
     const qsizetype end = [&] {
         qsizetype e = text.size();
@@ -124,8 +134,9 @@ mpz_class parseInteger(const QString &text, const QString &name, QWidget *field)
     return negative ? mpz_class(-z) : z;
 }
 
-mpq_class parseFraction(const QString &text, const QString &name, QWidget *field)
+mpq_class parseFraction(const QString &input, const QString &name, QWidget *field)
 {
+    const QString text = withoutBreaks(input);
     qsizetype end = text.size();
     while (end > 0 && isSpace(text[end - 1]))
         --end;

@@ -8,14 +8,27 @@ namespace frame {
 
 namespace {
 const QChar kMinus(0x2212);
-}
+const QChar kBreak(0x200B); // zero-width space: a place to break the line
+constexpr qsizetype kBreakEvery = 50;
+} // namespace
 
 QString num(const mpz_class &n)
 {
     QString s = QString::fromStdString(n.get_str());
     if (!s.isEmpty() && s[0] == '-')
         s[0] = kMinus;
-    return s;
+    if (s.size() <= kBreakEvery + 10)
+        return s;
+    // Line breaks for a long number: a text view lays out one long word in
+    // time quadratic in its length, and a break every 50 digits makes it linear.
+    QString broken;
+    broken.reserve(s.size() + s.size() / kBreakEvery + 1);
+    for (qsizetype i = 0; i < s.size(); i += kBreakEvery) {
+        if (i > 0)
+            broken += kBreak;
+        broken += QStringView(s).mid(i, kBreakEvery);
+    }
+    return broken;
 }
 
 QString num(long n) { return num(mpz_class(n)); }
@@ -44,7 +57,7 @@ QString shortNum(const mpz_class &n, int keep)
 {
     if (mpz_sizeinbase(n.get_mpz_t(), 10) <= std::size_t(keep))
         return num(n);
-    const QString s = num(mpz_class(abs(n)));
+    const QString s = QString::fromStdString(mpz_class(abs(n)).get_str());
     if (s.size() <= keep)
         return num(n);
     const int part = std::max(1, keep / 2 - 2);
@@ -91,6 +104,7 @@ QString plainFromHtml(const QString &html)
     s.remove(tags);
     s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&nbsp;", " ");
     s.replace("&amp;", "&");
+    s.remove(kBreak);
     return s;
 }
 

@@ -20,7 +20,9 @@
 
 namespace frame {
 
-// The decimal digits of n, with "−" (U+2212) for a negative one.
+// The decimal digits of n, with "−" (U+2212) for a negative one. A long
+// number gets a zero-width space every 50 digits, so that the result view can
+// break it into lines quickly; plainFromHtml() and the parser drop them.
 QString num(const mpz_class &n);
 QString num(long n);
 // "a/b" in lowest terms (an integer for denominator 1).

@@ -52,7 +52,7 @@ LongDivision longDivision(const mpz_class &a, const mpz_class &b, const Progress
         step.remainder = partial;
         step.lastDigit = i;
         ld.quotient.push_back(char('0' + step.digit));
-        ld.steps.push_back(std::move(step));
+        ld.steps.add(std::move(step));
     }
     ld.remainder = partial;
     if (ld.quotient.empty())

@@ -2,10 +2,12 @@
 // school long division of a short dividend.
 //
 // Costs: divide() is one GMP division. longDivision() takes one step per
-// digit of the dividend, each a comparison and a product by a digit.
+// digit of the dividend, each a division of a number of the divisor's length
+// by the divisor, so it is linear in the product of the two lengths.
 #pragma once
 
 #include "progress.h"
+#include "trace.h"
 
 #include <gmpxx.h>
 
@@ -47,8 +49,9 @@ struct LongDivision
     mpz_class divisor;    // > 0
     std::string quotient; // digits, without leading zeros ("0" when zero)
     mpz_class remainder;
-    // Steps from the first partial dividend that is at least the divisor.
-    std::vector<LongDivisionStep> steps;
+    // Steps from the first partial dividend that is at least the divisor;
+    // a dividend of up to 64 digits keeps them all.
+    Steps<LongDivisionStep> steps{64, 8};
 };
 
 // a ≥ 0, b > 0 (throws std::invalid_argument otherwise).

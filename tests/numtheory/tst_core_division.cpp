@@ -85,16 +85,16 @@ void TestDivision::longDivisionSteps()
     const LongDivision ld = longDivision(1234, 7);
     QCOMPARE(QString::fromStdString(ld.quotient), QString("176"));
     QCOMPARE(ld.remainder, mpz_class(2));
-    QCOMPARE(ld.steps.size(), std::size_t(3));
-    QCOMPARE(ld.steps[0].partial, mpz_class(12));
-    QCOMPARE(ld.steps[0].lastDigit, std::size_t(1));
-    QCOMPARE(ld.steps[1].partial, mpz_class(53));
-    QCOMPARE(ld.steps[1].product, mpz_class(49));
-    QCOMPARE(ld.steps[2].remainder, mpz_class(2));
+    QCOMPARE(ld.steps.total(), std::size_t(3));
+    QCOMPARE(ld.steps.head()[0].partial, mpz_class(12));
+    QCOMPARE(ld.steps.head()[0].lastDigit, std::size_t(1));
+    QCOMPARE(ld.steps.head()[1].partial, mpz_class(53));
+    QCOMPARE(ld.steps.head()[1].product, mpz_class(49));
+    QCOMPARE(ld.steps.head()[2].remainder, mpz_class(2));
     // A zero digit inside the quotient: 1015 : 5 = 203.
     const LongDivision z = longDivision(1015, 5);
     QCOMPARE(QString::fromStdString(z.quotient), QString("203"));
-    QCOMPARE(z.steps[1].digit, 0u);
+    QCOMPARE(z.steps.head()[1].digit, 0u);
     // A dividend below the divisor.
     const LongDivision small = longDivision(3, 7);
     QCOMPARE(QString::fromStdString(small.quotient), QString("0"));
@@ -110,7 +110,8 @@ void TestDivision::longDivisionAgainstGmp()
         const LongDivision ld = longDivision(a, b);
         const QString where = str(a) + " : " + str(b);
         QVERIFY2(mpz_class(ld.quotient, 10) == a / b && ld.remainder == a % b, qPrintable(where));
-        for (const LongDivisionStep &s : ld.steps)
+        QVERIFY2(ld.steps.total() <= ld.dividend.size(), qPrintable(where));
+        for (const LongDivisionStep &s : ld.steps.head())
             QVERIFY2(s.digit < 10 && s.product == b * s.digit &&
                          s.partial == s.product + s.remainder && s.remainder < b,
                      qPrintable(where));

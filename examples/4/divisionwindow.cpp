@@ -1,0 +1,155 @@
+#include "divisionwindow.h"
+
+#include "division.h"
+#include "longdivisionlayout.h"
+#include "parse.h"
+#include "random.h"
+#include "report.h"
+#include "ui_divisionwindow.h"
+
+using frame::num;
+using frame::shortNum;
+using numtheory::DivisionConvention;
+
+namespace {
+
+const char *const kExplanation =
+    "<p>Для целых <i>a</i> и <i>b</i> ≠ 0 существует единственная пара чисел — частное "
+    "<i>q</i> и остаток <i>r</i>, для которых</p>"
+    "<p align=\"center\"><i>a</i> = <i>b</i>·<i>q</i> + <i>r</i>,&nbsp;&nbsp; 0 ≤ <i>r</i> &lt; "
+    "|<i>b</i>|.</p>"
+    "<p>Это деление с остатком по Евклиду: остаток никогда не бывает отрицательным. Языки "
+    "программирования часто делят иначе: операции / и % в C++ отбрасывают дробную часть "
+    "частного, и остаток получает знак делимого; деление с округлением вниз даёт остатку знак "
+    "делителя. Для положительных чисел все три правила совпадают — сравните их в таблице на "
+    "отрицательных <i>a</i> или <i>b</i>. Для короткого делимого ниже записано деление "
+    "уголком, как в школе.</p>";
+
+constexpr std::size_t kDigitLimit = 100000;
+constexpr std::size_t kLongDivisionDigits = 40;
+
+QString sign(const mpz_class &r)
+{
+    return r > 0 ? "+" : r < 0 ? QString(QChar(0x2212)) : "0";
+}
+
+// b·q + r written out, with parentheses round a negative factor.
+QString checkLine(const mpz_class &a, const mpz_class &b, const mpz_class &q, const mpz_class &r)
+{
+    auto factor = [](const mpz_class &v) {
+        return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v);
+    };
+    const mpz_class product = b * q;
+    const QString plusR = r < 0 ? QString(" %1 %2").arg(QChar(0x2212)).arg(shortNum(mpz_class(-r)))
+                                : " + " + shortNum(r);
+    return factor(b) + " · " + factor(q) + plusR + " = " + shortNum(product) + plusR + " = " +
+           shortNum(mpz_class(product + r)) + (product + r == a ? " = <i>a</i> ✓" : " ≠ a");
+}
+
+} // namespace
+
+DivisionWindow::DivisionWindow(QWidget *parent)
+    : frame::ExampleWindow("Разложение на частное и остаток", kExplanation, parent),
+      ui(new Ui::DivisionInputs)
+{
+    auto *inputs = new QWidget;
+    ui->setupUi(inputs);
+    setInputs(inputs);
+    setPrepare([this] { return prepare(); });
+    setRandomFill([this] {
+        const std::size_t digits = std::size_t(frame::randomBetween(2, 12));
+        mpz_class a = frame::randomDigits(digits);
+        mpz_class b = frame::randomDigits(std::size_t(frame::randomBetween(1, 3)));
+        if (frame::randomBetween(0, 1))
+            a = -a;
+        if (frame::randomBetween(0, 3) == 0)
+            b = -b;
+        ui->aEdit->setText(QString::fromStdString(a.get_str()));
+        ui->bEdit->setText(QString::fromStdString(b.get_str()));
+    });
+}
+
+DivisionWindow::~DivisionWindow() { delete ui; }
+
+frame::Job DivisionWindow::prepare()
+{
+    const mpz_class a = frame::readInteger(ui->aEdit, "a");
+    const mpz_class b = frame::readInteger(ui->bEdit, "b");
+    const QString why = QStringLiteral("так результат помещается в окне.");
+    frame::requireDigitsAtMost(a, kDigitLimit, "a", why, ui->aEdit);
+    frame::requireDigitsAtMost(b, kDigitLimit, "b", why, ui->bEdit);
+    if (b == 0)
+        throw frame::InputError(QStringLiteral("Поле «b»: делитель равен нулю, а на нуль делить "
+                                               "нельзя. Введите целое число, отличное от нуля."),
+                                ui->bEdit);
+    return [a, b](const numtheory::Progress &progress) {
+        frame::Report report;
+        const auto euclid = numtheory::divide(a, b, DivisionConvention::Euclidean);
+        progress.check();
+        report.answer("q = " + num(euclid.q) + ", r = " + num(euclid.r));
+        report.paragraph("Проверка: <i>b</i>·<i>q</i> + <i>r</i> = " +
+                         checkLine(a, b, euclid.q, euclid.r) + ", и 0 ≤ " + shortNum(euclid.r) +
+                         " &lt; |<i>b</i>| = " + shortNum(mpz_class(abs(b))) + ".");
+        progress.check();
+
+        report.heading("Три правила деления с остатком");
+        frame::TraceTable table({"Правило", "<i>q</i>", "<i>r</i>", "знак <i>r</i>"});
+        table.setTextColumns(1);
+        const struct
+        {
+            DivisionConvention convention;
+            const char *name;
+        } rules[] = {
+            {DivisionConvention::Euclidean, "по Евклиду: 0 ≤ r &lt; |b|"},
+            {DivisionConvention::Truncating, "с отбрасыванием дробной части (/ и % в C++)"},
+            {DivisionConvention::Flooring, "с округлением вниз: q = ⌊a/b⌋"},
+        };
+        for (const auto &rule : rules) {
+            const auto d = numtheory::divide(a, b, rule.convention);
+            table.addRow({rule.name, shortNum(d.q), shortNum(d.r), sign(d.r)});
+            progress.check();
+        }
+        report.table(table);
+        report.paragraph("Частные разных правил отличаются не больше чем на единицу, а остатки — "
+                         "на |<i>b</i>|; когда <i>b</i> делит <i>a</i>, все три совпадают.");
+
+        report.heading("Деление уголком");
+        const mpz_class absA = abs(a), absB = abs(b);
+        if (frame::digitCount(a) > kLongDivisionDigits) {
+            // The same steps as a table: a layout this wide would not be read.
+            const auto ld = numtheory::longDivision(absA, absB, progress);
+            report.paragraph(QStringLiteral("Делимое длиннее %1 цифр, поэтому шаги деления "
+                                            "уголком |<i>a</i>| на |<i>b</i>| записаны таблицей: "
+                                            "неполное делимое, цифра частного, вычитаемое "
+                                            "произведение и остаток.")
+                                 .arg(kLongDivisionDigits));
+            frame::TraceTable steps({"Цифры делимого", "Неполное делимое", "Цифра частного",
+                                     "Вычитаем", "Остаток"});
+            steps.addSteps(ld.steps, [](const numtheory::LongDivisionStep &s) {
+                return QStringList{QStringLiteral("1–%1").arg(s.lastDigit + 1),
+                                   shortNum(s.partial, 30), QString::number(s.digit),
+                                   shortNum(s.product, 30), shortNum(s.remainder, 30)};
+            });
+            report.table(steps);
+        } else {
+            const auto ld = numtheory::longDivision(absA, absB, progress);
+            if (a < 0 || b < 0)
+                report.paragraph("Делим модули: |<i>a</i>| = " + num(absA) + " на |<i>b</i>| = " +
+                                 num(absB) + ".");
+            report.preformatted(longDivisionLayout(ld));
+            const mpz_class q0(ld.quotient, 10);
+            report.paragraph("Получилось " + num(absA) + " = " + num(absB) + " · " + num(q0) +
+                             " + " + num(ld.remainder) + ".");
+            if (a < 0 && ld.remainder != 0)
+                report.paragraph("Делимое отрицательно, а остаток по Евклиду должен быть "
+                                 "неотрицательным, поэтому частное по модулю увеличиваем на "
+                                 "единицу, а остаток берём равным |<i>b</i>| − " +
+                                 num(ld.remainder) + " = " + num(euclid.r) + ".");
+            if (a < 0 || b < 0)
+                report.paragraph("Знак частного — минус, если знаки <i>a</i> и <i>b</i> разные: "
+                                 "<i>q</i> = " + num(euclid.q) + ".");
+        }
+        progress.check();
+        return report.result();
+    };
+}

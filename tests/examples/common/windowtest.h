@@ -1,0 +1,57 @@
+// Helpers for driving an example window in a test as a student would: type
+// into a field, press a button, wait for the run to end.
+#pragma once
+
+#include "examplewindow.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace windowtest {
+
+inline QPushButton *button(frame::ExampleWindow &window, const char *name)
+{
+    return window.findChild<QPushButton *>(name);
+}
+
+// Replaces the field's text by typing, as the keyboard would.
+inline void type(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    if (text.size() > 200)
+        edit->insert(text); // long numbers are pasted, not typed
+    else
+        QTest::keyClicks(edit, text);
+}
+
+// Clicks Вычислить and waits until the run ends (an input error ends it at
+// once). Returns the status, or Running if it did not end in time.
+inline frame::ExampleWindow::Status compute(frame::ExampleWindow &window, int timeoutMs = 20000)
+{
+    QSignalSpy finished(&window, &frame::ExampleWindow::runFinished);
+    QTest::mouseClick(button(window, "computeButton"), Qt::LeftButton);
+    if (finished.isEmpty() && !finished.wait(timeoutMs))
+        return frame::ExampleWindow::Status::Running;
+    return window.status();
+}
+
+// Starts a run, clicks Отмена at once, and waits for the run to end. The job
+// notices the flag at its next check; the bound is generous so that a busy
+// machine does not fail the test.
+inline frame::ExampleWindow::Status computeAndCancel(frame::ExampleWindow &window,
+                                                     int timeoutMs = 5000)
+{
+    QSignalSpy finished(&window, &frame::ExampleWindow::runFinished);
+    QTest::mouseClick(button(window, "computeButton"), Qt::LeftButton);
+    if (!window.isRunning())
+        return window.status();
+    QTest::mouseClick(button(window, "cancelButton"), Qt::LeftButton);
+    if (finished.isEmpty() && !finished.wait(timeoutMs))
+        return frame::ExampleWindow::Status::Running;
+    return window.status();
+}
+
+} // namespace windowtest
