@@ -26,8 +26,6 @@ const char *const kExplanation =
 
 // Answers longer than this are shown shortened; the copy holds them whole.
 constexpr int kShownAnswer = 2000;
-// Digits of a period shown on screen when it is long.
-constexpr std::size_t kShownPeriod = 200;
 
 QString allowedDigits(int base)
 {
@@ -247,22 +245,28 @@ frame::Result run(const radix::Number &number, int from, int to,
                     .arg(frame::withCount(c.preperiod.size(), "цифра", "цифры", "цифр"),
                          denominator));
         else {
+            const QString period =
+                frame::shortNum(c.periodLength, 40) + QChar(0x00A0) +
+                (c.periodLength.fits_ulong_p()
+                     ? frame::plural(c.periodLength.get_ui(), "цифра", "цифры", "цифр")
+                     : QStringLiteral("цифр"));
             QString text =
-                QStringLiteral("Дробная часть периодическая: до периода %1, в периоде "
-                               "— %2 (знаменатель несократимой дроби %3 не составлен из "
-                               "одних простых делителей числа %4).")
-                    .arg(frame::withCount(c.preperiod.size(), "цифра", "цифры", "цифр"),
-                         frame::shortNum(c.periodLength, 40) + QChar(0x00A0) +
-                             (c.periodLength.fits_ulong_p()
-                                  ? frame::plural(c.periodLength.get_ui(), "цифра", "цифры", "цифр")
-                                  : QStringLiteral("цифр")),
-                         denominator)
-                    .arg(to);
+                c.preperiod.empty()
+                    ? QStringLiteral(
+                          "Дробная часть чисто периодическая: период начинается сразу после "
+                          "запятой, в нём — %1")
+                          .arg(period)
+                    : QStringLiteral("Дробная часть периодическая: до периода %1, в периоде — %2")
+                          .arg(frame::withCount(c.preperiod.size(), "цифра", "цифры", "цифр"),
+                               period);
+            text += QStringLiteral(" (знаменатель несократимой дроби %1 не составлен из одних "
+                                   "простых делителей числа %2).")
+                        .arg(denominator)
+                        .arg(to);
             if (c.periodTruncated)
-                text += QStringLiteral(" Такой период целиком не выписать: в ответе его первые "
-                                       "%1, на экране — первые %2.")
-                            .arg(frame::withCount(c.period.size(), "цифра", "цифры", "цифр"))
-                            .arg(kShownPeriod);
+                text += QStringLiteral(" Такой период целиком не выписать: ответ, который копирует "
+                                       "«Копировать», содержит его первые %1.")
+                            .arg(frame::withCount(c.period.size(), "цифру", "цифры", "цифр"));
             report.paragraph(text);
         }
     }
