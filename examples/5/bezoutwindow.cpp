@@ -1,0 +1,141 @@
+#include "bezoutwindow.h"
+
+#include "bezout.h"
+#include "parse.h"
+#include "random.h"
+#include "report.h"
+#include "ui_bezoutwindow.h"
+
+using frame::num;
+using frame::shortNum;
+using frame::sub;
+
+namespace {
+
+const char *const kExplanation =
+    "<p>Наибольший общий делитель <i>d</i> = НОД(<i>a</i>, <i>b</i>) записывается через сами "
+    "числа: найдутся целые <i>x</i> и <i>y</i> — коэффициенты Безу, для которых</p>"
+    "<p align=\"center\"><i>a</i>·<i>x</i> + <i>b</i>·<i>y</i> = <i>d</i>.</p>"
+    "<p>Расширенный алгоритм Евклида делит с остатком, как обычный, но для каждого остатка "
+    "<i>r</i><sub>i</sub> хранит и его запись <i>r</i><sub>i</sub> = <i>a</i>·<i>x</i><sub>i</sub> "
+    "+ <i>b</i>·<i>y</i><sub>i</sub>: новая строка таблицы — это предыдущая минус "
+    "<i>q</i><sub>i</sub>, умноженное на текущую, "
+    "<i>r</i><sub>i+1</sub> = <i>r</i><sub>i−1</sub> − <i>q</i><sub>i</sub>·<i>r</i><sub>i</sub>, "
+    "и так же для <i>x</i> и <i>y</i>. Последний ненулевой остаток и есть <i>d</i>, а его "
+    "<i>x</i> и <i>y</i> — ответ. Следите, как растут |<i>x</i><sub>i</sub>| и "
+    "|<i>y</i><sub>i</sub>|: в конце они не больше |<i>b</i>|/<i>d</i> и |<i>a</i>|/<i>d</i>. "
+    "Все решения получаются сдвигом на кратные <i>b</i>/<i>d</i> и <i>a</i>/<i>d</i>.</p>";
+
+constexpr std::size_t kDigitLimit = 100000;
+
+QString factor(const mpz_class &v) { return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v); }
+
+// "x + k·s" with the sign of s folded in: "−9 + 23k", "47 − 120k".
+QString shifted(const mpz_class &x, const mpz_class &step, bool plus)
+{
+    const mpz_class s = plus ? step : mpz_class(-step);
+    if (s == 0)
+        return num(x);
+    const QString sign = s > 0 ? " + " : QString(" %1 ").arg(QChar(0x2212));
+    const mpz_class magnitude = abs(s);
+    return shortNum(x) + sign + (magnitude == 1 ? QString() : shortNum(magnitude) + "·") + "<i>k</i>";
+}
+
+} // namespace
+
+BezoutWindow::BezoutWindow(QWidget *parent)
+    : frame::ExampleWindow("Вычисление коэффициентов Безу", kExplanation, parent),
+      ui(new Ui::BezoutInputs)
+{
+    auto *inputs = new QWidget;
+    ui->setupUi(inputs);
+    setInputs(inputs);
+    setPrepare([this] { return prepare(); });
+    setRandomFill([this] {
+        const mpz_class common = frame::randomDigits(std::size_t(frame::randomBetween(1, 3)));
+        mpz_class a = common * frame::randomDigits(std::size_t(frame::randomBetween(2, 8)));
+        mpz_class b = common * frame::randomDigits(std::size_t(frame::randomBetween(2, 8)));
+        if (frame::randomBetween(0, 3) == 0)
+            a = -a;
+        if (frame::randomBetween(0, 3) == 0)
+            b = -b;
+        ui->aEdit->setText(QString::fromStdString(a.get_str()));
+        ui->bEdit->setText(QString::fromStdString(b.get_str()));
+    });
+}
+
+BezoutWindow::~BezoutWindow() { delete ui; }
+
+frame::Job BezoutWindow::prepare()
+{
+    const mpz_class a = frame::readInteger(ui->aEdit, "a");
+    const mpz_class b = frame::readInteger(ui->bEdit, "b");
+    const QString why = QStringLiteral("дольше алгоритм считал бы слишком долго.");
+    frame::requireDigitsAtMost(a, kDigitLimit, "a", why, ui->aEdit);
+    frame::requireDigitsAtMost(b, kDigitLimit, "b", why, ui->bEdit);
+    return [a, b](const numtheory::Progress &progress) {
+        const numtheory::Bezout e = numtheory::extendedEuclid(a, b, progress);
+        frame::Report report;
+        const QString gcdOf = "НОД(" + shortNum(a) + ", " + shortNum(b) + ")";
+        if (e.gcd == 0) {
+            report.answer("НОД(0, 0) = 0; подходят любые <i>x</i> и <i>y</i>");
+            report.paragraph(
+                "Оба числа равны нулю. Нуль делится на любое целое число, так что общих делителей "
+                "бесконечно много и наибольшего среди них нет. По соглашению НОД(0, 0) = 0: это "
+                "наибольший общий делитель в смысле делимости (любой общий делитель делит 0), и с "
+                "ним остаются верными формулы вроде НОД(<i>a</i>, 0) = |<i>a</i>|. Равенство "
+                "0·<i>x</i> + 0·<i>y</i> = 0 выполняется при любых <i>x</i> и <i>y</i>; алгоритм "
+                "даёт <i>x</i> = <i>y</i> = 0.");
+            return report.result();
+        }
+        report.answer(gcdOf + " = " + num(e.gcd) + ";&nbsp; <i>x</i> = " + num(e.x) +
+                      ", <i>y</i> = " + num(e.y));
+        const mpz_class ax = a * e.x, by = b * e.y;
+        progress.check();
+        report.paragraph("Проверка: <i>a</i>·<i>x</i> + <i>b</i>·<i>y</i> = " + factor(a) + "·" +
+                         factor(e.x) + " + " + factor(b) + "·" + factor(e.y) + " = " +
+                         shortNum(ax) + " + " + factor(by) + " = " + shortNum(mpz_class(ax + by)) +
+                         (ax + by == e.gcd ? " ✓" : " — ошибка!"));
+        if (a == 0 || b == 0)
+            report.paragraph("Одно из чисел равно нулю, а НОД(<i>n</i>, 0) = |<i>n</i>|: любое "
+                             "число делит нуль. Алгоритму хватает одного шага.");
+
+        report.heading("Расширенный алгоритм Евклида");
+        report.paragraph(QStringLiteral("В каждой строке <i>r</i><sub>i</sub> = "
+                                        "<i>a</i>·<i>x</i><sub>i</sub> + "
+                                        "<i>b</i>·<i>y</i><sub>i</sub>; всего %1.")
+                             .arg(frame::withCount(e.rows.total(), "строка", "строки", "строк")));
+        frame::TraceTable table({"i", "q" + sub("i"), "r" + sub("i"), "x" + sub("i"), "y" + sub("i")});
+        const std::size_t gcdRow = e.rows.total() - 2;
+        table.addSteps(e.rows, [gcdRow](const numtheory::BezoutRow &row) {
+            QStringList cells{QString::number(row.index),
+                              row.index < 2 ? QStringLiteral("—") : shortNum(row.quotient, 30),
+                              shortNum(row.remainder, 30), shortNum(row.x, 30),
+                              shortNum(row.y, 30)};
+            if (row.index == gcdRow)
+                for (QString &c : cells)
+                    c = "<b>" + c + "</b>";
+            return cells;
+        });
+        report.table(table);
+        report.paragraph(QStringLiteral("Остаток в строке %1 равен нулю, поэтому НОД — остаток "
+                                        "строки %2 (выделена), а её <i>x</i> и <i>y</i> — "
+                                        "коэффициенты Безу.")
+                             .arg(e.rows.total() - 1)
+                             .arg(gcdRow));
+        progress.check();
+
+        report.heading("Все решения");
+        const mpz_class bd = b / e.gcd, ad = a / e.gcd;
+        report.paragraph("Уравнение <i>a</i>·<i>x</i> + <i>b</i>·<i>y</i> = " + shortNum(e.gcd) +
+                         " имеет бесконечно много решений в целых числах; все они:");
+        report.paragraph("<i>x</i> = " + shifted(e.x, bd, true) + ",&nbsp;&nbsp; <i>y</i> = " +
+                         shifted(e.y, ad, false) + ",&nbsp;&nbsp; <i>k</i> ∈ ℤ,");
+        report.paragraph("где <i>b</i>/<i>d</i> = " + shortNum(bd) + " и <i>a</i>/<i>d</i> = " +
+                         shortNum(ad) + ". При <i>k</i> = 1: <i>x</i> = " +
+                         shortNum(mpz_class(e.x + bd)) + ", <i>y</i> = " +
+                         shortNum(mpz_class(e.y - ad)) + ". Сдвиги взаимно уничтожаются: " +
+                         "<i>a</i>·(<i>b</i>/<i>d</i>) − <i>b</i>·(<i>a</i>/<i>d</i>) = 0.");
+        return report.result();
+    };
+}
