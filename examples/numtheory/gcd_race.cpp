@@ -100,10 +100,14 @@ std::vector<GcdRaceRow> raceGcd(const GcdRaceSettings &settings, const Progress 
         row.bits = p.fibonacci ? mpz_sizeinbase(pairs.front().a.get_mpz_t(), 2) : p.bits;
         row.pairs = pairsPerRow;
 
+        const double rowCost = double(p.bits) * double(p.bits) + 1e5;
+        const double runs = double(kGcdMethods * pairs.size());
+        double ran = 0;
         for (std::size_t m = 0; m < kGcdMethods; ++m) {
             std::vector<double> seconds, steps;
             GcdTiming &timing = row.methods[m];
             for (const Pair &pair : pairs) {
+                progress.step((done + rowCost * ran++ / runs) / total);
                 constexpr auto enough = std::chrono::microseconds(500);
                 const auto start = Clock::now();
                 GcdResult result = methods[m](pair.a, pair.b);
@@ -128,7 +132,7 @@ std::vector<GcdRaceRow> raceGcd(const GcdRaceSettings &settings, const Progress 
             timing.medianSteps = GcdMethod(m) == GcdMethod::Gmp ? 0 : median(steps);
         }
         rows.push_back(std::move(row));
-        done += double(p.bits) * double(p.bits) + 1e5;
+        done += rowCost;
     }
     progress.report(1);
     return rows;

@@ -1,0 +1,160 @@
+// Tests of the GCD race example: its window with the default settings (the
+// table, the chart, a progress bar that moves while the window keeps
+// working), input the spin boxes refuse, a tiny step limit, and a
+// cancelled run.
+#include "gcdwindow.h"
+#include "report.h"
+
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+
+#include <memory>
+
+using frame::ExampleWindow;
+
+class TestExample3 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void defaultRaceFillsTableAndChart();
+    void refusedTextLeavesTheSettings();
+    void tinyStepLimitMakesSubtractionGiveUp();
+    void cancelStopsTheRace();
+
+private:
+    template <class T>
+    T *child(const char *name)
+    {
+        T *w = m_window->findChild<T *>(name);
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    // Starts a run with Enter and waits for its end.
+    ExampleWindow::Status run(QWidget *where);
+
+    std::unique_ptr<ExampleWindow> m_window;
+};
+
+void TestExample3::init()
+{
+    m_window.reset(createGcdWindow());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestExample3::cleanup() { m_window.reset(); }
+
+ExampleWindow::Status TestExample3::run(QWidget *where)
+{
+    QSignalSpy finished(m_window.get(), &ExampleWindow::runFinished);
+    QTest::keyClick(where, Qt::Key_Return);
+    if (finished.isEmpty() && !finished.wait(120000))
+        return ExampleWindow::Status::Idle;
+    return m_window->status();
+}
+
+void TestExample3::defaultRaceFillsTableAndChart()
+{
+    QCOMPARE(m_window->windowTitle(), QString("Сравнение быстродействия алгоритмов нахождения НОД"));
+    auto *chart = child<QChartView>("gcdChart");
+    QVERIFY(!chart->isVisible());
+
+    QSignalSpy finished(m_window.get(), &ExampleWindow::runFinished);
+    QTest::keyClick(child<QComboBox>("maxBitsCombo"), Qt::Key_Return);
+    QVERIFY(m_window->isRunning());
+    // The window keeps handling events: the progress bar moves on.
+    auto *bar = child<QProgressBar>("progressBar");
+    int seen = -1, moves = 0;
+    while (finished.isEmpty() && finished.wait(200))
+        ;
+    while (finished.isEmpty()) {
+        QTest::qWait(100);
+        if (bar->value() != seen) {
+            seen = bar->value();
+            ++moves;
+        }
+    }
+    QCOMPARE(m_window->status(), ExampleWindow::Status::Done);
+    QVERIFY2(moves >= 2 || finished.size() == 1, "the progress bar never moved");
+
+    const QString text = m_window->resultText();
+    QVERIFY2(text.contains("быстрее всех наших"), qPrintable(text.left(300)));
+    QVERIFY(text.contains("Все найденные НОД совпадают с mpz_gcd"));
+    QVERIFY(text.contains("Случайные пары"));
+    QVERIFY(text.contains("Соседние числа Фибоначчи"));
+    for (const char *name : {"Евклид, деление", "Евклид, вычитание", "Бинарный (Стейн)", "Лемер",
+                             "GMP, mpz_gcd"})
+        QVERIFY2(text.contains(name), name);
+    // One table line per size from 64 to 32 768 bits, in each table.
+    for (const char *bits : {"\n64\t", "\n32768\t"})
+        QVERIFY2(text.contains(bits), bits);
+    // F(47 200), F(47 199) of 32 768 bits: Lamé's worst case, 47 198 divisions.
+    QVERIFY2(text.contains(frame::withCount(47198, "деление", "деления", "делений")),
+             qPrintable(text.right(600)));
+
+    QVERIFY(chart->isVisible());
+    const auto series = chart->chart()->series();
+    QCOMPARE(series.size(), 10);
+    for (QAbstractSeries *s : series)
+        QVERIFY(static_cast<QLineSeries *>(s)->count() >= 8);
+}
+
+void TestExample3::refusedTextLeavesTheSettings()
+{
+    // Letters and an out-of-range count are refused by the spin boxes
+    // themselves: what stays is a value the race accepts.
+    auto *pairs = child<QSpinBox>("pairsSpin");
+    pairs->selectAll();
+    QTest::keyClicks(pairs, "x99");
+    QVERIFY(pairs->value() >= 1 && pairs->value() <= 15);
+    QVERIFY(!pairs->text().contains('x'));
+    auto *limit = child<QSpinBox>("limitSpin");
+    limit->selectAll();
+    QTest::keyClicks(limit, "abc");
+    QCOMPARE(limit->value(), 100000);
+}
+
+void TestExample3::tinyStepLimitMakesSubtractionGiveUp()
+{
+    child<QComboBox>("maxBitsCombo")->setCurrentIndex(0); // up to 2048 bits
+    child<QSpinBox>("pairsSpin")->setValue(2);
+    child<QSpinBox>("limitSpin")->setValue(10);
+    QCOMPARE(run(child<QSpinBox>("limitSpin")), ExampleWindow::Status::Done);
+    const QString text = m_window->resultText();
+    QVERIFY2(text.contains("сдалось на " + frame::withCount(10, "шаге", "шагах", "шагах")),
+             qPrintable(text));
+    QVERIFY(text.contains("Все найденные НОД совпадают с mpz_gcd"));
+    // The chart leaves out the points where subtraction gave up.
+    for (QAbstractSeries *s : child<QChartView>("gcdChart")->chart()->series())
+        if (s->name() == "Евклид, вычитание")
+            QVERIFY(static_cast<QLineSeries *>(s)->count() < 6);
+}
+
+void TestExample3::cancelStopsTheRace()
+{
+    QSignalSpy finished(m_window.get(), &ExampleWindow::runFinished);
+    QTest::mouseClick(child<QPushButton>("computeButton"), Qt::LeftButton);
+    QVERIFY(m_window->isRunning());
+    QVERIFY(!child<QSpinBox>("pairsSpin")->isEnabled());
+    QTest::qWait(300);
+    QTest::mouseClick(child<QPushButton>("cancelButton"), Qt::LeftButton);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(m_window->status(), ExampleWindow::Status::Cancelled);
+    QVERIFY(m_window->resultText().contains("отменено"));
+    QVERIFY(child<QSpinBox>("pairsSpin")->isEnabled());
+    QVERIFY(!child<QChartView>("gcdChart")->isVisible());
+}
+
+QTEST_MAIN(TestExample3)
+#include "tst_example_3.moc"
