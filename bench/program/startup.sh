@@ -4,9 +4,11 @@
 #   bench/program/startup.sh [BUILD_FOLDER]      (default: build)
 # Under a private Xvfb, ROUNDS rounds (default 15) start each program in
 # turn (the order alternating) through bench_startwatch, which reports the
-# time to the mapped and fully drawn window and the RSS/PSS then held. The
-# medians and their ratios are printed beside the goals (1.15 × the empty
-# window). Then bench_launcher and bench_chooser run on the offscreen
+# time to the mapped and fully drawn window and the RSS/PSS then held: the
+# empty window (the floor), the same with one label, and the program. The
+# medians and the program's ratios to the floor are printed beside the goals
+# (1.15 × the empty window). PSS depends on what else runs that shares the
+# libraries; RSS does not. Then bench_launcher and bench_chooser run on the offscreen
 # platform; the time from a change to the started program's start is
 # compared with its goal (2 ms). SAMPLES=FILE keeps the raw start-up samples.
 set -euo pipefail
@@ -37,20 +39,23 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(cat "$work/display")
 export XDG_RUNTIME_DIR=$work
 
-measure() { # name program: one line "name map shown rss pss"
-    local line
-    line=$(cd "$(dirname "$2")" && "$watch" "$2" 2>/dev/null) || { echo "$1 did not show a window" >&2; exit 1; }
-    echo "$1 $line" | sed 's/[a-z_]*=//g'
+measure() { # name program [args]: one line "name map shown rss pss"
+    local name=$1 line
+    shift
+    line=$(cd "$(dirname "$1")" && "$watch" "$@" 2>/dev/null) || { echo "$name did not show a window" >&2; exit 1; }
+    echo "$name $line" | sed 's/[a-z_]*=//g'
 }
 
-# One start of each to warm the caches, not counted.
+# One start of each to warm the caches, not counted; then rounds of the
+# three, in turn forwards and backwards.
 measure empty "$empty" >/dev/null
+measure text "$empty" --label >/dev/null
 measure program "$program" >/dev/null
 for i in $(seq "$rounds"); do
     if [ $((i % 2)) -eq 1 ]; then
-        measure empty "$empty"; measure program "$program"
+        measure empty "$empty"; measure text "$empty" --label; measure program "$program"
     else
-        measure program "$program"; measure empty "$empty"
+        measure program "$program"; measure text "$empty" --label; measure empty "$empty"
     fi
 done >"$work/samples"
 [ -n "${SAMPLES:-}" ] && cp "$work/samples" "$SAMPLES"
@@ -61,18 +66,20 @@ median() { # name column
 }
 
 echo "Start-up and memory, medians of $rounds starts each (Xvfb, $(nproc) cores)"
-printf '%-22s %12s %12s %8s %8s\n' "" "empty window" "dorvenal" ratio goal
+echo "(the ratio is dorvenal / empty window; the window with one label shows what any text costs)"
+printf '%-18s %12s %12s %12s %7s %7s\n' "" "empty window" "one label" "dorvenal" ratio goal
 row() { # caption column unit goal
-    local e p
+    local e t p
     e=$(median empty "$2")
+    t=$(median text "$2")
     p=$(median program "$2")
-    printf '%-22s %9s %-2s %9s %-2s %8s %8s\n' "$1" "$e" "$3" "$p" "$3" \
+    printf '%-18s %9s %-2s %9s %-2s %9s %-2s %7s %7s\n' "$1" "$e" "$3" "$t" "$3" "$p" "$3" \
         "$(awk -v a="$p" -v b="$e" 'BEGIN { printf "%.3f", a / b }')" "$4"
 }
 row "window mapped" 2 ms ""
-row "window drawn" 3 ms "≤ 1.15"
-row "RSS after showing" 4 kB "≤ 1.15"
-row "PSS after showing" 5 kB "≤ 1.15"
+row "window drawn" 3 ms "1.15"
+row "RSS when shown" 4 kB "1.15"
+row "PSS when shown" 5 kB "1.15"
 
 echo
 echo "Launch command (Google Benchmark)"
