@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 namespace formlook {
 namespace {
@@ -56,7 +57,12 @@ void centreOnScreen(QWidget *window)
     window->ensurePolished();
     if (window->layout())
         window->layout()->activate(); // a fixed-size layout gives the window its final size
-    window->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
+    // The frame, where the platform knows it before the window is shown.
+    window->winId();
+    const QMargins frame =
+        window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QSize outer = window->size().grownBy(frame);
+    window->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer,
                                      screen->availableGeometry())
                      .topLeft());
 }

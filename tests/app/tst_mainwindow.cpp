@@ -1,0 +1,411 @@
+// The main window as laid out, its window flags, the exit command with its
+// confirmation, the end of the program, and the handler of escaped faults.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "application.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Runs `act` on the message box once it is shown (from within its own loop).
+// The watch ends with `context` if no box comes.
+void whenMessageBoxShown(QObject *context, std::function<void(QMessageBox *)> act)
+{
+    auto *poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(box);
+        }
+    });
+    poll->start(10);
+}
+
+QAbstractButton *buttonWithText(QMessageBox *box, const QString &text)
+{
+    for (QAbstractButton *b : box->buttons())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+// Runs the application's event loop until something ends it; false when it
+// did not end within the time given.
+bool loopEnds(int milliseconds)
+{
+    bool timedOut = false;
+    QTimer::singleShot(milliseconds, qApp, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    return QCoreApplication::exec() == 0 && !timedOut;
+}
+
+struct Thrower : QObject
+{
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("Сбой в обработчике");
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowAsLaidOut();
+    void childrenAsLaidOut_data();
+    void childrenAsLaidOut();
+    void menuBarHoldsThreeCommands();
+    void chooserAtStart();
+    void confirmationDialog();
+    void answersOtherThanYesChangeNothing_data();
+    void answersOtherThanYesChangeNothing();
+    void yesEndsTheLoop();
+    void exitAsksAndEndsWhileAboutBoxIsShown();
+    void closingMainWindowEndsAtOnce();
+    void faultInHandlerIsShownAndLoopGoesOn();
+    void iconIsSixteenColoursAtThirtyTwo();
+
+private:
+    QAction *action(const char *name) const { return m_form->findChild<QAction *>(name); }
+    QComboBox *chooser() const { return m_form->findChild<QComboBox *>("ComboBox2"); }
+
+    std::unique_ptr<TForm1> m_form;
+    TAboutBox *m_about = nullptr;
+    std::unique_ptr<QObject> m_context; // what a test leaves waiting ends with it
+};
+
+void TestMainWindow::init()
+{
+    m_context = std::make_unique<QObject>();
+    m_form = std::make_unique<TForm1>();
+    m_about = new TAboutBox(m_form.get());
+    m_form->setAboutBox(m_about);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_context.reset();
+    m_form.reset();
+    m_about = nullptr;
+}
+
+void TestMainWindow::windowAsLaidOut()
+{
+    QCOMPARE(m_form->objectName(), QString("Form1"));
+    QCOMPARE(m_form->windowTitle(), QString("Дорвенал"));
+
+    // Client area 802 x 515 below the menu bar, which is inside the window.
+    QMenuBar *bar = m_form->menuBar();
+    QCOMPARE(bar->objectName(), QString("MainMenu1"));
+    QVERIFY(!bar->isNativeMenuBar());
+    QCOMPARE(m_form->centralWidget()->size(), QSize(802, 515));
+    QCOMPARE(m_form->centralWidget()->y(), bar->height());
+    QCOMPARE(m_form->size(), QSize(802, 515 + bar->height()));
+
+    // Fixed size, close box only, a taskbar entry of its own.
+    QCOMPARE(m_form->minimumSize(), m_form->size());
+    QCOMPARE(m_form->maximumSize(), m_form->size());
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+    QVERIFY(!(flags & Qt::Tool & ~Qt::Window));
+
+    // Centred on the screen.
+    const QRect screen = m_form->screen()->availableGeometry();
+    // (Where the window is wider than the test platform's screen, the platform
+    // keeps its left edge on the screen: then it must cover the width.)
+    const QRect frame = m_form->frameGeometry();
+    const bool horizontal = frame.width() <= screen.width()
+                                ? std::abs(frame.center().x() - screen.center().x()) <= 1
+                                : frame.left() <= screen.left() && frame.right() >= screen.right();
+    QVERIFY2(horizontal && std::abs(frame.center().y() - screen.center().y()) <= 1,
+             qPrintable(QString("window %1,%2 %3x%4, screen %5,%6 %7x%8")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(screen.x())
+                            .arg(screen.y())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+
+    // The window's font and the 3-D face colour.
+    QCOMPARE(m_form->font().family(), QString("MS Sans Serif"));
+    QCOMPARE(m_form->font().pixelSize(), 11);
+    QVERIFY(!m_form->font().bold());
+    QCOMPARE(m_form->backgroundRole(), QPalette::Button);
+}
+
+void TestMainWindow::childrenAsLaidOut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("Label2") << "Label2" << QPoint(208, 192) << "Электронная поддержка курса"
+                            << "Times New Roman" << 27;
+    QTest::newRow("Label3") << "Label3" << QPoint(160, 248) << "Дорвенал" << "Times New Roman"
+                            << 33;
+}
+
+void TestMainWindow::childrenAsLaidOut()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, place);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+
+    auto *panel = m_form->findChild<QFrame *>("Panel1");
+    QVERIFY(panel);
+    QCOMPARE(panel->geometry(), QRect(16, 24, 769, 457));
+    QCOMPARE(panel->parentWidget(), m_form->centralWidget());
+    // A sunken edge two pixels wide, and the 3-D shadow colour inside it.
+    QCOMPARE(panel->frameWidth(), 2);
+    QCOMPARE(panel->frameShadow(), QFrame::Sunken);
+    QCOMPARE(panel->backgroundRole(), QPalette::Dark);
+
+    auto *label = panel->findChild<QLabel *>(name);
+    QVERIFY(label);
+    QCOMPARE(label->parentWidget(), panel);
+    QCOMPARE(label->pos() - panel->contentsRect().topLeft(), place);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->font().family(), family);
+    QCOMPARE(label->font().pixelSize(), pixels);
+    QVERIFY(!label->font().bold());
+    // Sized to its text, dark text on the panel.
+    QCOMPARE(label->size(), label->sizeHint());
+    QCOMPARE(label->foregroundRole(), QPalette::WindowText);
+    QVERIFY(panel->contentsRect().contains(label->geometry()));
+}
+
+void TestMainWindow::menuBarHoldsThreeCommands()
+{
+    const QList<QAction *> actions = m_form->menuBar()->actions();
+    QCOMPARE(actions.size(), 3);
+    const QStringList names = {"N2", "N4", "N3"};
+    const QStringList texts = {"Показать все примеры", "Выход", "О программе"};
+    int previousRight = -1;
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(actions[i]->objectName(), names[i]);
+        QCOMPARE(actions[i]->text(), texts[i]);
+        QVERIFY2(!actions[i]->text().contains('&'), "no mnemonics");
+        QVERIFY(!actions[i]->menu()); // a command on the bar itself
+        // Left to right in this order.
+        const QRect place = m_form->menuBar()->actionGeometry(actions[i]);
+        QVERIFY(place.left() > previousRight);
+        previousRight = place.right();
+    }
+}
+
+void TestMainWindow::chooserAtStart()
+{
+    QComboBox *c = chooser();
+    QVERIFY(c);
+    QCOMPARE(c->parentWidget(), m_form->centralWidget());
+    QCOMPARE(c->geometry(), QRect(16, 0, 257, 21));
+    QVERIFY(!c->isVisible());
+    QVERIFY(c->isEditable());
+    QVERIFY(!c->completer());
+    QCOMPARE(c->insertPolicy(), QComboBox::NoInsert);
+    QCOMPARE(c->maxVisibleItems(), 8);
+    QCOMPARE(c->currentText(), QString());
+    QCOMPARE(c->currentIndex(), -1);
+    const QStringList captions = {
+        "Арифметические действия с дробями 1",
+        "Умножение длинных чисел 2",
+        "Сравнение быстродействия алгоритмов нахождения НОД 3",
+        "Разложение на частное и остаток 4",
+        "Вычисление коэффициентов Безу 5",
+        "Простые множители 6",
+        "Решето Эратосфена 7",
+        "Нахождение НОД по каноническому разложению 8",
+        "Генерация последовательности Фибоначчи 9",
+        "Системы счисления 10",
+        "Модулярная арифметика 11",
+        "Поиск множителей методом Ферма 12",
+    };
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i)
+        items << c->itemText(i);
+    QCOMPARE(items, captions);
+    QCOMPARE(c->font(), m_form->font());
+}
+
+void TestMainWindow::confirmationDialog()
+{
+    bool checked = false;
+    whenMessageBoxShown(m_context.get(), [&](QMessageBox *box) {
+        checked = true;
+        QCOMPARE(box->windowTitle(), QString("Confirm"));
+        QCOMPARE(box->text(), QString("Вы точно хотите выйти из программы"));
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QVERIFY(box->isModal());
+        QAbstractButton *yes = buttonWithText(box, "&Yes");
+        QAbstractButton *no = buttonWithText(box, "&No");
+        QVERIFY(yes && no);
+        QCOMPARE(box->buttons().size(), 2);
+        QVERIFY2(yes->x() < no->x(), "Yes stands left of No");
+        QCOMPARE(box->defaultButton(), yes);
+        QCOMPARE(box->escapeButton(), no);
+        const QRect screen = box->screen()->availableGeometry();
+        QVERIFY((box->frameGeometry().center() - screen.center()).manhattanLength() <= 2);
+        no->click();
+    });
+    action("N4")->trigger();
+    QVERIFY(checked);
+}
+
+void TestMainWindow::answersOtherThanYesChangeNothing_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("No") << "No";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("Alt+N") << "Alt+N";
+}
+
+void TestMainWindow::answersOtherThanYesChangeNothing()
+{
+    QFETCH(QString, answer);
+    // The chooser shown with a text of the user's own.
+    action("N2")->trigger();
+    chooser()->lineEdit()->setText("Решето 7");
+
+    whenMessageBoxShown(m_context.get(), [&](QMessageBox *box) {
+        if (answer == "No")
+            QTest::mouseClick(buttonWithText(box, "&No"), Qt::LeftButton);
+        else if (answer == "Esc")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (answer == "Alt+N")
+            QTest::keyClick(box, Qt::Key_N, Qt::AltModifier);
+        else
+            box->close(); // what the dialog's close box does
+    });
+    // The loop would end at once if the answer had been taken for Yes.
+    QTimer::singleShot(0, action("N4"), &QAction::trigger);
+    QVERIFY(!loopEnds(500));
+    QVERIFY(m_form->isVisible());
+    QVERIFY(chooser()->isVisible());
+    QCOMPARE(chooser()->currentText(), QString("Решето 7"));
+    QCOMPARE(action("N2")->text(), QString("Скрыть все примеры"));
+}
+
+void TestMainWindow::yesEndsTheLoop()
+{
+    whenMessageBoxShown(m_context.get(), [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    QTimer::singleShot(0, action("N4"), &QAction::trigger);
+    QVERIFY(loopEnds(5000));
+}
+
+void TestMainWindow::exitAsksAndEndsWhileAboutBoxIsShown()
+{
+    action("N3")->trigger();
+    QVERIFY(m_about->isVisible());
+    bool asked = false;
+    whenMessageBoxShown(m_context.get(), [&](QMessageBox *box) {
+        asked = true;
+        buttonWithText(box, "&Yes")->click();
+    });
+    // The main window's menu is usable while the about box is shown.
+    QTimer::singleShot(0, action("N4"), &QAction::trigger);
+    QVERIFY(loopEnds(5000));
+    QVERIFY(asked);
+}
+
+void TestMainWindow::closingMainWindowEndsAtOnce()
+{
+    action("N3")->trigger();
+    QVERIFY(m_about->isVisible());
+    bool asked = false;
+    whenMessageBoxShown(m_context.get(), [&](QMessageBox *box) {
+        asked = true;
+        box->close();
+    });
+    QTimer::singleShot(0, m_form.get(), &QWidget::close);
+    QVERIFY(loopEnds(5000));
+    QVERIFY(!asked);
+    QVERIFY(!m_about->isVisible());
+}
+
+void TestMainWindow::faultInHandlerIsShownAndLoopGoesOn()
+{
+    Thrower thrower;
+    QString shown;
+    whenMessageBoxShown(m_context.get(), [&](QMessageBox *box) {
+        shown = box->text();
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+    // After the message the loop goes on running timers and events.
+    bool afterwards = false;
+    QTimer::singleShot(300, [&] { afterwards = true; });
+    QTRY_VERIFY(afterwards);
+    QCOMPARE(shown, QString("Сбой в обработчике"));
+    QVERIFY(m_form->isVisible());
+}
+
+void TestMainWindow::iconIsSixteenColoursAtThirtyTwo()
+{
+    QFile ico(":/dorvenal.ico");
+    QVERIFY(ico.open(QIODevice::ReadOnly));
+    const QByteArray data = ico.readAll();
+    QVERIFY(data.size() > 22 + 40);
+    // The directory: an icon (type 1) with one image of 32 x 32 pixels in 16
+    // colours, and the image's own header: 4 bits per pixel.
+    QCOMPARE(quint8(data[2]), quint8(1));
+    QCOMPARE(quint8(data[4]), quint8(1));
+    QCOMPARE(quint8(data[6]), quint8(32));
+    QCOMPARE(quint8(data[7]), quint8(32));
+    QCOMPARE(quint8(data[8]), quint8(16));
+    QCOMPARE(quint8(data[22 + 14]), quint8(4));
+    QCOMPARE(QImage::fromData(data, "ICO").size(), QSize(32, 32));
+    for (int size : {16, 32, 48, 64, 128, 256})
+        QCOMPARE(QImage(QString(":/icons/dorvenal-%1.png").arg(size)).size(), QSize(size, size));
+    QVERIFY(!qApp->windowIcon().isNull());
+}
+
+int main(int argc, char **argv)
+{
+    Application application(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
