@@ -17,6 +17,11 @@ QString num(const mpz_class &n)
     QString s = QString::fromStdString(n.get_str());
     if (!s.isEmpty() && s[0] == '-')
         s[0] = kMinus;
+    return breakable(s);
+}
+
+QString breakable(const QString &s)
+{
     if (s.size() <= kBreakEvery + 10)
         return s;
     // Line breaks for a long number: a text view lays out one long word in

@@ -30,6 +30,8 @@ QString num(const mpq_class &q);
 // n itself when it has at most `keep` digits, otherwise its first and last
 // digits around "…" and the count of digits: "12345…67890 (10 000 цифр)".
 QString shortNum(const mpz_class &n, int keep = 60);
+// A long run of digits with zero-width spaces every 50, as num() does.
+QString breakable(const QString &digits);
 // Number of decimal digits of |n| (1 for zero).
 std::size_t digitCount(const mpz_class &n);
 

@@ -83,6 +83,9 @@ DecimalExpansion decimalExpansion(const mpq_class &xIn, std::size_t maxDigits,
     factor = 5;
     const std::size_t s5 = mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), factor.get_mpz_t());
     e.preperiodLength = std::max(s2, s5);
+    e.twos = s2;
+    e.fives = s5;
+    e.coprimePart = rest;
     if (rest == 1) {
         e.periodLength = 0;
     } else if (mpz_sizeinbase(rest.get_mpz_t(), 10) <= 40) {

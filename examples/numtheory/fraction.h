@@ -51,6 +51,10 @@ struct DecimalExpansion
     // when it could not be found; the digits then hold at least
     // periodAtLeast digits without a repeat.
     std::size_t preperiodLength = 0;
+    // The denominator as 2^twos · 5^fives · coprimePart: the pre-period has
+    // max(twos, fives) digits, the period is the order of 10 modulo coprimePart.
+    std::size_t twos = 0, fives = 0;
+    mpz_class coprimePart;
     mpz_class periodLength;
     bool periodKnown = true;
     std::size_t periodAtLeast = 0;

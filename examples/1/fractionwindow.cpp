@@ -1,0 +1,218 @@
+#include "fractionwindow.h"
+
+#include "fraction.h"
+#include "parse.h"
+#include "random.h"
+#include "report.h"
+#include "ui_fractionwindow.h"
+
+using frame::num;
+using frame::shortNum;
+using frame::sup;
+using numtheory::FractionOp;
+
+namespace {
+
+const char *const kExplanation =
+    "<p>Дроби складывают и вычитают, приведя их к общему знаменателю; наименьший из общих "
+    "знаменателей — наименьшее общее кратное знаменателей:</p>"
+    "<p align=\"center\"><i>a</i>/<i>b</i> ± <i>c</i>/<i>d</i> = (<i>a</i>·<i>m</i>/<i>b</i> ± "
+    "<i>c</i>·<i>m</i>/<i>d</i>) / <i>m</i>,&nbsp;&nbsp; <i>m</i> = НОК(<i>b</i>, <i>d</i>) = "
+    "<i>b</i>·<i>d</i> / НОД(<i>b</i>, <i>d</i>).</p>"
+    "<p>При умножении перемножают числители и знаменатели, при делении умножают на обратную "
+    "дробь. Результат сокращают на НОД числителя и знаменателя, неправильную дробь записывают "
+    "смешанным числом. Десятичная запись несократимой дроби конечна, только если в знаменателе "
+    "нет простых множителей, кроме 2 и 5; иначе она периодическая: степени 2 и 5 дают цифры до "
+    "периода, а длина периода — наименьшее <i>k</i>, при котором 10<sup><i>k</i></sup> − 1 "
+    "делится на остальную часть знаменателя.</p>";
+
+constexpr std::size_t kDigitLimit = 100000;
+constexpr std::size_t kDecimalDigits = 10000; // computed
+constexpr std::size_t kShownDigits = 600;     // shown whole up to this length
+
+const char *const kOpSigns[] = {"+", "−", "·", ":"};
+
+QString fraction(const mpq_class &q)
+{
+    if (q.get_den() == 1)
+        return num(q.get_num());
+    return num(q.get_num()) + "/" + num(q.get_den());
+}
+
+QString bracketed(const mpq_class &q) { return q < 0 ? "(" + fraction(q) + ")" : fraction(q); }
+
+QString shortFraction(const mpq_class &q)
+{
+    if (q.get_den() == 1)
+        return shortNum(q.get_num());
+    return shortNum(q.get_num()) + "/" + shortNum(q.get_den());
+}
+
+QString mixed(const numtheory::FractionSteps &s)
+{
+    const QString sign = s.value < 0 ? QString(QChar(0x2212)) : QString();
+    return sign + num(s.whole) + "&nbsp;" + num(s.restNumerator) + "/" + num(s.value.get_den());
+}
+
+QString cut(const std::string &digits, std::size_t keep, bool *cutOff)
+{
+    *cutOff = digits.size() > keep;
+    return frame::breakable(QString::fromStdString(digits.substr(0, keep))) +
+           (*cutOff ? QString(QChar(0x2026)) : QString());
+}
+
+// The decimal as 1,58(3), and a sentence on its pre-period and period.
+void decimalPart(frame::Report &report, const mpq_class &value, const numtheory::Progress &progress)
+{
+    const numtheory::DecimalExpansion e = numtheory::decimalExpansion(value, kDecimalDigits, progress);
+    QString text = (e.negative ? QString(QChar(0x2212)) : QString()) + num(e.integerPart);
+    bool preCut = false, periodCut = false;
+    if (!e.preperiod.empty() || !e.period.empty())
+        text += "," + cut(e.preperiod, kShownDigits, &preCut);
+    if (!preCut && !e.period.empty())
+        text += "(" + cut(e.period, kShownDigits, &periodCut) + (e.complete() && !periodCut ? ")" : "");
+    report.heading("Десятичная запись");
+    report.paragraph(text);
+
+    const mpz_class den = value.get_den();
+    QString why = "Знаменатель " + shortNum(den);
+    if (den == 1) {
+        report.paragraph("Результат — целое число, дробной части нет.");
+        return;
+    }
+    why += QStringLiteral(" = 2%1 · 5%2 · %3: ")
+               .arg(sup(QString::number(e.twos)), sup(QString::number(e.fives)),
+                    shortNum(e.coprimePart));
+    if (e.preperiodLength > 0)
+        why += "до периода " +
+               frame::withCount(e.preperiodLength, "цифра", "цифры", "цифр") +
+               " — столько, сколько наибольший из показателей при 2 и 5";
+    else
+        why += "множителей 2 и 5 нет, и период начинается сразу после запятой";
+    if (e.coprimePart == 1) {
+        why += "; других множителей нет, поэтому дробь конечная.";
+    } else if (e.periodKnown) {
+        why += "; длина периода — порядок 10 по модулю " + shortNum(e.coprimePart) + ": " +
+               num(e.periodLength) + " (10" + sup(num(e.periodLength)) + " − 1 делится на " +
+               shortNum(e.coprimePart) + ", а меньшие степени — нет).";
+        if (periodCut || preCut)
+            why += QStringLiteral(" Показаны первые %1 цифр.").arg(kShownDigits);
+    } else {
+        why += QStringLiteral("; период длиннее %1 цифр: среди вычисленных цифр он не закончился, "
+                              "а его длину (порядок 10 по модулю %2) без разложения этого числа "
+                              "на множители не найти. Показаны первые %3 цифр.")
+                   .arg(e.periodAtLeast)
+                   .arg(shortNum(e.coprimePart))
+                   .arg(kShownDigits);
+    }
+    report.paragraph(why);
+}
+
+} // namespace
+
+FractionWindow::FractionWindow(QWidget *parent)
+    : frame::ExampleWindow("Арифметические действия с дробями", kExplanation, parent),
+      ui(new Ui::FractionInputs)
+{
+    auto *inputs = new QWidget;
+    ui->setupUi(inputs);
+    setInputs(inputs);
+    setPrepare([this] { return prepare(); });
+    setRandomFill([this] {
+        auto randomFraction = [] {
+            const long den = frame::randomBetween(2, 40);
+            long numerator = frame::randomBetween(1, 3 * den);
+            if (frame::randomBetween(0, 4) == 0)
+                numerator = -numerator;
+            mpq_class q(numerator, den);
+            q.canonicalize();
+            return QString::fromStdString(q.get_str());
+        };
+        ui->xEdit->setText(randomFraction());
+        ui->yEdit->setText(randomFraction());
+        ui->opCombo->setCurrentIndex(int(frame::randomBetween(0, 3)));
+    });
+}
+
+FractionWindow::~FractionWindow() { delete ui; }
+
+frame::Job FractionWindow::prepare()
+{
+    const mpq_class x = frame::readFraction(ui->xEdit, "x");
+    const mpq_class y = frame::readFraction(ui->yEdit, "y");
+    const QString why = QStringLiteral("для более длинных чисел расчёт шёл бы слишком долго.");
+    for (const auto &[q, name, edit] : {std::tuple{&x, "x", ui->xEdit}, std::tuple{&y, "y", ui->yEdit}}) {
+        frame::requireDigitsAtMost(q->get_num(), kDigitLimit, name, why, edit);
+        frame::requireDigitsAtMost(q->get_den(), kDigitLimit, name, why, edit);
+    }
+    const auto op = FractionOp(ui->opCombo->currentIndex());
+    if (op == FractionOp::Divide && y == 0)
+        throw frame::InputError(QStringLiteral("Поле «y»: делить на нуль нельзя — у нуля нет "
+                                               "обратной дроби. Введите дробь, отличную от нуля."),
+                                ui->yEdit);
+    return [x, y, op](const numtheory::Progress &progress) {
+        const numtheory::FractionSteps s = numtheory::fractionOperation(x, y, op, progress);
+        const QString sign = kOpSigns[int(op)];
+        frame::Report report;
+        QString answer = shortFraction(x) + " " + sign + " " +
+                         (y < 0 ? "(" + shortFraction(y) + ")" : shortFraction(y)) + " = " +
+                         fraction(s.value);
+        if (s.improper())
+            answer += " = " + mixed(s);
+        report.answer(answer);
+
+        report.heading("Решение");
+        const mpz_class &a = s.x.get_num(), &b = s.x.get_den(), &c = s.y.get_num(),
+                        &d = s.y.get_den();
+        if (x != s.x || y != s.y)
+            report.paragraph("Сначала дроби записаны несократимыми: <i>x</i> = " + fraction(s.x) +
+                             ", <i>y</i> = " + fraction(s.y) + ".");
+        switch (op) {
+        case FractionOp::Add:
+        case FractionOp::Subtract:
+            report.paragraph("Общий знаменатель — НОК знаменателей: НОК(" + num(b) + ", " + num(d) +
+                             ") = " + num(b) + "·" + num(d) + " / НОД(" + num(b) + ", " + num(d) +
+                             ") = " + num(mpz_class(b * d)) + " / " + num(s.denominatorGcd) +
+                             " = " + num(s.lcm) + ".");
+            report.paragraph("Дополнительные множители: " + num(s.lcm) + " / " + num(b) + " = " +
+                             num(s.factorX) + " и " + num(s.lcm) + " / " + num(d) + " = " +
+                             num(s.factorY) + "; новые числители: " + num(a) + "·" +
+                             num(s.factorX) + " = " + num(s.numeratorX) + " и " + num(c) + "·" +
+                             num(s.factorY) + " = " + num(s.numeratorY) + ".");
+            report.paragraph(QString(op == FractionOp::Add ? "Складываем" : "Вычитаем") +
+                             " числители: " + num(s.numeratorX) + " " + sign + " " +
+                             (s.numeratorY < 0 ? "(" + num(s.numeratorY) + ")" : num(s.numeratorY)) +
+                             " = " + num(s.rawNumerator) + ", получаем " + num(s.rawNumerator) +
+                             "/" + num(s.rawDenominator) + ".");
+            break;
+        case FractionOp::Multiply:
+            report.paragraph("Перемножаем числители и знаменатели: (" + num(a) + "·" + num(c) +
+                             ") / (" + num(b) + "·" + num(d) + ") = " + num(s.rawNumerator) + "/" +
+                             num(s.rawDenominator) + ".");
+            break;
+        case FractionOp::Divide:
+            report.paragraph("Делить на " + bracketed(s.y) + " — значит умножать на обратную дробь " +
+                             bracketed(mpq_class(1 / s.y)) + ": (" + num(a) + "·" + num(d) + ") / (" +
+                             num(b) + "·" + num(c) + ")" +
+                             (c < 0 ? ", знак переносим в числитель" : QString()) + " = " +
+                             num(s.rawNumerator) + "/" + num(s.rawDenominator) + ".");
+            break;
+        }
+        progress.check();
+        if (s.reducingGcd == 1)
+            report.paragraph("НОД(" + num(s.rawNumerator) + ", " + num(s.rawDenominator) +
+                             ") = 1 — дробь уже несократима.");
+        else
+            report.paragraph("Сокращаем на НОД(" + num(s.rawNumerator) + ", " +
+                             num(s.rawDenominator) + ") = " + num(s.reducingGcd) + ": " +
+                             fraction(s.value) + ".");
+        if (s.improper())
+            report.paragraph("Дробь неправильная: " + num(mpz_class(abs(s.value.get_num()))) + " = " +
+                             num(s.value.get_den()) + "·" + num(s.whole) + " + " +
+                             num(s.restNumerator) + ", поэтому " + fraction(s.value) + " = " +
+                             mixed(s) + ".");
+        progress.check();
+        decimalPart(report, s.value, progress);
+        return report.result();
+    };
+}

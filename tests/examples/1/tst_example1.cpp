@@ -1,0 +1,128 @@
+// Example 1's window: the default input, each operation, decimals with and
+// without a period, bad inputs, Отмена.
+#include "fractionwindow.h"
+#include "windowtest.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using Status = frame::ExampleWindow::Status;
+
+class TestExample1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void defaultInputAnswers();
+    void operations_data();
+    void operations();
+    void badInputKeepsText_data();
+    void badInputKeepsText();
+    void cancelStopsLongRun();
+
+private:
+    FractionWindow *window = nullptr;
+    QLineEdit *x = nullptr, *y = nullptr;
+    QComboBox *op = nullptr;
+};
+
+void TestExample1::init()
+{
+    window = new FractionWindow;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    x = window->findChild<QLineEdit *>("xEdit");
+    y = window->findChild<QLineEdit *>("yEdit");
+    op = window->findChild<QComboBox *>("opCombo");
+    QVERIFY(x && y && op);
+}
+
+void TestExample1::cleanup()
+{
+    delete window;
+    window = nullptr;
+}
+
+void TestExample1::defaultInputAnswers()
+{
+    QCOMPARE(window->windowTitle(), QString("Арифметические действия с дробями"));
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const QString text = window->resultText();
+    QVERIFY2(text.startsWith("5/6 + 3/4 = 19/12 = 1 7/12\n"), qPrintable(text));
+    QVERIFY(text.contains("НОК(6, 4) = 6·4 / НОД(6, 4) = 24 / 2 = 12."));
+    QVERIFY(text.contains("новые числители: 5·2 = 10 и 3·3 = 9"));
+    QVERIFY(text.contains("\n1,58(3)\n"));
+}
+
+void TestExample1::operations_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("answer");  // first line of the result
+    QTest::addColumn<QString>("decimal"); // the line with the decimal
+    QTest::newRow("1/7") << "1/7" << 0 << "0" << "1/7 + 0 = 1/7" << "0,(142857)";
+    QTest::newRow("1/6") << "1/3" << 1 << "1/6" << "1/3 − 1/6 = 1/6" << "0,1(6)";
+    QTest::newRow("22/7") << "22" << 2 << "1/7" << "22 · 1/7 = 22/7 = 3 1/7" << "3,(142857)";
+    QTest::newRow("divide negative") << "3/4" << 3 << "-3/8" << "3/4 : (−3/8) = −2" << "−2";
+    QTest::newRow("mixed numbers") << "-2 1/3" << 0 << "1 1/2" << "−7/3 + 3/2 = −5/6" << "−0,8(3)";
+    QTest::newRow("terminating") << "1/8" << 2 << "2/5" << "1/8 · 2/5 = 1/20" << "0,05";
+    QTest::newRow("reduces") << "2/4" << 0 << "3/6" << "1/2 + 1/2 = 1" << "1";
+}
+
+void TestExample1::operations()
+{
+    QFETCH(QString, a);
+    QFETCH(int, operation);
+    QFETCH(QString, b);
+    QFETCH(QString, answer);
+    QFETCH(QString, decimal);
+    windowtest::type(x, a);
+    windowtest::type(y, b);
+    op->setCurrentIndex(operation);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const QString text = window->resultText();
+    QVERIFY2(text.startsWith(answer + "\n"), qPrintable(text));
+    QVERIFY2(text.contains("Десятичная запись\n" + decimal + "\n"), qPrintable(text));
+}
+
+void TestExample1::badInputKeepsText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("zero denominator") << "x" << "3/0" << 0 << "Поле «x», позиция 3: знаменатель равен нулю";
+    QTest::newRow("division by zero") << "y" << "0/5" << 3 << "Поле «y»: делить на нуль нельзя";
+    QTest::newRow("decimal point") << "y" << "0.5" << 0 << "Поле «y», позиция 2: символ «.»";
+}
+
+void TestExample1::badInputKeepsText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(int, operation);
+    QFETCH(QString, message);
+    QLineEdit *edit = field == "x" ? x : y;
+    windowtest::type(edit, text);
+    op->setCurrentIndex(operation);
+    QCOMPARE(windowtest::compute(*window), Status::Failed);
+    QVERIFY2(window->errorText().contains(message), qPrintable(window->errorText()));
+    QCOMPARE(edit->text(), text);
+}
+
+void TestExample1::cancelStopsLongRun()
+{
+    // Denominators of 60 000 digits: 10 000 decimals by long division, each
+    // step a division of a number that long.
+    windowtest::type(x, "1/" + QString("123456789011").repeated(5000));
+    windowtest::type(y, "1/" + QString("987654321013").repeated(5000));
+    QCOMPARE(windowtest::computeAndCancel(*window), Status::Cancelled);
+    QVERIFY(window->resultText().contains("Вычисление отменено"));
+    QVERIFY(x->isEnabled());
+}
+
+QTEST_MAIN(TestExample1)
+#include "tst_example1.moc"
