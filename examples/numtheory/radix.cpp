@@ -4,6 +4,7 @@
 #include "radix.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 
@@ -199,6 +200,47 @@ mpz_class orderModPrimePower(unsigned long q, unsigned long r, unsigned long e)
     return lifted * o;
 }
 
+// Bases 2, 4, 8, 16 and 32 need no arithmetic: each digit is a group of k
+// bits of the binary value, so both directions are linear.
+int bitsPerDigit(int base)
+{
+    return (base & (base - 1)) == 0 ? std::countr_zero(unsigned(base)) : 0;
+}
+
+std::string bitGroupsToDigits(const mpz_class &x, int k, std::size_t width,
+                              const Progress &progress)
+{
+    const std::size_t bits = x == 0 ? 1 : mpz_sizeinbase(x.get_mpz_t(), 2);
+    const std::size_t count = std::max(width, (bits + std::size_t(k) - 1) / std::size_t(k));
+    std::string out;
+    out.reserve(count);
+    for (std::size_t i = count; i-- > 0;) {
+        int value = 0;
+        for (int j = k - 1; j >= 0; --j)
+            value = 2 * value + mpz_tstbit(x.get_mpz_t(), i * std::size_t(k) + std::size_t(j));
+        out.push_back(digitChar(value));
+        if ((i & 0xFFFF) == 0)
+            progress.step(1.0 - double(i) / double(count));
+    }
+    return out;
+}
+
+mpz_class digitsToBitGroups(std::string_view digits, int k, const Progress &progress)
+{
+    std::vector<std::uint64_t> words((digits.size() * std::size_t(k) + 63) / 64 + 1, 0);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const std::uint64_t value = std::uint64_t(digitValue(digits[digits.size() - 1 - i]));
+        const std::size_t bit = i * std::size_t(k);
+        words[bit / 64] |= value << (bit % 64);
+        if (bit % 64 + std::size_t(k) > 64)
+            words[bit / 64 + 1] |= value >> (64 - bit % 64);
+        if ((i & 0xFFFF) == 0)
+            progress.step(double(i) / double(digits.size()));
+    }
+    mpz_class x;
+    mpz_import(x.get_mpz_t(), words.size(), -1, sizeof(std::uint64_t), 0, 0, words.data());
+    return x;
+}
 } // namespace
 
 int digitValue(char c)
@@ -223,6 +265,8 @@ std::string toDigits(const mpz_class &value, int base, std::size_t width, const 
     mpz_class x = abs(value);
     if (value < 0)
         out.push_back('-');
+    if (const int k = bitsPerDigit(base))
+        return out + bitGroupsToDigits(x, k, width, progress);
     Powers powers(base);
     const std::size_t bits = mpz_sizeinbase(x.get_mpz_t(), 2);
     // The level whose square exceeds x: a square of a b-bit number has at
@@ -239,6 +283,8 @@ std::string toDigits(const mpz_class &value, int base, std::size_t width, const 
 
 mpz_class fromDigits(std::string_view digits, int base, const Progress &progress)
 {
+    if (const int k = bitsPerDigit(base))
+        return digitsToBitGroups(digits, k, progress);
     Powers powers(base);
     Reader reader{powers, progress};
     return reader.read(digits);
