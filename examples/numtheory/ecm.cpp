@@ -332,7 +332,9 @@ EcmStep ecmRun(const mpz_class &n, const EcmLevel &level, std::uint64_t seed, un
             const std::uint64_t index = nextCurve.fetch_add(1);
             if (index >= level.curves)
                 return;
-            const std::uint64_t sigma = 6 + splitmix(seed * 0x100000001B3ull + index) % (1ull << 32);
+            // Each level draws sigmas of its own: a curve that failed with
+            // a smaller B1 is not tried again.
+            const std::uint64_t sigma = 6 + splitmix(splitmix(seed ^ level.digits) + index) % (1ull << 32);
             std::optional<EcmCurve> curve = runCurve(n, sigma, plan, stopped);
             if (!curve)
                 return;

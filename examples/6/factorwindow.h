@@ -1,0 +1,9 @@
+// Example 6, "Простые множители": the shared window with this example's
+// inputs and job. The job factors n (trial division, rho, ECM, the
+// probable-prime test), then writes the canonical form, τ(n), σ(n), φ(n),
+// the table of factors with the method that found each, and the trace.
+#pragma once
+
+#include "examplewindow.h"
+
+frame::ExampleWindow *makeFactorWindow(QWidget *parent = nullptr);
