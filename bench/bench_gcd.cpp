@@ -31,8 +31,7 @@ std::vector<Pair> pairs(std::size_t bits)
 
 // Each iteration computes the GCDs of the same eight pairs, so a time is that
 // of eight GCDs; items_per_second counts single GCDs.
-template <class Gcd>
-void run(benchmark::State &state, Gcd gcd)
+template <class Gcd> void run(benchmark::State &state, Gcd gcd)
 {
     const std::vector<Pair> ps = pairs(std::size_t(state.range(0)));
     for (auto _ : state)
@@ -41,13 +40,22 @@ void run(benchmark::State &state, Gcd gcd)
     state.SetItemsProcessed(state.iterations() * std::int64_t(ps.size()));
 }
 
-void BM_Euclid(benchmark::State &s) { run(s, [](auto &a, auto &b) { return numtheory::gcdEuclid(a, b).steps; }); }
+void BM_Euclid(benchmark::State &s)
+{
+    run(s, [](auto &a, auto &b) { return numtheory::gcdEuclid(a, b).steps; });
+}
 void BM_Subtraction(benchmark::State &s)
 {
     run(s, [](auto &a, auto &b) { return numtheory::gcdSubtraction(a, b).steps; });
 }
-void BM_Binary(benchmark::State &s) { run(s, [](auto &a, auto &b) { return numtheory::gcdBinary(a, b).steps; }); }
-void BM_Lehmer(benchmark::State &s) { run(s, [](auto &a, auto &b) { return numtheory::gcdLehmer(a, b).steps; }); }
+void BM_Binary(benchmark::State &s)
+{
+    run(s, [](auto &a, auto &b) { return numtheory::gcdBinary(a, b).steps; });
+}
+void BM_Lehmer(benchmark::State &s)
+{
+    run(s, [](auto &a, auto &b) { return numtheory::gcdLehmer(a, b).steps; });
+}
 void BM_GmpGcd(benchmark::State &s)
 {
     mpz_class g;

@@ -56,8 +56,18 @@ void BM_GmpMul(benchmark::State &state)
 
 // Around the crossover (20 digits per limb, about), then the big sizes.
 #define SIZES                                                                                      \
-    Arg(200)->Arg(400)->Arg(500)->Arg(600)->Arg(700)->Arg(800)->Arg(1000)->Arg(1500)->Arg(2000)    \
-        ->Arg(5000)->Arg(10000)->Arg(100000)
+    Arg(200)                                                                                       \
+        ->Arg(400)                                                                                 \
+        ->Arg(500)                                                                                 \
+        ->Arg(600)                                                                                 \
+        ->Arg(700)                                                                                 \
+        ->Arg(800)                                                                                 \
+        ->Arg(1000)                                                                                \
+        ->Arg(1500)                                                                                \
+        ->Arg(2000)                                                                                \
+        ->Arg(5000)                                                                                \
+        ->Arg(10000)                                                                               \
+        ->Arg(100000)
 
 BENCHMARK(BM_Schoolbook)->SIZES->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Karatsuba)->SIZES->Arg(1000000)->Unit(benchmark::kMicrosecond);

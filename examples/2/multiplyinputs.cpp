@@ -14,13 +14,31 @@ MultiplyInputs::MultiplyInputs(QWidget *parent) : QWidget(parent), ui(new Ui::Mu
     ui->setupUi(this);
 }
 
-MultiplyInputs::~MultiplyInputs() { delete ui; }
+MultiplyInputs::~MultiplyInputs()
+{
+    delete ui;
+}
 
-bool MultiplyInputs::typed() const { return ui->typedRadio->isChecked(); }
-QLineEdit *MultiplyInputs::aEdit() const { return ui->aEdit; }
-QLineEdit *MultiplyInputs::bEdit() const { return ui->bEdit; }
-int MultiplyInputs::aDigits() const { return ui->aDigitsSpin->value(); }
-int MultiplyInputs::bDigits() const { return ui->bDigitsSpin->value(); }
+bool MultiplyInputs::typed() const
+{
+    return ui->typedRadio->isChecked();
+}
+QLineEdit *MultiplyInputs::aEdit() const
+{
+    return ui->aEdit;
+}
+QLineEdit *MultiplyInputs::bEdit() const
+{
+    return ui->bEdit;
+}
+int MultiplyInputs::aDigits() const
+{
+    return ui->aDigitsSpin->value();
+}
+int MultiplyInputs::bDigits() const
+{
+    return ui->bDigitsSpin->value();
+}
 
 void MultiplyInputs::fillRandom()
 {

@@ -101,12 +101,14 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
     constexpr int kShown = 2000;
 
     // The product in full goes to Копировать; the window shows its ends.
-    const QString product = digits <= std::size_t(kShown) ? num(race.product) : shortNum(race.product, 120);
+    const QString product =
+        digits <= std::size_t(kShown) ? num(race.product) : shortNum(race.product, 120);
     r.raw("<p style=\"font-size:13pt\"><b>a · b = " + frame::esc(product) + "</b></p>",
           "a · b = " + num(race.product) + "\n\n");
-    QString sizes = "В множителе a " + frame::withCount(frame::digitCount(a), "цифра", "цифры", "цифр") +
-                    ", в b — " + frame::withCount(frame::digitCount(b), "цифра", "цифры", "цифр") +
-                    ", в произведении — " + frame::withCount(digits, "цифра", "цифры", "цифр") + ".";
+    QString sizes =
+        "В множителе a " + frame::withCount(frame::digitCount(a), "цифра", "цифры", "цифр") +
+        ", в b — " + frame::withCount(frame::digitCount(b), "цифра", "цифры", "цифр") +
+        ", в произведении — " + frame::withCount(digits, "цифра", "цифры", "цифр") + ".";
     if (digits > std::size_t(kShown))
         sizes += " Произведение целиком копирует кнопка «Копировать».";
     r.paragraph(sizes);
@@ -116,11 +118,14 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
 
     const bool agree = race.karatsubaAgrees && (!race.schoolbookRan || race.schoolbookAgrees);
     if (agree)
-        r.paragraph(race.schoolbookRan
-                        ? QStringLiteral("Проверка: произведения школьного метода, метода Карацубы и GMP совпадают.")
-                        : QStringLiteral("Проверка: произведения метода Карацубы и GMP совпадают."));
+        r.paragraph(
+            race.schoolbookRan
+                ? QStringLiteral(
+                      "Проверка: произведения школьного метода, метода Карацубы и GMP совпадают.")
+                : QStringLiteral("Проверка: произведения метода Карацубы и GMP совпадают."));
     else
-        r.paragraph(QStringLiteral("<b>Ошибка: произведения не совпадают</b> — такого быть не должно."));
+        r.paragraph(
+            QStringLiteral("<b>Ошибка: произведения не совпадают</b> — такого быть не должно."));
 
     r.heading("Время одного умножения");
     frame::TraceTable times({"Метод", "Время", "Дольше, чем GMP, в", "Совпадает с GMP"});
@@ -145,11 +150,11 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
         r.paragraph("Карацуба быстрее школьного метода в " +
                     ratio(race.schoolbookSeconds, race.karatsubaSeconds) + " раза.");
     } else {
-        r.paragraph(QStringLiteral(
-                        "На таких коротких множителях Карацуба не быстрее школьного метода: "
-                        "половины короче %1 машинных слов он сам умножает по-школьному, а "
-                        "экономия на четвёртом умножении не окупает лишних сложений.")
-                        .arg(numtheory::kKaratsubaThreshold));
+        r.paragraph(
+            QStringLiteral("На таких коротких множителях Карацуба не быстрее школьного метода: "
+                           "половины короче %1 машинных слов он сам умножает по-школьному, а "
+                           "экономия на четвёртом умножении не окупает лишних сложений.")
+                .arg(numtheory::kKaratsubaThreshold));
     }
     if (race.gmpSeconds > 0 && race.karatsubaSeconds > race.gmpSeconds * 3)
         r.paragraph("GMP здесь быстрее: его ассемблерные циклы и методы Тоома и "
@@ -229,7 +234,8 @@ frame::ExampleWindow *createMultiplyWindow()
         return frame::Job([typed, a, b, da, db](const numtheory::Progress &progress) {
             const mpz_class x = typed ? a : frame::randomDigits(da);
             const mpz_class y = typed ? b : frame::randomDigits(db);
-            const numtheory::MultiplicationRace race = numtheory::raceMultiplication(x, y, progress);
+            const numtheory::MultiplicationRace race =
+                numtheory::raceMultiplication(x, y, progress);
             return report(x, y, !typed, race);
         });
     });

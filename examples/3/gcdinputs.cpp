@@ -9,7 +9,10 @@ GcdInputs::GcdInputs(QWidget *parent) : QWidget(parent), ui(new Ui::GcdInputs)
     ui->setupUi(this);
 }
 
-GcdInputs::~GcdInputs() { delete ui; }
+GcdInputs::~GcdInputs()
+{
+    delete ui;
+}
 
 numtheory::GcdRaceSettings GcdInputs::settings() const
 {

@@ -122,7 +122,8 @@ frame::Result report(const numtheory::GcdRaceSettings &settings,
     r.heading("Случайные пары");
     r.paragraph(QStringLiteral("Медианы по %1 на каждый размер; шаги — деления у Евклида, "
                                "вычитания у вычитания и бинарного алгоритма; у Лемера — проходы "
-                               "по длинным числам и шаги Евклида на последних двух словах. Вычитание останавливается на %2.")
+                               "по длинным числам и шаги Евклида на последних двух словах. "
+                               "Вычитание останавливается на %2.")
                     .arg(frame::withCount(settings.pairs, "паре", "парам", "парам"),
                          frame::withCount(settings.subtractionLimit, "шаге", "шагах", "шагах")));
     r.table(table(rows, false, settings.subtractionLimit));
@@ -184,8 +185,8 @@ frame::ExampleWindow *createGcdWindow()
     window->setPrepare([inputs, chart] {
         const numtheory::GcdRaceSettings settings = inputs->settings();
         return frame::Job([settings, chart](const numtheory::Progress &progress) {
-            auto rows = std::make_shared<std::vector<GcdRaceRow>>(
-                numtheory::raceGcd(settings, progress));
+            auto rows =
+                std::make_shared<std::vector<GcdRaceRow>>(numtheory::raceGcd(settings, progress));
             frame::Result result = report(settings, *rows);
             // The chart is a widget: it is filled on the GUI thread.
             result.apply = [chart, rows] { chart->setRace(*rows); };

@@ -49,7 +49,10 @@ inline mpz_class toMpz(const Limb *limbs, std::size_t n)
     return x;
 }
 
-inline mpz_class toMpz(const Limbs &limbs) { return toMpz(limbs.data(), limbs.size()); }
+inline mpz_class toMpz(const Limbs &limbs)
+{
+    return toMpz(limbs.data(), limbs.size());
+}
 
 // Compares two normalized numbers: negative, zero or positive.
 inline int compare(const Limb *a, std::size_t na, const Limb *b, std::size_t nb)

@@ -140,9 +140,9 @@ Cosequence leadingCosequence(SignedDoubleLimb x, SignedDoubleLimb y)
 // result is known to be ≥ 0; x and y have n limbs (y zero-extended).
 struct Combination
 {
-    std::uint64_t plus;   // magnitude of the positive coefficient
-    std::uint64_t minus;  // magnitude of the other
-    bool plusOnX;         // whether the positive one multiplies x
+    std::uint64_t plus;  // magnitude of the positive coefficient
+    std::uint64_t minus; // magnitude of the other
+    bool plusOnX;        // whether the positive one multiplies x
 };
 
 Combination combination(std::int64_t s, std::int64_t t)

@@ -31,8 +31,8 @@ namespace numtheory {
 struct GcdResult
 {
     mpz_class gcd;
-    std::uint64_t steps = 0;  // divisions, subtractions or passes over the numbers
-    bool gaveUp = false;      // subtraction only: the step limit was reached, gcd is unset
+    std::uint64_t steps = 0; // divisions, subtractions or passes over the numbers
+    bool gaveUp = false;     // subtraction only: the step limit was reached, gcd is unset
 };
 
 inline constexpr std::uint64_t kDefaultSubtractionLimit = 1000000;

@@ -17,23 +17,30 @@
 
 namespace numtheory {
 
-enum class GcdMethod { Euclid, Subtraction, Binary, Lehmer, Gmp };
+enum class GcdMethod
+{
+    Euclid,
+    Subtraction,
+    Binary,
+    Lehmer,
+    Gmp
+};
 inline constexpr std::size_t kGcdMethods = 5;
 
 struct GcdTiming
 {
-    double medianSeconds = 0;  // one run; for a subtraction that gave up, the time until then
-    double medianSteps = 0;    // 0 for GMP, whose steps are not counted
-    unsigned gaveUp = 0;       // subtraction only: pairs where the step limit was hit
-    bool agrees = true;        // every gcd found equals GMP's
+    double medianSeconds = 0; // one run; for a subtraction that gave up, the time until then
+    double medianSteps = 0;   // 0 for GMP, whose steps are not counted
+    unsigned gaveUp = 0;      // subtraction only: pairs where the step limit was hit
+    bool agrees = true;       // every gcd found equals GMP's
 };
 
 struct GcdRaceRow
 {
-    bool fibonacci = false;        // F(n), F(n+1) rather than random pairs
-    unsigned long index = 0;       // n of the pair F(n + 1), F(n), for a Fibonacci row
-    std::size_t bits = 0;          // the size of the larger number
-    unsigned pairs = 0;            // how many pairs (or repetitions) the medians are over
+    bool fibonacci = false;  // F(n), F(n+1) rather than random pairs
+    unsigned long index = 0; // n of the pair F(n + 1), F(n), for a Fibonacci row
+    std::size_t bits = 0;    // the size of the larger number
+    unsigned pairs = 0;      // how many pairs (or repetitions) the medians are over
     std::array<GcdTiming, kGcdMethods> methods{};
 
     const GcdTiming &operator[](GcdMethod m) const { return methods[std::size_t(m)]; }
@@ -42,8 +49,8 @@ struct GcdRaceRow
 struct GcdRaceSettings
 {
     std::vector<std::size_t> bits = {64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768};
-    unsigned pairs = 5;                       // random pairs per size
-    bool fibonacci = true;                    // also race on F(n), F(n+1) of each size
+    unsigned pairs = 5;    // random pairs per size
+    bool fibonacci = true; // also race on F(n), F(n+1) of each size
     std::uint64_t subtractionLimit = kDefaultSubtractionLimit;
     unsigned long seed = 1;
 };

@@ -153,9 +153,9 @@ void karatsubaBalanced(Limb *r, const Limb *a, const Limb *b, std::size_t n, Lim
     Limb *da = scratch, *db = scratch + m, *p = scratch + 2 * m, *next = scratch + 4 * m;
     const bool negativeA = absDifference(da, a, m, a + m, h);
     const bool negativeB = absDifference(db, b, m, b + m, h);
-    karatsubaBalanced(r, a, b, m, next, work);                   // z0
-    karatsubaBalanced(r + 2 * m, a + m, b + m, h, next, work);   // z2
-    karatsubaBalanced(p, da, db, m, next, work);                 // |a0 − a1|·|b0 − b1|
+    karatsubaBalanced(r, a, b, m, next, work);                 // z0
+    karatsubaBalanced(r + 2 * m, a + m, b + m, h, next, work); // z2
+    karatsubaBalanced(p, da, db, m, next, work);               // |a0 − a1|·|b0 − b1|
 
     Limb *middle = next; // 2m + 1 limbs, free again after the recursion
     std::copy(r, r + 2 * m, middle);
@@ -270,7 +270,10 @@ mpz_class withSign(const Limbs &magnitude, bool negative)
     return negative ? mpz_class(-x) : x;
 }
 
-bool productNegative(const mpz_class &a, const mpz_class &b) { return sgn(a) * sgn(b) < 0; }
+bool productNegative(const mpz_class &a, const mpz_class &b)
+{
+    return sgn(a) * sgn(b) < 0;
+}
 
 } // namespace
 
@@ -391,8 +394,7 @@ MultiplicationRace raceMultiplication(const mpz_class &a, const mpz_class &b,
         return std::chrono::duration<double>(elapsed).count() / double(runs);
     };
 
-    const bool schoolbook =
-        std::max(decimalDigits(a), decimalDigits(b)) <= kSchoolbookMaxDigits;
+    const bool schoolbook = std::max(decimalDigits(a), decimalDigits(b)) <= kSchoolbookMaxDigits;
     const Limbs la = bignum::fromMpz(a), lb = bignum::fromMpz(b);
     const bool negative = productNegative(a, b);
 
@@ -404,7 +406,8 @@ MultiplicationRace raceMultiplication(const mpz_class &a, const mpz_class &b,
 
     MultiplicationRace race;
     progress.report(0);
-    race.gmpSeconds = timed([&] { mpz_mul(race.product.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t()); });
+    race.gmpSeconds =
+        timed([&] { mpz_mul(race.product.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t()); });
 
     Limbs product;
     race.karatsubaSeconds = timed([&] { product = karatsubaLimbs(la, lb, progress, 0, kShare); });

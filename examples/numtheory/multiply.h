@@ -32,27 +32,26 @@ bignum::Limbs multiplyKaratsuba(const bignum::Limbs &a, const bignum::Limbs &b,
                                 const Progress &progress = {});
 
 // The same on signed integers (the sign is the product of the signs).
-mpz_class multiplySchoolbook(const mpz_class &a, const mpz_class &b,
-                             const Progress &progress = {});
+mpz_class multiplySchoolbook(const mpz_class &a, const mpz_class &b, const Progress &progress = {});
 mpz_class multiplyKaratsuba(const mpz_class &a, const mpz_class &b, const Progress &progress = {});
 
 // The column multiplication as written at school, in decimal. Digits and
 // carries are indexed by their place, 0 being the units.
 struct ColumnRow
 {
-    int digit = 0;           // the digit of the second factor this row multiplies by
-    std::size_t shift = 0;   // its place: the row is written shifted left by this much
-    std::string partial;     // |a| · digit, in decimal
-    std::vector<int> carry;  // carry[i]: what was carried into place i of the row
+    int digit = 0;          // the digit of the second factor this row multiplies by
+    std::size_t shift = 0;  // its place: the row is written shifted left by this much
+    std::string partial;    // |a| · digit, in decimal
+    std::vector<int> carry; // carry[i]: what was carried into place i of the row
 };
 
 struct ColumnLayout
 {
-    bool negative = false;         // the product's sign
-    std::string a, b;              // |a| and |b| in decimal
-    std::vector<ColumnRow> rows;   // one per digit of |b|, units first
-    std::vector<int> sumCarry;     // sumCarry[i]: carried into column i of the addition
-    std::string product;           // |a · b| in decimal
+    bool negative = false;       // the product's sign
+    std::string a, b;            // |a| and |b| in decimal
+    std::vector<ColumnRow> rows; // one per digit of |b|, units first
+    std::vector<int> sumCarry;   // sumCarry[i]: carried into column i of the addition
+    std::string product;         // |a · b| in decimal
 };
 
 // Factors with more digits than this are not written out in columns.
@@ -71,13 +70,13 @@ inline constexpr std::size_t kSchoolbookMaxDigits = 300000;
 // few milliseconds, and each time is the time of one product.
 struct MultiplicationRace
 {
-    mpz_class product;                 // GMP's product, the reference
+    mpz_class product; // GMP's product, the reference
     double gmpSeconds = 0;
     double karatsubaSeconds = 0;
     double schoolbookSeconds = 0;
-    bool schoolbookRan = false;        // false above kSchoolbookMaxDigits
+    bool schoolbookRan = false; // false above kSchoolbookMaxDigits
     bool karatsubaAgrees = false;
-    bool schoolbookAgrees = false;     // meaningful only when schoolbookRan
+    bool schoolbookAgrees = false; // meaningful only when schoolbookRan
 };
 
 MultiplicationRace raceMultiplication(const mpz_class &a, const mpz_class &b,

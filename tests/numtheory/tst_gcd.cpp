@@ -84,8 +84,8 @@ void TestGcd::handCases_data()
 {
     QTest::addColumn<mpz_class>("a");
     QTest::addColumn<mpz_class>("b");
-    const mpz_class word("18446744073709551615");          // 2^64 − 1
-    const mpz_class ones(mpz_class(power2(64 * 40)) - 1);  // forty all-ones limbs
+    const mpz_class word("18446744073709551615");         // 2^64 − 1
+    const mpz_class ones(mpz_class(power2(64 * 40)) - 1); // forty all-ones limbs
     QTest::newRow("0, 0") << mpz_class(0) << mpz_class(0);
     QTest::newRow("0, 5") << mpz_class(0) << mpz_class(5);
     QTest::newRow("−5, 0") << mpz_class(-5) << mpz_class(0);
@@ -98,8 +98,7 @@ void TestGcd::handCases_data()
     QTest::newRow("2^100, 2^37·3") << power2(100) << mpz_class(power2(37) * 3);
     QTest::newRow("2^1000, 2^999") << power2(1000) << power2(999);
     QTest::newRow("2^64, 2^64 − 1") << power2(64) << word;
-    QTest::newRow("2^128 + 1, 2^64 + 1")
-        << mpz_class(power2(128) + 1) << mpz_class(power2(64) + 1);
+    QTest::newRow("2^128 + 1, 2^64 + 1") << mpz_class(power2(128) + 1) << mpz_class(power2(64) + 1);
     QTest::newRow("F(100), F(101)") << fibonacci(100) << fibonacci(101);
     QTest::newRow("F(2001), F(2000)") << fibonacci(2001) << fibonacci(2000);
     QTest::newRow("F(3000), F(1500): F(1500) divides") << fibonacci(3000) << fibonacci(1500);

@@ -16,7 +16,10 @@ Q_DECLARE_METATYPE(mpz_class)
 namespace {
 
 // 2^(64·limbs) − 1: every limb all ones, so that every addition carries.
-mpz_class allOnes(unsigned limbs) { return (mpz_class(1) << (64 * limbs)) - 1; }
+mpz_class allOnes(unsigned limbs)
+{
+    return (mpz_class(1) << (64 * limbs)) - 1;
+}
 
 std::string describe(const mpz_class &a, const mpz_class &b)
 {
@@ -79,7 +82,8 @@ void TestMultiply::handCases_data()
         QTest::newRow("all ones " + n_ + "×" + QByteArray::number(qulonglong(n - 1)))
             << allOnes(n) << allOnes(n - 1);
     }
-    QTest::newRow("power of the word base") << mpz_class(mpz_class(1) << (64 * 300)) << allOnes(301);
+    QTest::newRow("power of the word base")
+        << mpz_class(mpz_class(1) << (64 * 300)) << allOnes(301);
     QTest::newRow("one limb times 1000 limbs") << mpz_class(3) << allOnes(1000);
     QTest::newRow("unbalanced 33×1000") << allOnes(33) << allOnes(1000);
     QTest::newRow("unbalanced 100×1001") << mpz_class(-allOnes(100)) << allOnes(1001);
@@ -132,10 +136,10 @@ void TestMultiply::columnLayoutFollowsSchoolRules_data()
     QTest::newRow("999 × 999") << mpz_class(999) << mpz_class(999);
     QTest::newRow("1205 × 30") << mpz_class(1205) << mpz_class(30);
     QTest::newRow("−12 × 34") << mpz_class(-12) << mpz_class(34);
-    QTest::newRow("30 nines squared") << mpz_class(std::string(30, '9'))
-                                      << mpz_class("-" + std::string(30, '9'));
-    QTest::newRow("mixed 30 digits") << mpz_class("123456789012345678909876543210")
-                                     << mpz_class("5");
+    QTest::newRow("30 nines squared")
+        << mpz_class(std::string(30, '9')) << mpz_class("-" + std::string(30, '9'));
+    QTest::newRow("mixed 30 digits")
+        << mpz_class("123456789012345678909876543210") << mpz_class("5");
 }
 
 void TestMultiply::columnLayoutFollowsSchoolRules()

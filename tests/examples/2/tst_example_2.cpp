@@ -32,8 +32,7 @@ private slots:
     void columnLayoutText();
 
 private:
-    template <class T>
-    T *child(const char *name)
+    template <class T> T *child(const char *name)
     {
         T *w = m_window->findChild<T *>(name);
         if (!w)
@@ -52,7 +51,10 @@ void TestExample2::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-void TestExample2::cleanup() { m_window.reset(); }
+void TestExample2::cleanup()
+{
+    m_window.reset();
+}
 
 ExampleWindow::Status TestExample2::runWithEnter(QWidget *where)
 {
@@ -86,11 +88,17 @@ void TestExample2::badInputIsReportedAndKept_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("message");
-    QTest::newRow("letter in a") << "12x4" << "5" << "a";
-    QTest::newRow("empty b") << "12" << "" << "b";
-    QTest::newRow("two signs") << "--3" << "5" << "a";
-    QTest::newRow("a million and one digits")
-        << QString(1000001, '7') << "5" << "миллиона";
+    QTest::newRow("letter in a") << "12x4"
+                                 << "5"
+                                 << "a";
+    QTest::newRow("empty b") << "12"
+                             << ""
+                             << "b";
+    QTest::newRow("two signs") << "--3"
+                               << "5"
+                               << "a";
+    QTest::newRow("a million and one digits") << QString(1000001, '7') << "5"
+                                              << "миллиона";
 }
 
 void TestExample2::badInputIsReportedAndKept()
@@ -128,8 +136,7 @@ void TestExample2::randomFactorsOfTheChosenLength()
     QCOMPARE(runWithEnter(child<QSpinBox>("aDigitsSpin")), ExampleWindow::Status::Done);
     const QString sizes = "В множителе a " + frame::withCount(50000, "цифра", "цифры", "цифр") +
                           ", в b — " + frame::withCount(25, "цифра", "цифры", "цифр");
-    QVERIFY2(m_window->resultText().contains(sizes),
-             qPrintable(m_window->resultText().left(400)));
+    QVERIFY2(m_window->resultText().contains(sizes), qPrintable(m_window->resultText().left(400)));
 }
 
 void TestExample2::cancelStopsALongRun()

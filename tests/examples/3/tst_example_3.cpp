@@ -32,8 +32,7 @@ private slots:
     void cancelStopsTheRace();
 
 private:
-    template <class T>
-    T *child(const char *name)
+    template <class T> T *child(const char *name)
     {
         T *w = m_window->findChild<T *>(name);
         if (!w)
@@ -53,7 +52,10 @@ void TestExample3::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-void TestExample3::cleanup() { m_window.reset(); }
+void TestExample3::cleanup()
+{
+    m_window.reset();
+}
 
 ExampleWindow::Status TestExample3::run(QWidget *where)
 {
@@ -66,7 +68,8 @@ ExampleWindow::Status TestExample3::run(QWidget *where)
 
 void TestExample3::defaultRaceFillsTableAndChart()
 {
-    QCOMPARE(m_window->windowTitle(), QString("Сравнение быстродействия алгоритмов нахождения НОД"));
+    QCOMPARE(m_window->windowTitle(),
+             QString("Сравнение быстродействия алгоритмов нахождения НОД"));
     auto *chart = child<QChartView>("gcdChart");
     QVERIFY(!chart->isVisible());
 
@@ -75,26 +78,24 @@ void TestExample3::defaultRaceFillsTableAndChart()
     QVERIFY(m_window->isRunning());
     // The window keeps handling events: the progress bar moves on.
     auto *bar = child<QProgressBar>("progressBar");
-    int seen = -1, moves = 0;
-    while (finished.isEmpty() && finished.wait(200))
-        ;
+    int seen = bar->value(), moves = 0;
     while (finished.isEmpty()) {
         QTest::qWait(100);
-        if (bar->value() != seen) {
+        if (finished.isEmpty() && bar->value() != seen) {
             seen = bar->value();
             ++moves;
         }
     }
     QCOMPARE(m_window->status(), ExampleWindow::Status::Done);
-    QVERIFY2(moves >= 2 || finished.size() == 1, "the progress bar never moved");
+    QVERIFY2(moves >= 3, qPrintable(QString("the progress bar moved %1 times").arg(moves)));
 
     const QString text = m_window->resultText();
     QVERIFY2(text.contains("быстрее всех наших"), qPrintable(text.left(300)));
     QVERIFY(text.contains("Все найденные НОД совпадают с mpz_gcd"));
     QVERIFY(text.contains("Случайные пары"));
     QVERIFY(text.contains("Соседние числа Фибоначчи"));
-    for (const char *name : {"Евклид, деление", "Евклид, вычитание", "Бинарный (Стейн)", "Лемер",
-                             "GMP, mpz_gcd"})
+    for (const char *name :
+         {"Евклид, деление", "Евклид, вычитание", "Бинарный (Стейн)", "Лемер", "GMP, mpz_gcd"})
         QVERIFY2(text.contains(name), name);
     // One table line per size from 64 to 32 768 bits, in each table.
     for (const char *bits : {"\n64\t", "\n32768\t"})
@@ -106,8 +107,15 @@ void TestExample3::defaultRaceFillsTableAndChart()
     QVERIFY(chart->isVisible());
     const auto series = chart->chart()->series();
     QCOMPARE(series.size(), 10);
-    for (QAbstractSeries *s : series)
-        QVERIFY(static_cast<QLineSeries *>(s)->count() >= 8);
+    // A point for every size; subtraction loses those where it gave up on
+    // some pair (random pairs from 8 192 bits on need more than 100 000 steps).
+    for (QAbstractSeries *s : series) {
+        const int points = static_cast<QLineSeries *>(s)->count();
+        if (s->name() == "Евклид, вычитание")
+            QVERIFY2(points >= 5 && points <= 10, qPrintable(QString::number(points)));
+        else
+            QVERIFY2(points == 10, qPrintable(s->name() + ": " + QString::number(points)));
+    }
 }
 
 void TestExample3::refusedTextLeavesTheSettings()
