@@ -61,18 +61,28 @@ QString cut(const std::string &digits, std::size_t keep, bool *cutOff)
            (*cutOff ? QString(QChar(0x2026)) : QString());
 }
 
-// The decimal as 1,58(3), and a sentence on its pre-period and period.
-void decimalPart(frame::Report &report, const mpq_class &value, const numtheory::Progress &progress)
+// The decimal as 1,58(3) (cut with "…" when long).
+QString decimalText(const numtheory::DecimalExpansion &e, bool *shownWhole)
 {
-    const numtheory::DecimalExpansion e = numtheory::decimalExpansion(value, kDecimalDigits, progress);
     QString text = (e.negative ? QString(QChar(0x2212)) : QString()) + num(e.integerPart);
     bool preCut = false, periodCut = false;
     if (!e.preperiod.empty() || !e.period.empty())
         text += "," + cut(e.preperiod, kShownDigits, &preCut);
     if (!preCut && !e.period.empty())
         text += "(" + cut(e.period, kShownDigits, &periodCut) + (e.complete() && !periodCut ? ")" : "");
+    *shownWhole = e.complete() && !preCut && !periodCut;
+    return text;
+}
+
+// The decimal and a sentence on its pre-period and period.
+void decimalPart(frame::Report &report, const mpq_class &value,
+                 const numtheory::DecimalExpansion &e)
+{
+    bool whole = false;
     report.heading("Десятичная запись");
-    report.paragraph(text);
+    report.paragraph(decimalText(e, &whole));
+    const bool preCut = e.preperiod.size() > kShownDigits,
+               periodCut = !preCut && e.period.size() > kShownDigits;
 
     const mpz_class den = value.get_den();
     QString why = "Знаменатель " + shortNum(den);
@@ -80,9 +90,16 @@ void decimalPart(frame::Report &report, const mpq_class &value, const numtheory:
         report.paragraph("Результат — целое число, дробной части нет.");
         return;
     }
-    why += QStringLiteral(" = 2%1 · 5%2 · %3: ")
-               .arg(sup(QString::number(e.twos)), sup(QString::number(e.fives)),
-                    shortNum(e.coprimePart));
+    QStringList factors;
+    if (e.twos > 0)
+        factors << "2" + (e.twos > 1 ? sup(QString::number(e.twos)) : QString());
+    if (e.fives > 0)
+        factors << "5" + (e.fives > 1 ? sup(QString::number(e.fives)) : QString());
+    if (e.coprimePart != 1)
+        factors << shortNum(e.coprimePart);
+    if (factors.size() > 1)
+        why += " = " + factors.join("·");
+    why += ": ";
     if (e.preperiodLength > 0)
         why += "до периода " +
                frame::withCount(e.preperiodLength, "цифра", "цифры", "цифр") +
@@ -159,6 +176,12 @@ frame::Job FractionWindow::prepare()
                          fraction(s.value);
         if (s.improper())
             answer += " = " + mixed(s);
+        const numtheory::DecimalExpansion decimal =
+            numtheory::decimalExpansion(s.value, kDecimalDigits, progress);
+        bool whole = false;
+        const QString decimalShort = decimalText(decimal, &whole);
+        if (s.value.get_den() != 1 && whole && decimalShort.size() <= 60)
+            answer += " = " + decimalShort;
         report.answer(answer);
 
         report.heading("Решение");
@@ -212,7 +235,7 @@ frame::Job FractionWindow::prepare()
                              num(s.restNumerator) + ", поэтому " + fraction(s.value) + " = " +
                              mixed(s) + ".");
         progress.check();
-        decimalPart(report, s.value, progress);
+        decimalPart(report, s.value, decimal);
         return report.result();
     };
 }

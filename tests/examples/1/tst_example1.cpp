@@ -50,10 +50,11 @@ void TestExample1::defaultInputAnswers()
     QCOMPARE(window->windowTitle(), QString("Арифметические действия с дробями"));
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
-    QVERIFY2(text.startsWith("5/6 + 3/4 = 19/12 = 1 7/12\n"), qPrintable(text));
+    QVERIFY2(text.startsWith("5/6 + 3/4 = 19/12 = 1 7/12 = 1,58(3)\n"), qPrintable(text));
     QVERIFY(text.contains("НОК(6, 4) = 6·4 / НОД(6, 4) = 24 / 2 = 12."));
     QVERIFY(text.contains("новые числители: 5·2 = 10 и 3·3 = 9"));
     QVERIFY(text.contains("\n1,58(3)\n"));
+    QVERIFY(text.contains("Знаменатель 12 = 2^2·3: до периода 2\u00a0цифры"));
 }
 
 void TestExample1::operations_data()
@@ -63,12 +64,12 @@ void TestExample1::operations_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("answer");  // first line of the result
     QTest::addColumn<QString>("decimal"); // the line with the decimal
-    QTest::newRow("1/7") << "1/7" << 0 << "0" << "1/7 + 0 = 1/7" << "0,(142857)";
-    QTest::newRow("1/6") << "1/3" << 1 << "1/6" << "1/3 − 1/6 = 1/6" << "0,1(6)";
-    QTest::newRow("22/7") << "22" << 2 << "1/7" << "22 · 1/7 = 22/7 = 3 1/7" << "3,(142857)";
+    QTest::newRow("1/7") << "1/7" << 0 << "0" << "1/7 + 0 = 1/7 = 0,(142857)" << "0,(142857)";
+    QTest::newRow("1/6") << "1/3" << 1 << "1/6" << "1/3 − 1/6 = 1/6 = 0,1(6)" << "0,1(6)";
+    QTest::newRow("22/7") << "22" << 2 << "1/7" << "22 · 1/7 = 22/7 = 3 1/7 = 3,(142857)" << "3,(142857)";
     QTest::newRow("divide negative") << "3/4" << 3 << "-3/8" << "3/4 : (−3/8) = −2" << "−2";
-    QTest::newRow("mixed numbers") << "-2 1/3" << 0 << "1 1/2" << "−7/3 + 3/2 = −5/6" << "−0,8(3)";
-    QTest::newRow("terminating") << "1/8" << 2 << "2/5" << "1/8 · 2/5 = 1/20" << "0,05";
+    QTest::newRow("mixed numbers") << "-2 1/3" << 0 << "1 1/2" << "−7/3 + 3/2 = −5/6 = −0,8(3)" << "−0,8(3)";
+    QTest::newRow("terminating") << "1/8" << 2 << "2/5" << "1/8 · 2/5 = 1/20 = 0,05" << "0,05";
     QTest::newRow("reduces") << "2/4" << 0 << "3/6" << "1/2 + 1/2 = 1" << "1";
 }
 
