@@ -1,0 +1,69 @@
+#include "canonicalinputs.h"
+
+#include "parse.h"
+#include "random.h"
+#include "report.h"
+#include "ui_canonicalinputs.h"
+
+#include <QRegularExpression>
+
+CanonicalInputs::CanonicalInputs(QWidget *parent) : QWidget(parent), ui(new Ui::CanonicalInputs)
+{
+    ui->setupUi(this);
+}
+
+CanonicalInputs::~CanonicalInputs()
+{
+    delete ui;
+}
+
+QLineEdit *CanonicalInputs::numbersEdit() const
+{
+    return ui->numbersEdit;
+}
+
+std::vector<mpz_class> CanonicalInputs::numbers() const
+{
+    QLineEdit *edit = ui->numbersEdit;
+    const QStringList pieces = edit->text().split(QRegularExpression("[,;]"));
+    if (edit->text().trimmed().isEmpty())
+        throw frame::InputError(QStringLiteral("Поле «Числа» пусто: введите хотя бы два целых "
+                                               "числа через запятую, например 360, 84."),
+                                edit);
+    if (pieces.size() < 2)
+        throw frame::InputError(QStringLiteral("Поле «Числа»: нужно хотя бы два числа через "
+                                               "запятую, а введено одно."),
+                                edit);
+    if (pieces.size() > kMostNumbers)
+        throw frame::InputError(QStringLiteral("Поле «Числа»: можно ввести не больше %1 чисел, "
+                                               "а введено %2.")
+                                    .arg(kMostNumbers)
+                                    .arg(pieces.size()),
+                                edit);
+    std::vector<mpz_class> values;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString label = QStringLiteral("число %1").arg(i + 1);
+        if (pieces[i].trimmed().isEmpty())
+            throw frame::InputError(QStringLiteral("Поле «Числа»: %1 пусто — между запятыми "
+                                                   "ничего нет.")
+                                        .arg(label),
+                                    edit);
+        const mpz_class n = frame::parseInteger(pieces[i], QStringLiteral("Числа: ") + label, edit);
+        frame::requireDigitsAtMost(
+            n, kMostDigits, QStringLiteral("Числа: ") + label,
+            QStringLiteral("разложение более длинных чисел могло бы затянуться на часы."), edit);
+        values.push_back(n);
+    }
+    return values;
+}
+
+void CanonicalInputs::fillRandom()
+{
+    // A common part and small cofactors, so that the GCD is not 1.
+    const long common = frame::randomBetween(2, 60) * frame::randomBetween(1, 30);
+    const int count = int(frame::randomBetween(2, 4));
+    QStringList parts;
+    for (int i = 0; i < count; ++i)
+        parts << QString::number(common * frame::randomBetween(1, 200));
+    ui->numbersEdit->setText(parts.join(", "));
+}
