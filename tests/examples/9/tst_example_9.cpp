@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gmpxx.h>
 
@@ -104,9 +105,12 @@ void TestExample9::copyHoldsEveryNumberWhole()
     QVERIFY(copied.contains("\n10000\t" + QString::fromStdString(fib(10000)) + "\n"));
     QVERIFY(copied.contains("\n5000\t" + QString::fromStdString(fib(5000)) + "\n"));
     QVERIFY(copied.contains("= 1\u2009500\u2009000\u2009000\u2009000\u2009000\u2009000"));
-    // The screen shows the first rows only, and says so.
-    QVERIFY(w.window->findChild<QWidget *>("resultView") != nullptr);
-    QVERIFY(copied.contains("Кнопка «Копировать» копирует все 10\u2009000\u00A0чисел целиком"));
+    // The screen shows the first rows and a shortened F(n) only, and says so.
+    const QString shown = w.window->findChild<QTextBrowser *>("resultView")->toPlainText();
+    QVERIFY(shown.contains("ещё 9900\u00A0строк не показаны"));
+    QVERIFY(shown.contains("Кнопка «Копировать» копирует все 10\u2009000\u00A0чисел целиком"));
+    QVERIFY(!shown.contains(QString::fromStdString(fib(10000))));
+    QVERIFY(shown.size() < 100'000);
 }
 
 void TestExample9::badModulus_data()
