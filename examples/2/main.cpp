@@ -12,6 +12,7 @@ int main(int argc, char *argv[])
     // Digit groups in the spin boxes as a Russian reader writes them.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     const std::unique_ptr<frame::ExampleWindow> window(createMultiplyWindow());
+    window->resize(1000, 860);
     window->show();
     return app.exec();
 }
