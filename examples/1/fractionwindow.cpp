@@ -68,8 +68,10 @@ QString decimalText(const numtheory::DecimalExpansion &e, bool *shownWhole)
     bool preCut = false, periodCut = false;
     if (!e.preperiod.empty() || !e.period.empty())
         text += "," + cut(e.preperiod, kShownDigits, &preCut);
-    if (!preCut && !e.period.empty())
-        text += "(" + cut(e.period, kShownDigits, &periodCut) + (e.complete() && !periodCut ? ")" : "");
+    if (!preCut && !e.period.empty()) {
+        const QString period = cut(e.period, kShownDigits, &periodCut);
+        text += "(" + period + (e.complete() && !periodCut ? ")" : "");
+    }
     *shownWhole = e.complete() && !preCut && !periodCut;
     return text;
 }

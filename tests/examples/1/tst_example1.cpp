@@ -20,6 +20,7 @@ private slots:
     void operations();
     void badInputKeepsText_data();
     void badInputKeepsText();
+    void enterInAnyFieldComputes();
     void cancelStopsLongRun();
 
 private:
@@ -70,6 +71,7 @@ void TestExample1::operations_data()
     QTest::newRow("divide negative") << "3/4" << 3 << "-3/8" << "3/4 : (−3/8) = −2" << "−2";
     QTest::newRow("mixed numbers") << "-2 1/3" << 0 << "1 1/2" << "−7/3 + 3/2 = −5/6 = −0,8(3)" << "−0,8(3)";
     QTest::newRow("terminating") << "1/8" << 2 << "2/5" << "1/8 · 2/5 = 1/20 = 0,05" << "0,05";
+    QTest::newRow("long period") << "1/9967" << 0 << "0" << "1/9967 + 0 = 1/9967" << "0,(0001003310";
     QTest::newRow("reduces") << "2/4" << 0 << "3/6" << "1/2 + 1/2 = 1" << "1";
 }
 
@@ -86,7 +88,7 @@ void TestExample1::operations()
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
     QVERIFY2(text.startsWith(answer + "\n"), qPrintable(text));
-    QVERIFY2(text.contains("Десятичная запись\n" + decimal + "\n"), qPrintable(text));
+    QVERIFY2(text.contains("Десятичная запись\n" + decimal), qPrintable(text));
 }
 
 void TestExample1::badInputKeepsText_data()
@@ -112,6 +114,17 @@ void TestExample1::badInputKeepsText()
     QCOMPARE(windowtest::compute(*window), Status::Failed);
     QVERIFY2(window->errorText().contains(message), qPrintable(window->errorText()));
     QCOMPARE(edit->text(), text);
+}
+
+void TestExample1::enterInAnyFieldComputes()
+{
+    for (QWidget *field : {static_cast<QWidget *>(x), static_cast<QWidget *>(op),
+                           static_cast<QWidget *>(y)}) {
+        QSignalSpy finished(window, &frame::ExampleWindow::runFinished);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY2(finished.wait(5000), field->objectName().toLatin1());
+    }
 }
 
 void TestExample1::cancelStopsLongRun()
