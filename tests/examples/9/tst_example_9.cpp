@@ -107,8 +107,9 @@ void TestExample9::copyHoldsEveryNumberWhole()
     QVERIFY(copied.contains("= 1\u2009500\u2009000\u2009000\u2009000\u2009000\u2009000"));
     // The screen shows the first rows and a shortened F(n) only, and says so.
     const QString shown = w.window->findChild<QTextBrowser *>("resultView")->toPlainText();
-    QVERIFY(shown.contains("ещё 9900\u00A0строк не показаны"));
-    QVERIFY(shown.contains("Кнопка «Копировать» копирует все 10\u2009000\u00A0чисел целиком"));
+    // (toPlainText() turns no-break and thin spaces into plain ones.)
+    QVERIFY(shown.contains("ещё 9900 строк не показаны"));
+    QVERIFY(shown.contains("Кнопка «Копировать» копирует все 10 000 чисел целиком"));
     QVERIFY(!shown.contains(QString::fromStdString(fib(10000))));
     QVERIFY(shown.size() < 100'000);
 }
