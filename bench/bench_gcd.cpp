@@ -65,14 +65,28 @@ void BM_GmpGcd(benchmark::State &s)
     });
 }
 
-#define SIZES Arg(64)->Arg(256)->Arg(1000)->Arg(10000)
-
-BENCHMARK(BM_Euclid)->SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Subtraction)->Arg(64)->Arg(256)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Binary)->SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lehmer)->SIZES->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GmpGcd)->SIZES->Arg(100000)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
-BENCHMARK_MAIN();
+// All algorithms one after another for each size, so that the rows to
+// compare are measured side by side; subtraction only while it is quick,
+// and 100 000 bits only for Lehmer and GMP.
+int main(int argc, char **argv)
+{
+    for (int bits : {64, 256, 1000, 10000, 100000}) {
+        auto add = [bits](const char *name, void (*f)(benchmark::State &)) {
+            benchmark::RegisterBenchmark(name, f)->Arg(bits)->Unit(benchmark::kMicrosecond);
+        };
+        if (bits <= 10000) {
+            add("Euclid", BM_Euclid);
+            if (bits <= 1000)
+                add("Subtraction", BM_Subtraction);
+            add("Binary", BM_Binary);
+        }
+        add("Lehmer", BM_Lehmer);
+        add("GmpGcd", BM_GmpGcd);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

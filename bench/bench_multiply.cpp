@@ -54,25 +54,27 @@ void BM_GmpMul(benchmark::State &state)
     state.counters["limbs"] = double(f.a.size());
 }
 
-// Around the crossover (20 digits per limb, about), then the big sizes.
-#define SIZES                                                                                      \
-    Arg(200)                                                                                       \
-        ->Arg(400)                                                                                 \
-        ->Arg(500)                                                                                 \
-        ->Arg(600)                                                                                 \
-        ->Arg(700)                                                                                 \
-        ->Arg(800)                                                                                 \
-        ->Arg(1000)                                                                                \
-        ->Arg(1500)                                                                                \
-        ->Arg(2000)                                                                                \
-        ->Arg(5000)                                                                                \
-        ->Arg(10000)                                                                               \
-        ->Arg(100000)
-
-BENCHMARK(BM_Schoolbook)->SIZES->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Karatsuba)->SIZES->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GmpMul)->SIZES->Arg(1000000)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
-BENCHMARK_MAIN();
+// The three methods one after another for each size, so that the rows to
+// compare are measured side by side: around the crossover (about 19 digits
+// per limb), then the large sizes.
+int main(int argc, char **argv)
+{
+    for (int digits :
+         {200, 400, 500, 600, 700, 800, 1000, 1500, 2000, 5000, 10000, 100000, 1000000}) {
+        benchmark::RegisterBenchmark("Schoolbook", BM_Schoolbook)
+            ->Arg(digits)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("Karatsuba", BM_Karatsuba)
+            ->Arg(digits)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("GmpMul", BM_GmpMul)
+            ->Arg(digits)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

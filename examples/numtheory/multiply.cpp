@@ -233,16 +233,16 @@ Limbs schoolbookLimbs(const Limbs &a, const Limbs &b, const Progress &progress, 
     const std::size_t na = longer.size(), nb = shorter.size();
     Limbs r(na + nb);
     Work work(progress, double(na) * double(nb), from, to);
-    // Rows in blocks of about 2^16 word products between two looks at the
-    // Progress: r += longer · shorter[j..j+rows) · W^j.
+    // Row by row, r += longer · shorter[j] · W^j, with a look at the Progress
+    // after about 2^16 word products.
     const std::size_t rows = std::clamp<std::size_t>((std::size_t(1) << 16) / na, 1, nb);
-    Limbs block(na + rows);
-    for (std::size_t j = 0; j < nb; j += rows) {
-        const std::size_t count = std::min(rows, nb - j);
-        basecase(block.data(), longer.data(), na, shorter.data() + j, count);
-        addInto(r.data() + j, na + nb - j, block.data(), na + count);
-        work.add(double(na) * double(count));
+    r[na] = mulLimb(r.data(), longer.data(), na, shorter[0]);
+    for (std::size_t j = 1; j < nb; ++j) {
+        r[na + j] = addMulLimb(r.data() + j, longer.data(), na, shorter[j]);
+        if (j % rows == 0)
+            work.add(double(na) * double(rows));
     }
+    work.add(double(na) * double(nb % rows));
     bignum::normalize(r);
     return r;
 }
