@@ -1,0 +1,240 @@
+// Example 7's window on the offscreen platform: the default grid and its
+// animation controls, the count mode with its published check, bad bounds in
+// both modes, and a cancelled count up to 10¹².
+#include "sievegridpanel.h"
+#include "sievegridview.h"
+#include "sievewindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+
+#include <memory>
+
+using frame::ExampleWindow;
+
+namespace {
+
+// Digits grouped by thin spaces, as the result writes long numbers.
+QString grouped(quint64 n)
+{
+    QString digits = QString::number(n);
+    if (digits.size() > 4)
+        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+            digits.insert(i, QChar(0x2009));
+    return digits;
+}
+
+struct Window
+{
+    std::unique_ptr<ExampleWindow> window{makeSieveWindow()};
+    QComboBox *mode = window->findChild<QComboBox *>("modeCombo");
+    QLineEdit *n = window->findChild<QLineEdit *>("nEdit");
+    QSpinBox *threads = window->findChild<QSpinBox *>("threadsSpin");
+    SieveGridPanel *panel = window->findChild<SieveGridPanel *>("sieveGridPanel");
+    SieveGridView *view = window->findChild<SieveGridView *>("gridView");
+
+    Window()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(mode && n && threads && panel && view);
+    }
+
+    QPushButton *button(const char *name) const { return window->findChild<QPushButton *>(name); }
+
+    void type(const QString &text)
+    {
+        n->selectAll();
+        QTest::keyClicks(n, text);
+    }
+
+    // Picks the count mode with the keyboard, as a student could.
+    void chooseCount()
+    {
+        mode->setFocus();
+        QTest::keyClick(mode, Qt::Key_Down);
+        QCOMPARE(mode->currentIndex(), 1);
+    }
+
+    ExampleWindow::Status pressEnter()
+    {
+        QSignalSpy finished(window.get(), &ExampleWindow::runFinished);
+        QTest::keyClick(n, Qt::Key_Return);
+        if (finished.isEmpty() && !finished.wait(30000))
+            return ExampleWindow::Status::Running;
+        return window->status();
+    }
+};
+
+} // namespace
+
+class TestExample7 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultGridAnimates();
+    void gridControls();
+    void countModeChecksPublishedValue();
+    void badBound_data();
+    void badBound();
+    void cancelStopsCountToTenToTheTwelfth();
+};
+
+void TestExample7::defaultGridAnimates()
+{
+    Window w;
+    QCOMPARE(w.window->windowTitle(), QString("Решето Эратосфена"));
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    const QString text = w.window->resultText();
+    QVERIFY2(text.contains("π(100) = 25"), qPrintable(text.left(300)));
+    QVERIFY(text.contains("2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, "
+                          "67, 71, 73, 79, 83, 89, 97."));
+    // The passes of 2, 3, 5 and 7: 49 + 31 + 16 + 8 crossings.
+    QVERIFY(text.contains("7\t49\t8\t3\t25"));
+    QVERIFY(w.panel->isVisible());
+    QCOMPARE(w.view->crossingsInAll(), std::size_t(104));
+
+    // Playing on its own, faster at the top speed.
+    QVERIFY(w.panel->isPlaying());
+    w.window->findChild<QSlider *>("speedSlider")->setValue(10);
+    QTRY_VERIFY_WITH_TIMEOUT(w.view->crossedSoFar() >= 20, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.view->atEnd(), 5000);
+    QVERIFY(!w.panel->isPlaying());
+    QVERIFY(w.panel->findChild<QLabel *>("statusLabel")->text().contains("Осталось 25"));
+    // The first cell is 1, the eleventh starts the second row of ten.
+    QCOMPARE(w.view->numberAt(QPoint(5, 5)), 1u);
+    const int cell = w.view->width() > 440 ? 44 : w.view->width() / 10;
+    QCOMPARE(w.view->numberAt(QPoint(5, cell + 5)), 11u);
+}
+
+void TestExample7::gridControls()
+{
+    Window w;
+    w.type("30");
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    // 2 crosses 4 … 30 (14 numbers), 3 crosses 9 … 30 (8), 5 crosses 25, 30.
+    QCOMPARE(w.view->crossingsInAll(), std::size_t(24));
+
+    QTest::mouseClick(w.button("playButton"), Qt::LeftButton);
+    QVERIFY(!w.panel->isPlaying());
+    QCOMPARE(w.button("playButton")->text(), QString("Продолжить"));
+    const std::size_t before = w.view->crossedSoFar();
+    QTest::mouseClick(w.button("stepButton"), Qt::LeftButton);
+    QCOMPARE(w.view->crossedSoFar(), before + 1);
+
+    // The rest of the pass of 2, then all of the pass of 3.
+    QTest::mouseClick(w.button("passButton"), Qt::LeftButton);
+    if (w.view->crossedSoFar() == 14) {
+        QVERIFY(w.view->status().contains("кратные 3"));
+        QTest::mouseClick(w.button("passButton"), Qt::LeftButton);
+    }
+    QCOMPARE(w.view->crossedSoFar(), std::size_t(22));
+    QVERIFY(w.view->status().contains("кратные 5, начиная с 5² = 25"));
+
+    QTest::mouseClick(w.button("endButton"), Qt::LeftButton);
+    QVERIFY(w.view->atEnd());
+    QCOMPARE(w.view->crossedSoFar(), std::size_t(24));
+    QVERIFY(!w.button("stepButton")->isEnabled());
+
+    QTest::mouseClick(w.button("restartButton"), Qt::LeftButton);
+    QCOMPARE(w.view->crossedSoFar(), std::size_t(0));
+    QVERIFY(w.panel->isPlaying());
+}
+
+void TestExample7::countModeChecksPublishedValue()
+{
+    Window w;
+    w.chooseCount();
+    QCOMPARE(w.n->text(), QString("1 000 000 000"));
+    QVERIFY(!w.panel->isVisible());
+    QVERIFY(w.threads->isVisible());
+    QVERIFY(w.window->findChild<QLabel *>("explanationLabel")->text().contains("сегменты"));
+    const QString hint = w.window->findChild<QLabel *>("nHint")->text();
+    QVERIFY2(hint.contains("10¹²") && hint.contains("потоках"), qPrintable(hint));
+
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    const QString text = w.window->resultText();
+    QVERIFY2(text.contains("π(" + grouped(1'000'000'000) + ") = " + grouped(50847534)),
+             qPrintable(text.left(300)));
+    QVERIFY(text.contains("совпадает с опубликованным значением"));
+    // The last ten primes below 10⁹, the largest one 999 999 937.
+    QVERIFY(text.contains(grouped(999'999'937) + "\t8"));
+    QVERIFY(text.contains(grouped(999'999'733) + "\t—"));
+
+    // A non-round bound on one thread: no published value, still a count.
+    w.type("1234567");
+    w.threads->setValue(1);
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    QVERIFY(w.window->resultText().contains("π(" + grouped(1234567) + ") = " + grouped(95360)));
+    QVERIFY(!w.window->resultText().contains("опубликованным"));
+}
+
+void TestExample7::badBound_data()
+{
+    QTest::addColumn<bool>("count");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("grid, too large") << false << "20000"
+                                     << "Подсчёт π(N)";
+    QTest::newRow("grid, one") << false << "1"
+                               << "не меньше 2";
+    QTest::newRow("grid, negative") << false << "-7"
+                                    << "не меньше 2";
+    QTest::newRow("grid, letters") << false << "1OO"
+                                   << "Поле «N»";
+    QTest::newRow("grid, empty") << false << ""
+                                 << "Поле «N»";
+    QTest::newRow("count, beyond 10^12") << true << "1000000000001"
+                                         << "10¹²";
+    QTest::newRow("count, a fraction") << true << "1/2"
+                                       << "Поле «N»";
+}
+
+void TestExample7::badBound()
+{
+    QFETCH(bool, count);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Window w;
+    if (count)
+        w.chooseCount();
+    w.type(typed);
+    if (typed.isEmpty())
+        w.n->clear();
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Failed);
+    QVERIFY2(w.window->errorText().contains(message), qPrintable(w.window->errorText()));
+    QCOMPARE(w.n->text(), typed);
+    // Mended, the same window computes.
+    w.type("50");
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    QVERIFY(w.window->resultText().contains("π(50) = 15"));
+}
+
+void TestExample7::cancelStopsCountToTenToTheTwelfth()
+{
+    Window w;
+    w.chooseCount();
+    w.type("1000000000000");
+    QSignalSpy finished(w.window.get(), &ExampleWindow::runFinished);
+    QTest::keyClick(w.n, Qt::Key_Return);
+    QVERIFY(w.window->isRunning());
+    QVERIFY(!w.n->isEnabled());
+    auto *cancel = w.button("cancelButton");
+    QVERIFY(cancel->isEnabled());
+    QTest::qWait(100);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(w.window->status(), ExampleWindow::Status::Cancelled);
+    QVERIFY(w.n->isEnabled());
+    QCOMPARE(w.n->text(), QString("1000000000000"));
+}
+
+QTEST_MAIN(TestExample7)
+#include "tst_example_7.moc"
