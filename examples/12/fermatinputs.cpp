@@ -1,0 +1,36 @@
+#include "fermatinputs.h"
+#include "ui_fermatinputs.h"
+
+#include "random.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+
+FermatInputs::FermatInputs(QWidget *parent) : QWidget(parent), ui(new Ui::FermatInputs)
+{
+    ui->setupUi(this);
+}
+
+FermatInputs::~FermatInputs() { delete ui; }
+
+QLineEdit *FermatInputs::numberEdit() const { return ui->numberEdit; }
+QSpinBox *FermatInputs::limitSpin() const { return ui->limitSpin; }
+QSpinBox *FermatInputs::rowsSpin() const { return ui->rowsSpin; }
+
+void FermatInputs::fillRandom()
+{
+    mpz_class p, q;
+    const mpz_class start = frame::randomDigits(std::size_t(frame::randomBetween(6, 12)));
+    mpz_nextprime(p.get_mpz_t(), start.get_mpz_t());
+    // Mostly a gap about √p, which Fermat's method closes in a few steps;
+    // one time in four a second prime of its own length, far away.
+    mpz_class gap;
+    if (frame::randomBetween(0, 3) == 0)
+        gap = frame::randomDigits(p.get_str().size());
+    else
+        gap = frame::randomBelow(mpz_class(mpz_class(4) * sqrt(p)) + 1);
+    const mpz_class after = p + gap;
+    mpz_nextprime(q.get_mpz_t(), after.get_mpz_t());
+    const mpz_class n = (mpz_class(1) << frame::randomBetween(0, 3)) * p * q;
+    ui->numberEdit->setText(QString::fromStdString(n.get_str()));
+}

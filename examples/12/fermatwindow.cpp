@@ -1,0 +1,193 @@
+#include "fermatwindow.h"
+
+#include "fermat.h"
+#include "fermatinputs.h"
+#include "parse.h"
+#include "report.h"
+
+#include <QLineEdit>
+#include <QSpinBox>
+
+using namespace numtheory;
+
+namespace {
+
+const char *const kExplanation =
+    "<p>Нечётное n = a·b с a ≤ b есть разность квадратов: n = x<sup>2</sup> − y<sup>2</sup> = "
+    "(x − y)(x + y), где x = (a + b)/2, y = (b − a)/2. <b>Метод Ферма</b> перебирает x = ⌈√n⌉, "
+    "⌈√n⌉ + 1, … и проверяет, не стало ли x<sup>2</sup> − n полным квадратом y<sup>2</sup>. "
+    "Первым находится разложение с a, ближайшим к √n, и на него уходит</p>"
+    "<p align=\"center\">(n/a + a)/2 − ⌈√n⌉ + 1 шагов:</p>"
+    "<p>близким множителям хватает одного-двух шагов при любой длине n, далёким нужны миллиарды, а "
+    "простое n доходит лишь до разложения 1·n через (n + 1)/2 − ⌈√n⌉ + 1 шагов. У чётного n "
+    "множители могут быть разной чётности, и тогда x и y не целые, поэтому сначала отделяется "
+    "степень двойки; найденные множители раскладываются тем же методом. Следите за столбцом "
+    "x<sup>2</sup> − n: он растёт на 2x + 1 за шаг, и квадрат появляется, когда x доходит до "
+    "середины между множителями.</p>";
+
+constexpr int kCellDigits = 40;
+constexpr std::size_t kMaxDigits = 1000;
+
+struct Request
+{
+    mpz_class n;
+    FermatOptions options;
+};
+
+QString power(const mpz_class &p, unsigned e)
+{
+    return frame::num(p) + (e > 1 ? frame::sup(QString::number(e)) : QString());
+}
+
+QString steps(const mpz_class &count)
+{
+    const unsigned long long small = count.fits_ulong_p() ? count.get_ui() : 0;
+    if (count.fits_ulong_p())
+        return frame::withCount(small, "шаг", "шага", "шагов");
+    return frame::shortNum(count) + " шагов";
+}
+
+QString answer(const FermatFactorization &f)
+{
+    QStringList parts;
+    if (f.twos > 0)
+        parts << power(2, f.twos);
+    for (const FermatPart &p : f.parts)
+        parts << (p.verdict == FermatVerdict::Composite
+                      ? "[" + frame::num(p.value) + "]" +
+                            (p.exponent > 1 ? frame::sup(QString::number(p.exponent)) : QString())
+                      : power(p.value, p.exponent));
+    return "n = " + parts.join(" · ");
+}
+
+void addRun(frame::Report &report, const FermatRun &run, const FermatFactorization &f,
+            std::uint64_t limit)
+{
+    const QString m = frame::shortNum(run.n, kCellDigits);
+    report.heading(QStringLiteral("Метод Ферма для m = %1").arg(m));
+    report.paragraph(QStringLiteral("⌈√m⌉ = %1: начинаем с x = %1 и ищем x, при котором "
+                                    "x<sup>2</sup> − m — полный квадрат.")
+                         .arg(frame::shortNum(run.start, kCellDigits)));
+
+    frame::TraceTable table({"Шаг", "x", "x<sup>2</sup> − m", "Квадрат?"});
+    const std::size_t head = run.rows.size() - (run.omitted() > 0 ? 1 : 0);
+    const auto cells = [&](std::uint64_t step, const FermatRow &row) {
+        QString square = QStringLiteral("нет");
+        if (row.square) {
+            mpz_class y;
+            mpz_sqrt(y.get_mpz_t(), row.r.get_mpz_t());
+            square = QStringLiteral("да: ") + frame::shortNum(y, kCellDigits) + frame::sup("2");
+        }
+        return QStringList{QString::number(step), frame::shortNum(row.x, kCellDigits),
+                           frame::shortNum(row.r, kCellDigits), square};
+    };
+    for (std::size_t k = 0; k < head; ++k)
+        table.addRow(cells(k + 1, run.rows[k]));
+    if (run.omitted() > 0) {
+        table.addOmitted(run.omitted());
+        table.addRow(cells(run.steps, run.rows.back()));
+    }
+    report.table(table);
+
+    if (run.found && run.a != 1) {
+        report.paragraph(
+            QStringLiteral("На шаге %1: x = %2, y = %3, m = x<sup>2</sup> − y<sup>2</sup> = "
+                           "(x − y)(x + y) = <b>%4 · %5</b>. По формуле (b + a)/2 − ⌈√m⌉ + 1 "
+                           "шагов ровно столько же: (%5 + %4)/2 − %6 + 1 = %1.")
+                .arg(run.steps)
+                .arg(frame::shortNum(run.x, kCellDigits), frame::shortNum(run.y, kCellDigits),
+                     frame::shortNum(run.a, kCellDigits), frame::shortNum(run.b, kCellDigits),
+                     frame::shortNum(run.start, kCellDigits)));
+        return;
+    }
+    if (run.found) {
+        report.paragraph(
+            QStringLiteral("На шаге %1 x = (m + 1)/2 = %2: найдено лишь разложение 1 · m. Других "
+                           "нет, значит, <b>m простое</b>; шагов ровно (m + 1)/2 − ⌈√m⌉ + 1.")
+                .arg(run.steps)
+                .arg(frame::shortNum(run.x, kCellDigits)));
+        return;
+    }
+
+    QString text = QStringLiteral("Предел в %1 исчерпан: до x = %2 квадрат не встретился.")
+                       .arg(steps(limit), frame::shortNum(run.rows.back().x, kCellDigits));
+    for (const FermatPart &p : f.parts) {
+        if (p.value != run.n)
+            continue;
+        if (p.verdict == FermatVerdict::ProbablePrime)
+            text += QStringLiteral(" Тест на простоту говорит, что <b>m простое</b>: метод Ферма "
+                                   "подтвердил бы это, лишь дойдя до разложения 1 · m, через "
+                                   "(m + 1)/2 − ⌈√m⌉ + 1 = %1.")
+                        .arg(steps(p.stepsNeeded));
+        else if (p.a != 0)
+            text += QStringLiteral(" <b>m составное</b>: m = %1 · %2, но множители далеко друг "
+                                   "от друга, и метод дошёл бы до них только через (b + a)/2 − "
+                                   "⌈√m⌉ + 1 = %3.")
+                        .arg(frame::shortNum(p.a, kCellDigits), frame::shortNum(p.b, kCellDigits),
+                             steps(p.stepsNeeded));
+        else
+            text += QStringLiteral(" <b>m составное</b> (так говорит тест на простоту), но его "
+                                   "множители не нашлись и другими методами, так что число "
+                                   "шагов назвать нельзя.");
+    }
+    report.paragraph(text);
+}
+
+frame::Result run(const Request &request, const Progress &progress)
+{
+    const FermatFactorization f = fermatFactorize(request.n, progress, request.options);
+
+    frame::Report report;
+    report.answer(answer(f));
+    std::uint64_t total = 0;
+    for (const FermatRun &r : f.runs)
+        total += r.steps;
+    QString summary;
+    if (f.twos > 0 && f.odd == 1)
+        summary = QStringLiteral("n — степень двойки; нечётной части, к которой применялся бы "
+                                 "метод Ферма, нет.");
+    else if (f.twos > 0)
+        summary = QStringLiteral("n чётно: n = %1 · m, и метод применяется к нечётному m = %2.")
+                      .arg(power(2, f.twos), frame::shortNum(f.odd, kCellDigits));
+    else
+        summary = QStringLiteral("n нечётно, метод применяется к нему сразу.");
+    if (!f.runs.empty())
+        summary += QStringLiteral(" Всего %1 в %2.")
+                       .arg(frame::withCount(total, "шаг", "шага", "шагов"),
+                            frame::withCount(f.runs.size(), "прогоне", "прогонах", "прогонах"));
+    if (!f.complete())
+        summary += QStringLiteral(" <b>В квадратных скобках — составная часть, которую метод не "
+                                  "разложил в пределах шагов.</b>");
+    report.paragraph(summary);
+
+    for (const FermatRun &r : f.runs)
+        addRun(report, r, f, request.options.stepLimit);
+    return report.result();
+}
+
+} // namespace
+
+frame::ExampleWindow *makeFermatWindow(QWidget *parent)
+{
+    auto *window = new frame::ExampleWindow("Поиск множителей методом Ферма", kExplanation, parent);
+    auto *inputs = new FermatInputs;
+    window->setInputs(inputs);
+    window->setPrepare([inputs] {
+        const QString name = QStringLiteral("Число n");
+        QLineEdit *edit = inputs->numberEdit();
+        const mpz_class n = frame::readInteger(edit, name);
+        frame::requireAtLeast(n, 2, name, edit);
+        frame::requireDigitsAtMost(
+            n, kMaxDigits, name,
+            QStringLiteral("таблица из таких чисел уже не читается, а далёкие множители не "
+                           "найти и за 10⁹ шагов."),
+            edit);
+        Request request{n, {}};
+        request.options.stepLimit = std::uint64_t(inputs->limitSpin()->value());
+        request.options.rows = std::size_t(inputs->rowsSpin()->value());
+        return frame::Job(
+            [request](const Progress &progress) { return run(request, progress); });
+    });
+    window->setRandomFill([inputs] { inputs->fillRandom(); });
+    return window;
+}
