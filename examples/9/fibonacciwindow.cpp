@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -219,9 +220,14 @@ void addPisanoSection(frame::Report &report, const Request &request,
     report.table(table);
     report.paragraph(QStringLiteral("π(m) = НОК(%1) = <b>%2</b>.")
                          .arg(periods.join(", "), grouped(pisano.period)));
-    report.paragraph(QStringLiteral("Правило π(p<sup>k</sup>) = p<sup>k−1</sup>·π(p) проверено "
-                                    "для всех простых, какие удалось проверить: простое с π(p²) = "
-                                    "π(p) неизвестно."));
+    const bool powers =
+        std::any_of(pisano.parts.begin(), pisano.parts.end(),
+                    [](const fib::PrimePowerPeriod &part) { return part.exponent > 1; });
+    if (powers)
+        report.paragraph(QStringLiteral(
+            "Правило π(p<sup>k</sup>) = p<sup>k−1</sup>·π(p) верно для каждого простого p, у "
+            "которого π(p²) ≠ π(p); простых с π(p²) = π(p) до сих пор не найдено, поэтому правило "
+            "применяют ко всем простым."));
     if (m <= kWalkLimit) {
         const std::uint64_t walk = fib::pisanoPeriodByWalk(m, progress);
         report.paragraph(walk == pisano.period
