@@ -2,8 +2,8 @@
 // the example it names: the key event, the chooser's change, ComboBox2Change
 // (text to 8-bit, the command line, RunExample) and the new program's start,
 // which a probe (examples/N.exe) reports through a pipe. Also ComboBox2Change
-// called alone. Times are from the event to the probe's main; RunExample's
-// own return is a counter. Run it on any Qt platform (offscreen will do).
+// called alone. Times are from the event to the probe's main; when
+// ComboBox2Change returns is a counter. Run it on any Qt platform (offscreen will do).
 #include "Unit1.h"
 #include "launch_timing.h"
 
@@ -79,16 +79,20 @@ void BM_ComboBox2ChangeToChildStart(benchmark::State &state)
     Window window;
     window.chooser->setCurrentIndex(6); // "Решето Эратосфена 7", no change
     QApplication::processEvents();
+    double returnSum = 0;
     for (auto _ : state) {
         const auto before = launchtiming::Clock::now();
         window.form.ComboBox2Change();
+        const auto returned = launchtiming::Clock::now();
         const auto started = folder.nextStart();
         if (started == launchtiming::Clock::time_point{}) {
             state.SkipWithError("no program started");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(started - before).count());
+        returnSum += std::chrono::duration<double, std::micro>(returned - before).count();
     }
+    state.counters["returned_after_us"] = returnSum / double(state.iterations());
 }
 BENCHMARK(BM_ComboBox2ChangeToChildStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
