@@ -72,6 +72,7 @@ class TestExample9 : public QObject
 private slots:
     void defaultInputShowsAllThreeAnswers();
     void copyHoldsEveryNumberWhole();
+    void smallestValues();
     void badModulus_data();
     void badModulus();
     void cancelStopsTenMillionth();
@@ -112,6 +113,19 @@ void TestExample9::copyHoldsEveryNumberWhole()
     QVERIFY(shown.contains("Кнопка «Копировать» копирует все 10 000 чисел целиком"));
     QVERIFY(!shown.contains(QString::fromStdString(fib(10000))));
     QVERIFY(shown.size() < 100'000);
+}
+
+void TestExample9::smallestValues()
+{
+    Window w;
+    Window::type(w.count, 1);
+    Window::type(w.index, 0);
+    Window::type(w.modulus, "1");
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    const QString text = w.window->resultText();
+    QVERIFY2(text.contains("F(0) = 0;"), qPrintable(text.left(200)));
+    QVERIFY(text.contains("π(1) = 1"));
+    QVERIFY(text.contains("k\tF(k)\n1\t1\n"));
 }
 
 void TestExample9::badModulus_data()
