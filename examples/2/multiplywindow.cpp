@@ -6,7 +6,6 @@
 #include "report.h"
 
 #include <QLineEdit>
-#include <QLocale>
 
 #include <algorithm>
 #include <map>
@@ -84,11 +83,10 @@ QString carriesNote(const std::vector<int> &carry)
     return list.join(' ');
 }
 
+// "в сколько раз" as words, or a dash when there is nothing to compare with.
 QString ratio(double slow, double fast)
 {
-    if (fast <= 0)
-        return QStringLiteral("—");
-    return QLocale(QLocale::Russian).toString(slow / fast, 'f', slow / fast >= 10 ? 0 : 1);
+    return fast > 0 ? frame::timesText(slow / fast) : QStringLiteral("—");
 }
 
 frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
@@ -132,13 +130,12 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
     auto yesNo = [](bool ok) { return ok ? QStringLiteral("да") : QStringLiteral("нет"); };
     if (race.schoolbookRan)
         times.addRow({"Школьный (наш)", frame::duration(race.schoolbookSeconds),
-                      ratio(race.schoolbookSeconds, race.gmpSeconds) + " раз",
+                      ratio(race.schoolbookSeconds, race.gmpSeconds),
                       yesNo(race.schoolbookAgrees)});
     else
         times.addRow({"Школьный (наш)", "не запускался", "—", "—"});
     times.addRow({"Карацуба (наш)", frame::duration(race.karatsubaSeconds),
-                  ratio(race.karatsubaSeconds, race.gmpSeconds) + " раз",
-                  yesNo(race.karatsubaAgrees)});
+                  ratio(race.karatsubaSeconds, race.gmpSeconds), yesNo(race.karatsubaAgrees)});
     times.addRow({"GMP, mpz_mul", frame::duration(race.gmpSeconds), "—", "—"});
     r.table(times);
 
@@ -148,7 +145,7 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
                     ", и он считал бы слишком долго.");
     } else if (race.karatsubaSeconds < race.schoolbookSeconds / 1.05) {
         r.paragraph("Карацуба быстрее школьного метода в " +
-                    ratio(race.schoolbookSeconds, race.karatsubaSeconds) + " раза.");
+                    ratio(race.schoolbookSeconds, race.karatsubaSeconds) + ".");
     } else {
         r.paragraph(
             QStringLiteral("На таких коротких множителях Карацуба не быстрее школьного метода: "

@@ -4,7 +4,6 @@
 #include "gcdinputs.h"
 #include "report.h"
 
-#include <QLocale>
 
 #include <memory>
 
@@ -24,12 +23,6 @@ const char *const kExplanation =
     "числам за один проход, снимая около 60 бит. Следите за наклоном линий на логарифмических "
     "осях (наклон 2 — квадратичный рост) и за числом шагов на числах Фибоначчи, худшем случае "
     "Евклида: все их частные равны 1.</p>";
-
-QString ratio(double slow, double fast)
-{
-    const double r = slow / fast;
-    return QLocale(QLocale::Russian).toString(r, 'f', r >= 10 ? 0 : 1);
-}
 
 QString stepsWord(GcdMethod m, double steps)
 {
@@ -106,7 +99,7 @@ frame::Result report(const numtheory::GcdRaceSettings &settings,
         QString answer = "На парах по " + frame::withCount(top->bits, "биту", "бита", "бит") +
                          " быстрее всех наших — " + gcdMethodName(best) + ": " +
                          frame::duration(ours) + ", ";
-        answer += ours > gmp ? "в " + ratio(ours, gmp) + " раза медленнее GMP (" +
+        answer += ours > gmp ? "в " + frame::timesText(ours / gmp) + " медленнее GMP (" +
                                    frame::duration(gmp) + ")."
                              : "быстрее GMP (" + frame::duration(gmp) + ").";
         r.answer(answer);

@@ -88,6 +88,21 @@ QString duration(double seconds)
            QString::fromUtf8(unit->name);
 }
 
+QString timesText(double ratio)
+{
+    const QLocale russian(QLocale::Russian);
+    if (ratio < 9.95) {
+        const QString shown = russian.toString(ratio, 'f', 1);
+        // "2,0 раза" reads as "2 раза"; a fraction takes "раза".
+        if (shown.endsWith(",0"))
+            return shown.chopped(2) + QChar(0x00A0) +
+                   plural(static_cast<unsigned long long>(ratio + 0.05), "раз", "раза", "раз");
+        return shown + QChar(0x00A0) + "раза";
+    }
+    const auto n = static_cast<unsigned long long>(ratio + 0.5);
+    return russian.toString(n) + QChar(0x00A0) + plural(n, "раз", "раза", "раз");
+}
+
 QString esc(const QString &text) { return text.toHtmlEscaped(); }
 
 QString sup(const QString &exponent) { return "<sup>" + exponent + "</sup>"; }

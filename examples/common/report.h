@@ -48,6 +48,10 @@ QString plainFromHtml(const QString &html);
 // "850 нс", "12,3 мкс", "4,56 мс", "1,23 с".
 QString duration(double seconds);
 
+// How many times one quantity is another, in words: "1,7 раза", "3 раза",
+// "15 раз" (one decimal below 10, none from 10 on).
+QString timesText(double ratio);
+
 // The Russian word form after a count: plural(5, "шаг", "шага", "шагов") is
 // "шагов". withCount() puts the count (grouped by thin spaces) before it.
 QString plural(unsigned long long n, const QString &one, const QString &few, const QString &many);

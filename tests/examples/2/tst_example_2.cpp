@@ -30,6 +30,8 @@ private slots:
     void randomFactorsOfTheChosenLength();
     void cancelStopsALongRun();
     void columnLayoutText();
+    void timesAndRatiosInWords_data();
+    void timesAndRatiosInWords();
 
 private:
     template <class T> T *child(const char *name)
@@ -175,6 +177,34 @@ void TestExample2::columnLayoutText()
     };
     for (std::size_t i = 0; i < std::size(expected); ++i)
         QCOMPARE(lines.value(int(i)), expected[i]);
+}
+
+void TestExample2::timesAndRatiosInWords_data()
+{
+    // What the table of timings shows: the frame's duration() and timesText().
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("isRatio");
+    QTest::addColumn<QString>("text");
+    const QChar nb(0x00A0);
+    QTest::newRow("62 ns") << 62e-9 << false << QString("62,0") + nb + "нс";
+    QTest::newRow("999.96 ns rounds up a unit")
+        << 999.96e-9 << false << QString("1,00") + nb + "мкс";
+    QTest::newRow("12.34 µs") << 12.34e-6 << false << QString("12,3") + nb + "мкс";
+    QTest::newRow("417 µs") << 417e-6 << false << QString("417") + nb + "мкс";
+    QTest::newRow("4.55 s") << 4.554 << false << QString("4,55") + nb + "с";
+    QTest::newRow("×1.2") << 1.2 << true << QString("1,2") + nb + "раза";
+    QTest::newRow("×2.0") << 2.01 << true << QString("2") + nb + "раза";
+    QTest::newRow("×5.0") << 4.98 << true << QString("5") + nb + "раз";
+    QTest::newRow("×15") << 15.3 << true << QString("15") + nb + "раз";
+    QTest::newRow("×22") << 22.0 << true << QString("22") + nb + "раза";
+}
+
+void TestExample2::timesAndRatiosInWords()
+{
+    QFETCH(double, value);
+    QFETCH(bool, isRatio);
+    QFETCH(QString, text);
+    QCOMPARE(isRatio ? frame::timesText(value) : frame::duration(value), text);
 }
 
 QTEST_MAIN(TestExample2)
