@@ -109,8 +109,18 @@ void FermatClose(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(Factor30)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(16);
-BENCHMARK(Factor40)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(Factor30)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(16);
+BENCHMARK(Factor40)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 BENCHMARK(Split12Rho)->Unit(benchmark::kMillisecond)->Iterations(16);
 BENCHMARK(Split12Ecm)->Unit(benchmark::kMillisecond)->Iterations(16);
 BENCHMARK(FermatClose)->ArgName("gap10^")->Arg(16)->Arg(17)->Arg(18)->Unit(benchmark::kMillisecond);

@@ -11,11 +11,23 @@ FermatInputs::FermatInputs(QWidget *parent) : QWidget(parent), ui(new Ui::Fermat
     ui->setupUi(this);
 }
 
-FermatInputs::~FermatInputs() { delete ui; }
+FermatInputs::~FermatInputs()
+{
+    delete ui;
+}
 
-QLineEdit *FermatInputs::numberEdit() const { return ui->numberEdit; }
-QSpinBox *FermatInputs::limitSpin() const { return ui->limitSpin; }
-QSpinBox *FermatInputs::rowsSpin() const { return ui->rowsSpin; }
+QLineEdit *FermatInputs::numberEdit() const
+{
+    return ui->numberEdit;
+}
+QSpinBox *FermatInputs::limitSpin() const
+{
+    return ui->limitSpin;
+}
+QSpinBox *FermatInputs::rowsSpin() const
+{
+    return ui->rowsSpin;
+}
 
 void FermatInputs::fillRandom()
 {

@@ -185,8 +185,7 @@ frame::ExampleWindow *makeFermatWindow(QWidget *parent)
         Request request{n, {}};
         request.options.stepLimit = std::uint64_t(inputs->limitSpin()->value());
         request.options.rows = std::size_t(inputs->rowsSpin()->value());
-        return frame::Job(
-            [request](const Progress &progress) { return run(request, progress); });
+        return frame::Job([request](const Progress &progress) { return run(request, progress); });
     });
     window->setRandomFill([inputs] { inputs->fillRandom(); });
     return window;

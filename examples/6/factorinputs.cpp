@@ -26,10 +26,19 @@ FactorInputs::FactorInputs(QWidget *parent) : QWidget(parent), ui(new Ui::Factor
     ui->setupUi(this);
 }
 
-FactorInputs::~FactorInputs() { delete ui; }
+FactorInputs::~FactorInputs()
+{
+    delete ui;
+}
 
-QLineEdit *FactorInputs::numberEdit() const { return ui->numberEdit; }
-QComboBox *FactorInputs::depthCombo() const { return ui->depthCombo; }
+QLineEdit *FactorInputs::numberEdit() const
+{
+    return ui->numberEdit;
+}
+QComboBox *FactorInputs::depthCombo() const
+{
+    return ui->depthCombo;
+}
 
 unsigned FactorInputs::ecmDigits() const
 {

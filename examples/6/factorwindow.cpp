@@ -45,8 +45,10 @@ QString canonicalForm(const Factorization &f)
 {
     QStringList parts;
     for (const Factor &p : f.factors)
-        parts << (p.composite ? "[" + frame::num(p.value) + "]" + (p.exponent > 1 ? frame::sup(QString::number(p.exponent)) : QString())
-                              : power(p.value, p.exponent));
+        parts << (p.composite
+                      ? "[" + frame::num(p.value) + "]" +
+                            (p.exponent > 1 ? frame::sup(QString::number(p.exponent)) : QString())
+                      : power(p.value, p.exponent));
     return parts.join(" · ");
 }
 
@@ -115,12 +117,13 @@ void addRho(frame::Report &report, const RhoStep &s)
 {
     report.heading(QStringLiteral("ρ-метод Полларда (Брент) для m = %1")
                        .arg(frame::shortNum(s.n, kCellDigits)));
-    QString text = QStringLiteral("x<sub>0</sub> = 2, x<sub>i</sub> = x<sub>i−1</sub><sup>2</sup> + "
-                                  "%1 mod m. Сделано %2, НОД вычислялся %3 (по одному на 128 "
-                                  "сравнений: разности |x<sub>i</sub> − y| перемножаются). ")
-                       .arg(s.c)
-                       .arg(frame::withCount(s.iterations, "итерация", "итерации", "итераций"))
-                       .arg(frame::withCount(s.gcds, "раз", "раза", "раз"));
+    QString text =
+        QStringLiteral("x<sub>0</sub> = 2, x<sub>i</sub> = x<sub>i−1</sub><sup>2</sup> + "
+                       "%1 mod m. Сделано %2, НОД вычислялся %3 (по одному на 128 "
+                       "сравнений: разности |x<sub>i</sub> − y| перемножаются). ")
+            .arg(s.c)
+            .arg(frame::withCount(s.iterations, "итерация", "итерации", "итераций"))
+            .arg(frame::withCount(s.gcds, "раз", "раза", "раз"));
     if (s.divisor != 0)
         text += QStringLiteral("<b>Найден делитель %1.</b>").arg(frame::shortNum(s.divisor));
     else if (s.cycleClosed)
@@ -216,10 +219,11 @@ frame::Result run(const Request &request, const Progress &progress)
     factors.setTextColumns(3);
     bool probable = false;
     for (const Factor &p : f.factors) {
-        const QString value = p.composite ? "[" + frame::shortNum(p.value, 60) + "]"
-                                          : frame::shortNum(p.value, 60);
-        factors.addRow({value + (p.exponent > 1 ? frame::sup(QString::number(p.exponent)) : QString()),
-                        methodText(f, p), statusText(p)});
+        const QString value =
+            p.composite ? "[" + frame::shortNum(p.value, 60) + "]" : frame::shortNum(p.value, 60);
+        factors.addRow(
+            {value + (p.exponent > 1 ? frame::sup(QString::number(p.exponent)) : QString()),
+             methodText(f, p), statusText(p)});
         probable = probable || (!p.composite && !p.proven);
     }
     report.heading(QStringLiteral("Множители"));
@@ -235,16 +239,15 @@ frame::Result run(const Request &request, const Progress &progress)
         if (const auto *s = std::get_if<TrialDivisionStep>(&step))
             addTrialDivision(report, *s);
         else if (const auto *s = std::get_if<PerfectPowerStep>(&step))
-            report.paragraph(QStringLiteral("Проверка на точную степень: %1 = %2.")
-                                 .arg(frame::shortNum(s->n, kCellDigits),
-                                      power(s->root, s->exponent)));
-        else if (const auto *s = std::get_if<PrimalityStep>(&step))
             report.paragraph(
-                QStringLiteral("Тест на простоту: %1 — %2.")
-                    .arg(frame::shortNum(s->n, kCellDigits),
-                         !s->prime  ? QStringLiteral("составное, ищем делитель")
-                         : s->proven ? QStringLiteral("простое")
-                                     : QStringLiteral("вероятно простое")));
+                QStringLiteral("Проверка на точную степень: %1 = %2.")
+                    .arg(frame::shortNum(s->n, kCellDigits), power(s->root, s->exponent)));
+        else if (const auto *s = std::get_if<PrimalityStep>(&step))
+            report.paragraph(QStringLiteral("Тест на простоту: %1 — %2.")
+                                 .arg(frame::shortNum(s->n, kCellDigits),
+                                      !s->prime ? QStringLiteral("составное, ищем делитель")
+                                      : s->proven ? QStringLiteral("простое")
+                                                  : QStringLiteral("вероятно простое")));
         else if (const auto *s = std::get_if<RhoStep>(&step))
             addRho(report, *s);
         else if (const auto *s = std::get_if<EcmStep>(&step))
@@ -271,8 +274,7 @@ frame::ExampleWindow *makeFactorWindow(QWidget *parent)
                            "успевают лишь малые множители."),
             edit);
         const Request request{n, inputs->ecmDigits()};
-        return frame::Job(
-            [request](const Progress &progress) { return run(request, progress); });
+        return frame::Job([request](const Progress &progress) { return run(request, progress); });
     });
     window->setRandomFill([inputs] { inputs->fillRandom(); });
     return window;

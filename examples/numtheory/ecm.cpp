@@ -110,7 +110,7 @@ private:
 struct Plan
 {
     std::uint64_t b1 = 0, b2 = 0;
-    std::uint64_t giantStep = 0; // D
+    std::uint64_t giantStep = 0;       // D
     std::vector<std::uint64_t> powers; // p^e ≤ B1 < p^(e+1)
     std::vector<std::uint32_t> babies; // the j
     std::uint64_t firstGiant = 0;
@@ -163,7 +163,10 @@ Plan makePlan(std::uint64_t b1, std::uint64_t b2)
 }
 
 // A proper divisor of n in g, or nothing.
-bool proper(const mpz_class &g, const mpz_class &n) { return g != 1 && g != n; }
+bool proper(const mpz_class &g, const mpz_class &n)
+{
+    return g != 1 && g != n;
+}
 
 // Stage 1 and 2 on one curve. Returns nothing when stopped early (another
 // curve found a divisor, or the run was cancelled).
@@ -292,9 +295,12 @@ const std::vector<EcmLevel> &ecmLevels()
     // B2 = 100·B1, and about twice the curves that a fast stage 2 would
     // need, since our stage 2 reaches less far.
     static const std::vector<EcmLevel> levels = {
-        {15, 2000, 200'000, 50},          {20, 11'000, 1'100'000, 180},
-        {25, 50'000, 5'000'000, 600},     {30, 250'000, 25'000'000, 1400},
-        {35, 1'000'000, 100'000'000, 3600}, {40, 3'000'000, 300'000'000, 10'000},
+        {15, 2000, 200'000, 50},
+        {20, 11'000, 1'100'000, 180},
+        {25, 50'000, 5'000'000, 600},
+        {30, 250'000, 25'000'000, 1400},
+        {35, 1'000'000, 100'000'000, 3600},
+        {40, 3'000'000, 300'000'000, 10'000},
     };
     return levels;
 }
@@ -334,7 +340,8 @@ EcmStep ecmRun(const mpz_class &n, const EcmLevel &level, std::uint64_t seed, un
                 return;
             // Each level draws sigmas of its own: a curve that failed with
             // a smaller B1 is not tried again.
-            const std::uint64_t sigma = 6 + splitmix(splitmix(seed ^ level.digits) + index) % (1ull << 32);
+            const std::uint64_t sigma =
+                6 + splitmix(splitmix(seed ^ level.digits) + index) % (1ull << 32);
             std::optional<EcmCurve> curve = runCurve(n, sigma, plan, stopped);
             if (!curve)
                 return;

@@ -25,7 +25,10 @@ struct Part
     int step;
 };
 
-std::size_t digits(const mpz_class &n) { return n.get_str().size(); }
+std::size_t digits(const mpz_class &n)
+{
+    return n.get_str().size();
+}
 
 // The primes for trial division: those below 2^16 are sieved once, larger
 // bounds get a table of their own.
@@ -120,8 +123,8 @@ private:
         // Every part is free of the primes below the bound.
         const mpz_class bound = m_options.trialBound;
         const Primality verdict = m < bound * bound ? Primality::Prime : primality(m);
-        const int test = record(PrimalityStep{m, verdict != Primality::Composite,
-                                              verdict == Primality::Prime});
+        const int test =
+            record(PrimalityStep{m, verdict != Primality::Composite, verdict == Primality::Prime});
         if (verdict != Primality::Composite) {
             const bool named = part.method != FactorMethod::ProbablePrime;
             addPrime({m, part.exponent, part.method, false, verdict == Primality::Prime,
@@ -139,8 +142,8 @@ private:
         if (splitByEcm(part, {rhoEnd, 1.0}))
             return;
 
-        m_factors.push_back({m, part.exponent, FactorMethod::Unsplit, true, false,
-                             int(m_out.trace.size()) - 1});
+        m_factors.push_back(
+            {m, part.exponent, FactorMethod::Unsplit, true, false, int(m_out.trace.size()) - 1});
     }
 
     bool splitPower(const Part &part)
@@ -174,8 +177,9 @@ private:
         for (unsigned long c = 1 + (m_options.seed - 1) % 1000; left > 0; ++c) {
             if (c == part.value - 2)
                 continue;
-            RhoStep step = rhoBrent(part.value, c, left, m_progress,
-                                    {share.at(1.0 - double(left) / double(m_options.rhoIterations)), share.to});
+            RhoStep step = rhoBrent(
+                part.value, c, left, m_progress,
+                {share.at(1.0 - double(left) / double(m_options.rhoIterations)), share.to});
             left -= std::min(left, step.iterations);
             const bool closed = step.cycleClosed;
             const mpz_class divisor = step.divisor;
@@ -205,10 +209,10 @@ private:
             total += double(level.b1) * double(level.curves);
         double from = share.from;
         for (const EcmLevel &level : levels) {
-            const double to = from + (share.to - share.from) * double(level.b1) *
-                                         double(level.curves) / total;
-            EcmStep step = ecmRun(part.value, level, m_options.seed, m_options.threads,
-                                  m_progress, {from, to});
+            const double to =
+                from + (share.to - share.from) * double(level.b1) * double(level.curves) / total;
+            EcmStep step = ecmRun(part.value, level, m_options.seed, m_options.threads, m_progress,
+                                  {from, to});
             const mpz_class divisor = step.divisor;
             const int index = record(std::move(step));
             report(to);
@@ -232,7 +236,8 @@ private:
     {
         Factor f = prime;
         for (Part &part : m_pending)
-            while (part.value != 1 && mpz_divisible_p(part.value.get_mpz_t(), f.value.get_mpz_t())) {
+            while (part.value != 1 &&
+                   mpz_divisible_p(part.value.get_mpz_t(), f.value.get_mpz_t())) {
                 part.value /= f.value;
                 f.exponent += part.exponent;
             }

@@ -86,10 +86,10 @@ struct RhoStep
     mpz_class n;
     unsigned long c = 1;
     std::uint64_t iterations = 0;
-    std::uint64_t gcds = 0;    // gcd(∏|x − y|, n) computations
-    std::vector<RhoRow> rows;  // the first iterations (at most kRhoTraceRows)
-    mpz_class divisor;         // a proper divisor of n, or 0 when the run failed
-    bool cycleClosed = false;  // failed because the sequence closed its cycle mod n
+    std::uint64_t gcds = 0;   // gcd(∏|x − y|, n) computations
+    std::vector<RhoRow> rows; // the first iterations (at most kRhoTraceRows)
+    mpz_class divisor;        // a proper divisor of n, or 0 when the run failed
+    bool cycleClosed = false; // failed because the sequence closed its cycle mod n
 };
 
 inline constexpr std::size_t kRhoTraceRows = 12;
@@ -99,8 +99,8 @@ struct EcmCurve
 {
     std::uint64_t index = 0; // number of the curve in the run, from 1
     std::uint64_t sigma = 0;
-    int stage = 0;           // 0: nothing found; 1 or 2: the stage that found divisor
-    mpz_class divisor;       // a proper divisor of n, or 0
+    int stage = 0;     // 0: nothing found; 1 or 2: the stage that found divisor
+    mpz_class divisor; // a proper divisor of n, or 0
 };
 
 // A batch of curves on n with the bounds B1 (stage 1) and B2 (stage 2),
@@ -124,11 +124,11 @@ using FactorStep =
 
 struct FactorOptions
 {
-    std::uint32_t trialBound = 65536;         // primes below this divide by trial
-    std::uint64_t rhoIterations = 1u << 18;   // rho's budget per part (0: no rho)
-    unsigned ecmDigits = 25;                  // ECM looks for factors up to this size (0: no ECM)
-    unsigned threads = 0;                     // ECM threads; 0: all cores
-    std::uint64_t seed = 1;                   // picks rho's constants and ECM's sigmas
+    std::uint32_t trialBound = 65536;       // primes below this divide by trial
+    std::uint64_t rhoIterations = 1u << 18; // rho's budget per part (0: no rho)
+    unsigned ecmDigits = 25;                // ECM looks for factors up to this size (0: no ECM)
+    unsigned threads = 0;                   // ECM threads; 0: all cores
+    std::uint64_t seed = 1;                 // picks rho's constants and ECM's sigmas
 };
 
 struct Factorization

@@ -81,9 +81,8 @@ mpz_class fermatStepCount(const mpz_class &n, const mpz_class &a)
 
 bool FermatFactorization::complete() const
 {
-    return std::none_of(parts.begin(), parts.end(), [](const FermatPart &p) {
-        return p.verdict == FermatVerdict::Composite;
-    });
+    return std::none_of(parts.begin(), parts.end(),
+                        [](const FermatPart &p) { return p.verdict == FermatVerdict::Composite; });
 }
 
 FermatFactorization fermatFactorize(const mpz_class &n, const Progress &progress,

@@ -28,7 +28,7 @@ struct FermatRow
 struct FermatRun
 {
     mpz_class n;
-    mpz_class start;            // ⌈√n⌉
+    mpz_class start;             // ⌈√n⌉
     std::vector<FermatRow> rows; // the first rows, then the last one tried
     std::uint64_t steps = 0;     // values of x tried
     bool found = false;          // x² − n = y² within the limit

@@ -10,8 +10,7 @@ Primality primality(const mpz_class &n)
         return Primality::Prime;
     case 1:
         // Below 2^64 Baillie–PSW is known to make no mistake.
-        return mpz_sizeinbase(n.get_mpz_t(), 2) <= 64 ? Primality::Prime
-                                                      : Primality::ProbablePrime;
+        return mpz_sizeinbase(n.get_mpz_t(), 2) <= 64 ? Primality::Prime : Primality::ProbablePrime;
     default:
         return Primality::Composite;
     }

@@ -24,7 +24,10 @@ enum class Primality
 
 Primality primality(const mpz_class &n);
 
-inline bool isProbablePrime(const mpz_class &n) { return primality(n) != Primality::Composite; }
+inline bool isProbablePrime(const mpz_class &n)
+{
+    return primality(n) != Primality::Composite;
+}
 
 // The primes p < bound, ascending.
 std::vector<std::uint32_t> primesBelow(std::uint32_t bound);

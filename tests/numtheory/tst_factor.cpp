@@ -19,7 +19,10 @@ Q_DECLARE_METATYPE(numtheory::FactorMethod)
 
 namespace {
 
-QString str(const mpz_class &n) { return QString::fromStdString(n.get_str()); }
+QString str(const mpz_class &n)
+{
+    return QString::fromStdString(n.get_str());
+}
 
 // "p^e*q*…" in ascending order, composite parts marked with a "C".
 QString canonical(const Factorization &f)
@@ -136,43 +139,58 @@ void TestFactor::knownFactorisations_data()
     QTest::addColumn<QString>("n");
     QTest::addColumn<QString>("factors");
 
-    QTest::newRow("1") << "1" << "";
-    QTest::newRow("2") << "2" << "2";
+    QTest::newRow("1") << "1"
+                       << "";
+    QTest::newRow("2") << "2"
+                       << "2";
     QTest::newRow("2^64") << str(power(2, 64)) << "2^64";
     QTest::newRow("3^40") << str(power(3, 40)) << "3^40";
-    QTest::newRow("Carmichael 561") << "561" << "3*11*17";
-    QTest::newRow("Carmichael 1105") << "1105" << "5*13*17";
-    QTest::newRow("Carmichael 1729") << "1729" << "7*13*19";
-    QTest::newRow("Carmichael 41041") << "41041" << "7*11*13*41";
-    QTest::newRow("Carmichael 825265") << "825265" << "5*7*17*19*73";
-    QTest::newRow("Carmichael 321197185") << "321197185" << "5*19*23*29*37*137";
+    QTest::newRow("Carmichael 561") << "561"
+                                    << "3*11*17";
+    QTest::newRow("Carmichael 1105") << "1105"
+                                     << "5*13*17";
+    QTest::newRow("Carmichael 1729") << "1729"
+                                     << "7*13*19";
+    QTest::newRow("Carmichael 41041") << "41041"
+                                      << "7*11*13*41";
+    QTest::newRow("Carmichael 825265") << "825265"
+                                       << "5*7*17*19*73";
+    QTest::newRow("Carmichael 321197185") << "321197185"
+                                          << "5*19*23*29*37*137";
     // Chernick's form (6k+1)(12k+1)(18k+1) with k = 1000051: three 7- and 8-digit primes.
-    QTest::newRow("Carmichael, Chernick")
-        << "1296198694153288947529" << "6000307*12000613*18000919";
-    QTest::newRow("F5") << "4294967297" << "641*6700417";
-    QTest::newRow("F6") << "18446744073709551617" << "274177*67280421310721";
+    QTest::newRow("Carmichael, Chernick") << "1296198694153288947529"
+                                          << "6000307*12000613*18000919";
+    QTest::newRow("F5") << "4294967297"
+                        << "641*6700417";
+    QTest::newRow("F6") << "18446744073709551617"
+                        << "274177*67280421310721";
     QTest::newRow("F7") << "340282366920938463463374607431768211457"
                         << "59649589127497217*5704689200685129054721";
-    QTest::newRow("M67, Cole") << str(power(2, 67) - 1)
-                               << "193707721*761838257287";
-    QTest::newRow("M101") << str(power(2, 101) - 1)
-                          << "7432339208719*341117531003194129";
-    QTest::newRow("M61 prime") << "2305843009213693951" << "2305843009213693951";
-    QTest::newRow("M127 prime") << str(power(2, 127) - 1)
-                                << str(power(2, 127) - 1);
-    QTest::newRow("square of a prime") << "1000000014000000049" << "1000000007^2";
-    QTest::newRow("cube of a prime") << "1000000021000000147000000343" << "1000000007^3";
+    QTest::newRow("M67, Cole") << str(power(2, 67) - 1) << "193707721*761838257287";
+    QTest::newRow("M101") << str(power(2, 101) - 1) << "7432339208719*341117531003194129";
+    QTest::newRow("M61 prime") << "2305843009213693951"
+                               << "2305843009213693951";
+    QTest::newRow("M127 prime") << str(power(2, 127) - 1) << str(power(2, 127) - 1);
+    QTest::newRow("square of a prime") << "1000000014000000049"
+                                       << "1000000007^2";
+    QTest::newRow("cube of a prime") << "1000000021000000147000000343"
+                                     << "1000000007^3";
     QTest::newRow("square of a 20-digit prime")
         << str(mpz_class("100000000000000000039") * mpz_class("100000000000000000039"))
         << "100000000000000000039^2";
     QTest::newRow("p^2 q") << str(mpz_class(1000000007) * 1000000007 * 1000000009)
                            << "1000000007^2*1000000009";
-    QTest::newRow("two close primes") << "1000000016000000063" << "1000000007*1000000009";
-    QTest::newRow("600851475143") << "600851475143" << "71*839*1471*6857";
-    QTest::newRow("10^20 + 1") << "100000000000000000001" << "73*137*1676321*5964848081";
+    QTest::newRow("two close primes") << "1000000016000000063"
+                                      << "1000000007*1000000009";
+    QTest::newRow("600851475143") << "600851475143"
+                                  << "71*839*1471*6857";
+    QTest::newRow("10^20 + 1") << "100000000000000000001"
+                               << "73*137*1676321*5964848081";
     QTest::newRow("2^100") << str(power(2, 100)) << "2^100";
-    QTest::newRow("65537^2, the trial bound's edge") << "4295098369" << "65537^2";
-    QTest::newRow("65521*65537") << "4294049777" << "65521*65537";
+    QTest::newRow("65537^2, the trial bound's edge") << "4295098369"
+                                                     << "65537^2";
+    QTest::newRow("65521*65537") << "4294049777"
+                                 << "65521*65537";
 }
 
 void TestFactor::knownFactorisations()
@@ -193,18 +211,20 @@ void TestFactor::methods_data()
     QTest::addColumn<FactorMethod>("method");
 
     const unsigned rho = FactorOptions{}.rhoIterations, ecm = FactorOptions{}.ecmDigits;
-    QTest::newRow("small prime by trial") << "561" << rho << ecm << "11" << FactorMethod::TrialDivision;
-    QTest::newRow("prime cofactor by trial") << "561" << rho << ecm << "17" << FactorMethod::TrialDivision;
+    QTest::newRow("small prime by trial")
+        << "561" << rho << ecm << "11" << FactorMethod::TrialDivision;
+    QTest::newRow("prime cofactor by trial")
+        << "561" << rho << ecm << "17" << FactorMethod::TrialDivision;
     QTest::newRow("F6 by rho") << "18446744073709551617" << rho << ecm << "274177"
                                << FactorMethod::PollardRho;
-    QTest::newRow("F6 cofactor by the test") << "18446744073709551617" << rho << ecm
-                                             << "67280421310721" << FactorMethod::ProbablePrime;
-    QTest::newRow("F6 by ECM without rho") << "18446744073709551617" << 0u << ecm << "274177"
-                                           << FactorMethod::Ecm;
+    QTest::newRow("F6 cofactor by the test")
+        << "18446744073709551617" << rho << ecm << "67280421310721" << FactorMethod::ProbablePrime;
+    QTest::newRow("F6 by ECM without rho")
+        << "18446744073709551617" << 0u << ecm << "274177" << FactorMethod::Ecm;
     QTest::newRow("F7 by ECM") << "340282366920938463463374607431768211457" << rho << ecm
                                << "59649589127497217" << FactorMethod::Ecm;
-    QTest::newRow("square by perfect power") << "1000000014000000049" << rho << ecm
-                                             << "1000000007" << FactorMethod::PerfectPower;
+    QTest::newRow("square by perfect power")
+        << "1000000014000000049" << rho << ecm << "1000000007" << FactorMethod::PerfectPower;
     QTest::newRow("prime by the test") << "2305843009213693951" << rho << ecm
                                        << "2305843009213693951" << FactorMethod::ProbablePrime;
     QTest::newRow("F7 unsplit without ECM")
@@ -238,9 +258,8 @@ void TestFactor::everyNumberUpTo20000()
     for (std::uint64_t n = 1; n <= 20000; ++n) {
         const Factorization f = factorize(n);
         if (canonical(f) != reference(n))
-            QFAIL(qPrintable(QString("n = %1: %2, expected %3")
-                                 .arg(n)
-                                 .arg(canonical(f), reference(n))));
+            QFAIL(qPrintable(
+                QString("n = %1: %2, expected %3").arg(n).arg(canonical(f), reference(n))));
     }
 }
 
@@ -286,8 +305,7 @@ void TestFactor::randomProductsOfKnownPrimes()
         }
         QStringList expected;
         for (const auto &[p, e] : primes)
-            expected << str(p) +
-                            (e > 1 ? '^' + QString::number(e) : QString());
+            expected << str(p) + (e > 1 ? '^' + QString::number(e) : QString());
         const Factorization f = factorize(n, {}, twoThreads());
         QCOMPARE(canonical(f), expected.join('*'));
     }
@@ -399,16 +417,16 @@ void TestFactor::cancelsBeforeStart()
 {
     const std::atomic<bool> cancel{true};
     std::atomic<int> permille{0};
-    QVERIFY_THROWS_EXCEPTION(Cancelled, factorize(mpz_class("18446744073709551617"),
-                                                  Progress(&cancel, &permille)));
+    QVERIFY_THROWS_EXCEPTION(
+        Cancelled, factorize(mpz_class("18446744073709551617"), Progress(&cancel, &permille)));
 }
 
 void TestFactor::cancelsWhileEcmRuns()
 {
     // Two 30-digit primes: hours of ECM at the 40-digit level. Cancelled
     // from another thread once the curves are running, it must return.
-    const mpz_class n = mpz_class("1000000000000000000000000000057") *
-                        mpz_class("1000000000000000000000000000099");
+    const mpz_class n =
+        mpz_class("1000000000000000000000000000057") * mpz_class("1000000000000000000000000000099");
     FactorOptions deep = twoThreads();
     deep.ecmDigits = 40;
     std::atomic<bool> cancel{false};

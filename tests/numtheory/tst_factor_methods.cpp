@@ -15,10 +15,16 @@ using namespace numtheory;
 
 namespace {
 
-QString str(const mpz_class &n) { return QString::fromStdString(n.get_str()); }
+QString str(const mpz_class &n)
+{
+    return QString::fromStdString(n.get_str());
+}
 
 // Arithmetic modulo a prime below 2^32.
-std::uint64_t mulmod(std::uint64_t a, std::uint64_t b, std::uint64_t m) { return a % m * (b % m) % m; }
+std::uint64_t mulmod(std::uint64_t a, std::uint64_t b, std::uint64_t m)
+{
+    return a % m * (b % m) % m;
+}
 
 std::uint64_t powmod(std::uint64_t a, std::uint64_t e, std::uint64_t m)
 {
@@ -29,7 +35,10 @@ std::uint64_t powmod(std::uint64_t a, std::uint64_t e, std::uint64_t m)
     return r;
 }
 
-std::uint64_t inverse(std::uint64_t a, std::uint64_t p) { return powmod(a, p - 2, p); }
+std::uint64_t inverse(std::uint64_t a, std::uint64_t p)
+{
+    return powmod(a, p - 2, p);
+}
 
 // The prime powers of m.
 std::vector<std::pair<std::uint64_t, unsigned>> primePowers(std::uint64_t m)
@@ -194,10 +203,10 @@ void TestFactorMethods::ecmCurvesFollowTheGroupOrder()
             continue;
         const std::uint64_t u3 = powmod(u, 3, p), v3 = powmod(v, 3, p);
         const std::uint64_t vu = (v + p - u) % p;
-        const std::uint64_t a =
-            (mulmod(mulmod(powmod(vu, 3, p), (3 * u + v) % p, p), inverse(mulmod(4 * u3 % p, v, p), p), p) +
-             p - 2) %
-            p;
+        const std::uint64_t a = (mulmod(mulmod(powmod(vu, 3, p), (3 * u + v) % p, p),
+                                        inverse(mulmod(4 * u3 % p, v, p), p), p) +
+                                 p - 2) %
+                                p;
         if (mulmod(a, a, p) == 4)
             continue; // singular modulo p
         const auto f = [&](std::uint64_t x) {
@@ -276,8 +285,8 @@ void TestFactorMethods::ecmRunCancels()
 {
     const std::atomic<bool> cancel{true};
     std::atomic<int> permille{0};
-    const mpz_class n = mpz_class("1000000000000000000000000000057") *
-                        mpz_class("1000000000000000000000000000099");
+    const mpz_class n =
+        mpz_class("1000000000000000000000000000057") * mpz_class("1000000000000000000000000000099");
     QVERIFY_THROWS_EXCEPTION(Cancelled,
                              ecmRun(n, ecmLevels().back(), 1, 2, Progress(&cancel, &permille)));
 }
@@ -290,8 +299,8 @@ void TestFactorMethods::levelsGrow()
         QVERIFY(levels[k].b2 >= 10 * levels[k].b1);
         QVERIFY(levels[k].b1 >= 1155); // the largest giant step's reach
         if (k > 0)
-            QVERIFY(levels[k].digits > levels[k - 1].digits &&
-                    levels[k].b1 > levels[k - 1].b1 && levels[k].curves > levels[k - 1].curves);
+            QVERIFY(levels[k].digits > levels[k - 1].digits && levels[k].b1 > levels[k - 1].b1 &&
+                    levels[k].curves > levels[k - 1].curves);
     }
 }
 

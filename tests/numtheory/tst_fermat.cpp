@@ -12,7 +12,10 @@ using namespace numtheory;
 
 namespace {
 
-QString str(const mpz_class &n) { return QString::fromStdString(n.get_str()); }
+QString str(const mpz_class &n)
+{
+    return QString::fromStdString(n.get_str());
+}
 
 mpz_class nextPrime(const mpz_class &n)
 {
@@ -94,13 +97,15 @@ void TestFermat::everySmallOddNumber()
             if (n % d == 0)
                 a = d;
         const FermatRun run = fermatRun(n, {}, options);
-        const QString where = QString("n = %1: steps %2, a = %3").arg(n).arg(run.steps).arg(str(run.a));
+        const QString where =
+            QString("n = %1: steps %2, a = %3").arg(n).arg(run.steps).arg(str(run.a));
         QVERIFY2(run.found && run.a == a && run.b == n / a, qPrintable(where));
         QVERIFY2(run.x * run.x - run.y * run.y == n, qPrintable(where));
         QVERIFY2(run.steps == fermatStepCount(n, a), qPrintable(where));
 
         const std::size_t kept = std::min<std::uint64_t>(run.steps, options.rows);
-        QVERIFY2(run.rows.size() == (run.steps > options.rows ? kept + 1 : kept), qPrintable(where));
+        QVERIFY2(run.rows.size() == (run.steps > options.rows ? kept + 1 : kept),
+                 qPrintable(where));
         QVERIFY2(run.omitted() == run.steps - run.rows.size(), qPrintable(where));
         for (std::size_t k = 0; k < kept; ++k) {
             const FermatRow &row = run.rows[k];
@@ -118,11 +123,13 @@ void TestFermat::largeFactors_data()
     QTest::addColumn<QString>("q");
     const mpz_class p20 = nextPrime(mpz_class("100000000000000000000"));
     const mpz_class p50 = nextPrime(mpz_class("1" + std::string(50, '0')));
-    QTest::newRow("twin-like 10 digits") << "1000000007" << "1000000009";
+    QTest::newRow("twin-like 10 digits") << "1000000007"
+                                         << "1000000009";
     QTest::newRow("neighbours, 20 digits") << str(p20) << str(nextPrime(p20));
     QTest::newRow("neighbours, 50 digits") << str(p50) << str(nextPrime(p50));
     QTest::newRow("20 digits, gap 10^11") << str(p20) << str(nextPrime(p20 + 100000000000));
-    QTest::newRow("50 digits, gap 10^26") << str(p50) << str(nextPrime(p50 + mpz_class("1" + std::string(26, '0'))));
+    QTest::newRow("50 digits, gap 10^26")
+        << str(p50) << str(nextPrime(p50 + mpz_class("1" + std::string(26, '0'))));
     QTest::newRow("square of a 20-digit prime") << str(p20) << str(p20);
 }
 
@@ -208,7 +215,8 @@ void TestFermat::fullFactorisation_data()
     QTest::newRow("2^5 3^4 5 7") << "90720" << 5u << "3^4*5*7" << true;
     QTest::newRow("561") << "561" << 0u << "3*11*17" << true;
     QTest::newRow("3^10") << "59049" << 0u << "3^10" << true;
-    QTest::newRow("close primes") << "1000000016000000063" << 0u << "1000000007*1000000009" << false;
+    QTest::newRow("close primes") << "1000000016000000063" << 0u << "1000000007*1000000009"
+                                  << false;
     QTest::newRow("2 p^2") << "2000000028000000098" << 1u << "1000000007^2" << false;
     QTest::newRow("F5") << "4294967297" << 0u << "641*6700417" << true;
 }
@@ -219,7 +227,8 @@ void TestFermat::fullFactorisation()
     QFETCH(unsigned, twos);
     QFETCH(QString, odd);
     QFETCH(bool, proven);
-    const FermatFactorization f = fermatFactorize(mpz_class(n.toStdString()), {}, limit(10'000'000));
+    const FermatFactorization f =
+        fermatFactorize(mpz_class(n.toStdString()), {}, limit(10'000'000));
     QCOMPARE(f.twos, twos);
     QCOMPARE(parts(f), odd);
     QVERIFY(f.complete());
@@ -234,7 +243,8 @@ void TestFermat::fullFactorisationOfEverySmallNumber()
         QVERIFY2(f.twos == unsigned(__builtin_ctz(n)), qPrintable(QString::number(n)));
         QVERIFY2(f.odd * (mpz_class(1) << f.twos) == n, qPrintable(QString::number(n)));
         if (parts(f) != reference(n))
-            QFAIL(qPrintable(QString("n = %1: %2, expected %3").arg(n).arg(parts(f), reference(n))));
+            QFAIL(
+                qPrintable(QString("n = %1: %2, expected %3").arg(n).arg(parts(f), reference(n))));
     }
 }
 
@@ -250,8 +260,8 @@ void TestFermat::cancels()
 {
     const std::atomic<bool> cancel{true};
     std::atomic<int> permille{0};
-    QVERIFY_THROWS_EXCEPTION(Cancelled, fermatFactorize(mpz_class("2305843009213693951"),
-                                                        Progress(&cancel, &permille)));
+    QVERIFY_THROWS_EXCEPTION(
+        Cancelled, fermatFactorize(mpz_class("2305843009213693951"), Progress(&cancel, &permille)));
 }
 
 QTEST_APPLESS_MAIN(TestFermat)

@@ -13,7 +13,10 @@ using Status = frame::ExampleWindow::Status;
 namespace {
 
 // A count as the window writes it: the number, a no-break space, the word.
-QString counted(const QString &number, const QString &word) { return number + QChar(0x00A0) + word; }
+QString counted(const QString &number, const QString &word)
+{
+    return number + QChar(0x00A0) + word;
+}
 
 } // namespace
 
@@ -78,10 +81,14 @@ void TestExample12::badInputKeepsText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("comma") << "12,5" << "позиция 3";
-    QTest::newRow("one") << "1" << "не меньше 2";
-    QTest::newRow("zero") << "0" << "не меньше 2";
-    QTest::newRow("empty") << "" << "пусто";
+    QTest::newRow("comma") << "12,5"
+                           << "позиция 3";
+    QTest::newRow("one") << "1"
+                         << "не меньше 2";
+    QTest::newRow("zero") << "0"
+                          << "не меньше 2";
+    QTest::newRow("empty") << ""
+                           << "пусто";
     QTest::newRow("too long") << QString("3").repeated(1001) << "допустимо не больше 1000";
 }
 
@@ -106,7 +113,8 @@ void TestExample12::stoppedPartsStateTheirCount_data()
     QTest::newRow("far-apart factors")
         << "300009" << 100
         << "m составное: m = 3 · 100003, но множители далеко друг от друга, и метод дошёл бы до "
-           "них только через (b + a)/2 − ⌈√m⌉ + 1 = " + counted("49" + QString(thin) + "456", "шагов");
+           "них только через (b + a)/2 − ⌈√m⌉ + 1 = " +
+               counted("49" + QString(thin) + "456", "шагов");
     // (10^9 + 8)/2 − 31623 + 1 = 499 968 382 steps.
     QTest::newRow("prime") << "1000000007" << 1000
                            << "(m + 1)/2 − ⌈√m⌉ + 1 = " +

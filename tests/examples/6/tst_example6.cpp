@@ -12,9 +12,15 @@ using Status = frame::ExampleWindow::Status;
 
 namespace {
 
-QString str(const mpz_class &n) { return QString::fromStdString(n.get_str()); }
+QString str(const mpz_class &n)
+{
+    return QString::fromStdString(n.get_str());
+}
 
-mpz_class big(const QString &digits) { return mpz_class(digits.toStdString()); }
+mpz_class big(const QString &digits)
+{
+    return mpz_class(digits.toStdString());
+}
 
 } // namespace
 
@@ -77,11 +83,16 @@ void TestExample6::badInputKeepsText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("letter") << "12a4" << "позиция 3: символ «a»";
-    QTest::newRow("one") << "1" << "не меньше 2";
-    QTest::newRow("negative") << "-15" << "не меньше 2";
-    QTest::newRow("empty") << "" << "пусто";
-    QTest::newRow("fraction") << "3/4" << "нужно целое число";
+    QTest::newRow("letter") << "12a4"
+                            << "позиция 3: символ «a»";
+    QTest::newRow("one") << "1"
+                         << "не меньше 2";
+    QTest::newRow("negative") << "-15"
+                              << "не меньше 2";
+    QTest::newRow("empty") << ""
+                           << "пусто";
+    QTest::newRow("fraction") << "3/4"
+                              << "нужно целое число";
     QTest::newRow("too long") << QString("7").repeated(1001) << "допустимо не больше 1000";
 }
 
