@@ -9,8 +9,18 @@
 
 namespace {
 
-// Crossings per second for the slider's positions 1 … 10.
-constexpr std::array<int, 10> kSpeeds = {1, 2, 4, 8, 15, 30, 60, 125, 250, 1000};
+// Crossings per second for the slider's positions 1 … 12.
+constexpr std::array<int, 12> kSpeeds = {1, 2, 4, 8, 15, 30, 60, 125, 250, 500, 1000, 4000};
+
+// The speed a new grid starts at: about a quarter of a minute for all of it,
+// but no faster than 15 a second for a grid that fits the eye.
+int startingSpeed(std::size_t crossings)
+{
+    for (int level = 5; level < int(kSpeeds.size()); ++level)
+        if (crossings <= std::size_t(kSpeeds[std::size_t(level - 1)]) * 15)
+            return level;
+    return int(kSpeeds.size());
+}
 constexpr int kTickMs = 40;
 
 } // namespace
@@ -48,13 +58,14 @@ bool SieveGridPanel::isPlaying() const
 
 int SieveGridPanel::speed() const
 {
-    return kSpeeds[std::size_t(std::clamp(ui->speedSlider->value(), 1, 10) - 1)];
+    return kSpeeds[std::size_t(std::clamp(ui->speedSlider->value(), 1, int(kSpeeds.size())) - 1)];
 }
 
 void SieveGridPanel::setGrid(numtheory::SieveGrid grid)
 {
     m_grid = grid;
     ui->gridView->setGrid(std::move(grid));
+    ui->speedSlider->setValue(startingSpeed(ui->gridView->crossingsInAll()));
     setPlaying(true);
 }
 

@@ -42,11 +42,6 @@ const char *const kCountExplanation =
 constexpr std::uint64_t kPublishedPi[] = {
     4, 25, 168, 1229, 9592, 78498, 664579, 5761455, 50847534, 455052511, 4118054813, 37607912018};
 
-QString grouped(unsigned long long n)
-{
-    return QLocale(QLocale::Russian).toString(n);
-}
-
 QString groupedNum(std::uint64_t n)
 {
     QString digits = QString::number(n);
@@ -164,7 +159,7 @@ frame::Result countResult(std::uint64_t n, std::uint64_t count,
 
     report.paragraph(QStringLiteral("Решето: сегменты по %1 байт (%2 чисел), %3; перед запуском "
                                     "ожидалось %4.")
-                         .arg(grouped(numtheory::kSieveSegmentBytes),
+                         .arg(groupedNum(numtheory::kSieveSegmentBytes),
                               groupedNum(std::uint64_t(numtheory::kSieveSegmentBytes) * 30),
                               frame::withCount(threads, "поток", "потока", "потоков"),
                               aboutSeconds(estimate)));

@@ -103,7 +103,7 @@ void TestExample7::defaultGridAnimates()
 
     // Playing on its own, faster at the top speed.
     QVERIFY(w.panel->isPlaying());
-    w.window->findChild<QSlider *>("speedSlider")->setValue(10);
+    w.window->findChild<QSlider *>("speedSlider")->setValue(12);
     QTRY_VERIFY_WITH_TIMEOUT(w.view->crossedSoFar() >= 20, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(w.view->atEnd(), 5000);
     QVERIFY(!w.panel->isPlaying());
