@@ -1,0 +1,337 @@
+#include "modularwindow.h"
+
+#include "crt.h"
+#include "modular.h"
+#include "parse.h"
+#include "random.h"
+#include "report.h"
+#include "ui_modularwindow.h"
+
+#include <QLineEdit>
+
+#include <optional>
+
+using frame::num;
+using frame::shortNum;
+using frame::sub;
+using frame::sup;
+
+namespace {
+
+const char *const kExplanation =
+    "<p>Числа, дающие при делении на <i>m</i> одинаковые остатки, сравнимы по модулю <i>m</i>: "
+    "<i>a</i> ≡ <i>b</i> (mod <i>m</i>), если <i>m</i> делит <i>a</i> − <i>b</i>. Складывать, "
+    "вычитать и умножать можно остатки, а не сами числа. Степень <i>a</i><sup><i>k</i></sup> "
+    "находится повторным возведением в квадрат: по двоичной записи <i>k</i> = Σ "
+    "<i>k</i><sub>i</sub>·2<sup>i</sup></p>"
+    "<p align=\"center\"><i>a</i><sup><i>k</i></sup> ≡ ∏ { <i>a</i><sup>2^<i>i</i></sup> : "
+    "<i>k</i><sub>i</sub> = 1 } (mod <i>m</i>),</p>"
+    "<p>так что хватает двух умножений на каждый бит показателя. Обратный к <i>a</i> элемент "
+    "существует, только когда НОД(<i>a</i>, <i>m</i>) = 1, и находится расширенным алгоритмом "
+    "Евклида; функция Эйлера φ(<i>m</i>) считает такие вычеты. Система сравнений решается "
+    "по китайской теореме об остатках: сравнения объединяются по два, и система несовместна, "
+    "если НОД модулей не делит разность остатков.</p>";
+
+constexpr std::size_t kDigitLimit = 10000;
+constexpr std::size_t kSystemDigitLimit = 2000;
+constexpr int kTableLimit = 20;
+constexpr int kSystemRows = 5;
+
+QString bracket(const mpz_class &v) { return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v); }
+
+QString modM(const QString &m) { return " (mod " + m + ")"; }
+
+// The table of a + b or a·b for all residues of a small modulus.
+frame::TraceTable residueTable(int m, bool multiply)
+{
+    QStringList headers{multiply ? "·" : "+"};
+    for (int j = 0; j < m; ++j)
+        headers << QString::number(j);
+    frame::TraceTable table(headers);
+    for (int i = 0; i < m; ++i) {
+        QStringList row{"<b>" + QString::number(i) + "</b>"};
+        for (int j = 0; j < m; ++j) {
+            const int v = multiply ? i * j % m : (i + j) % m;
+            // In the multiplication table, 1 marks a pair of mutually inverse residues.
+            row << (multiply && v == 1 ? "<b>1</b>" : QString::number(v));
+        }
+        table.addRow(row);
+    }
+    return table;
+}
+
+// Writes the trace of a^k mod m; returns the power, or nothing when k < 0 and
+// a has no inverse.
+std::optional<mpz_class> powerPart(frame::Report &report, const mpz_class &a, const mpz_class &k, const mpz_class &m,
+               const numtheory::ModInverse &inverse, const numtheory::Progress &progress)
+{
+    report.heading("Возведение в степень повторным возведением в квадрат");
+    mpz_class base = a;
+    mpz_class exponent = k;
+    if (k < 0) {
+        if (!inverse.exists) {
+            report.paragraph("Показатель отрицателен, а <i>a</i><sup>" + num(k) + "</sup> = (<i>a</i>" +
+                             sup("−1") + ")<sup>" + num(mpz_class(-k)) +
+                             "</sup> требует обратного к <i>a</i>, которого нет (см. ниже).");
+            return std::nullopt;
+        }
+        base = inverse.inverse;
+        exponent = -k;
+        report.paragraph("Показатель отрицателен: <i>a</i><sup>" + shortNum(k) + "</sup> = (<i>a</i>" +
+                         sup("−1") + ")<sup>" + shortNum(exponent) + "</sup>, и возводим в степень " +
+                         "обратный элемент " + shortNum(base) + ".");
+    }
+    const numtheory::ModPower p = numtheory::powerMod(base, exponent, m, progress);
+    const std::string bits = exponent.get_str(2);
+    report.paragraph("<i>k</i> = " + shortNum(exponent) + " = " +
+                     (bits.size() <= 80 ? QString::fromStdString(bits) : QString::number(bits.size()) + "-битное число") +
+                     sub("2") + ". В строке i — квадрат " + "<i>a</i><sup>2^i</sup> mod <i>m</i> " +
+                     "и произведение тех квадратов, чей бит равен 1. " +
+                     QStringLiteral("Всего %1 и %2.")
+                         .arg(frame::withCount(p.squarings, "возведение в квадрат", "возведения в квадрат",
+                                               "возведений в квадрат"),
+                              frame::withCount(p.multiplications, "умножение", "умножения", "умножений")));
+    frame::TraceTable table({"i", "бит k" + sub("i"), "a<sup>2^i</sup> mod m",
+                             "произведение mod m"});
+    table.addSteps(p.rows, [](const numtheory::PowerRow &row) {
+        return QStringList{QString::number(row.bit), row.set ? "1" : "0", shortNum(row.square, 40),
+                           row.set ? "<b>" + shortNum(row.product, 40) + "</b>" : shortNum(row.product, 40)};
+    });
+    report.table(table);
+    report.paragraph("Итог: " + shortNum(a) + "<sup>" + shortNum(k) + "</sup> ≡ " + num(p.value) +
+                     modM(shortNum(m)) + ".");
+    return p.value;
+}
+
+void inversePart(frame::Report &report, const mpz_class &a, const mpz_class &m,
+                 const numtheory::ModInverse &inverse)
+{
+    report.heading("Обратный элемент");
+    const mpz_class r = numtheory::residue(a, m);
+    if (!inverse.exists) {
+        report.paragraph("Обратного к " + shortNum(a) + " по модулю " + shortNum(m) +
+                         " нет: НОД(" + shortNum(r) + ", " + shortNum(m) + ") = " +
+                         shortNum(inverse.gcd) + " > 1. Любое произведение " + shortNum(r) +
+                         "·<i>x</i> − " + shortNum(m) + "·<i>y</i> делится на " +
+                         shortNum(inverse.gcd) + " и потому не может равняться 1.");
+        return;
+    }
+    const numtheory::Bezout &e = inverse.euclid;
+    report.paragraph("Расширенный алгоритм Евклида для " + shortNum(r) + " и " + shortNum(m) +
+                     " даёт " + shortNum(r) + "·" + bracket(e.x) + " + " + shortNum(m) + "·" +
+                     bracket(e.y) + " = 1, поэтому " + shortNum(r) + "·" + bracket(e.x) + " ≡ 1" +
+                     modM(shortNum(m)) + " и <i>a</i>" + sup("−1") + " ≡ " + num(inverse.inverse) +
+                     modM(shortNum(m)) + ".");
+    frame::TraceTable table({"i", "q" + sub("i"), "r" + sub("i"), "x" + sub("i")});
+    table.addSteps(e.rows, [](const numtheory::BezoutRow &row) {
+        return QStringList{QString::number(row.index),
+                           row.index < 2 ? QStringLiteral("—") : shortNum(row.quotient, 30),
+                           shortNum(row.remainder, 30), shortNum(row.x, 30)};
+    });
+    report.table(table);
+}
+
+QString totientPart(frame::Report &report, const mpz_class &m, const numtheory::Progress &progress)
+{
+    report.heading("Функция Эйлера");
+    const numtheory::Totient t = numtheory::totient(m, progress);
+    QStringList factors, terms;
+    for (const auto &f : t.factors) {
+        factors << shortNum(f.prime) + (f.exponent > 1 ? sup(QString::number(f.exponent)) : QString());
+        terms << "(1 − 1/" + shortNum(f.prime) + ")";
+    }
+    if (!t.known) {
+        if (!factors.isEmpty())
+            report.paragraph("Найдены простые множители " + factors.join("·") + ", но остался составной множитель " +
+                             shortNum(t.unfactored) + ", который за отведённое число шагов разложить не удалось.");
+        else
+            report.paragraph("Модуль " + shortNum(m) + " — составное число, которое за отведённое число "
+                             "шагов разложить на множители не удалось.");
+        report.paragraph("Без разложения φ(<i>m</i>) не найти: для этого нужны все простые делители <i>m</i>.");
+        return "не найдена (не удалось разложить <i>m</i>)";
+    }
+    report.paragraph("<i>m</i> = " + factors.join("·") + ", φ(<i>m</i>) = <i>m</i>·" + terms.join("·") + " = " +
+                     num(t.value) + ".");
+    report.paragraph("Столько вычетов от 1 до <i>m</i> взаимно просты с <i>m</i>, и для каждого из них "
+                     "<i>a</i><sup>φ(<i>m</i>)</sup> ≡ 1 (mod <i>m</i>) — теорема Эйлера.");
+    return num(t.value);
+}
+
+} // namespace
+
+ModularWindow::ModularWindow(QWidget *parent)
+    : frame::ExampleWindow("Модулярная арифметика", kExplanation, parent), ui(new Ui::ModularInputs)
+{
+    auto *inputs = new QWidget;
+    ui->setupUi(inputs);
+    setInputs(inputs);
+    setPrepare([this] { return prepare(); });
+    setRandomFill([this] {
+        if (ui->modeTabs->currentIndex() == 0) {
+            const long m = frame::randomBetween(2, 60);
+            ui->mEdit->setText(QString::number(m));
+            ui->aEdit->setText(QString::number(frame::randomBetween(-m, 2 * m)));
+            ui->bEdit->setText(QString::number(frame::randomBetween(0, 2 * m)));
+            ui->kEdit->setText(QString::number(frame::randomBetween(2, 200)));
+            return;
+        }
+        // A system that is solvable about half the time: moduli with common factors.
+        const int rows = int(frame::randomBetween(2, 4));
+        for (int i = 0; i < kSystemRows; ++i) {
+            auto *a = findChild<QLineEdit *>(QString("crtA%1").arg(i));
+            auto *m = findChild<QLineEdit *>(QString("crtM%1").arg(i));
+            if (i >= rows) {
+                a->clear();
+                m->clear();
+                continue;
+            }
+            const long mod = frame::randomBetween(2, 30);
+            m->setText(QString::number(mod));
+            a->setText(QString::number(frame::randomBetween(0, mod - 1)));
+        }
+    });
+}
+
+ModularWindow::~ModularWindow() { delete ui; }
+
+frame::Job ModularWindow::prepare()
+{
+    return ui->modeTabs->currentIndex() == 0 ? prepareOperations() : prepareSystem();
+}
+
+frame::Job ModularWindow::prepareOperations()
+{
+    const mpz_class m = frame::readInteger(ui->mEdit, "m");
+    const mpz_class a = frame::readInteger(ui->aEdit, "a");
+    const mpz_class b = frame::readInteger(ui->bEdit, "b");
+    const mpz_class k = frame::readInteger(ui->kEdit, "k");
+    frame::requireAtLeast(m, 2, "m", ui->mEdit);
+    const QString why = QStringLiteral("для более длинных чисел возведение в степень шло бы слишком долго.");
+    frame::requireDigitsAtMost(m, kDigitLimit, "m", why, ui->mEdit);
+    frame::requireDigitsAtMost(a, kDigitLimit, "a", why, ui->aEdit);
+    frame::requireDigitsAtMost(b, kDigitLimit, "b", why, ui->bEdit);
+    frame::requireDigitsAtMost(k, kDigitLimit, "k", why, ui->kEdit);
+    return [m, a, b, k](const numtheory::Progress &progress) {
+        using numtheory::residue;
+        const mpz_class ra = residue(a, m), rb = residue(b, m);
+        const mpz_class sum = residue(mpz_class(ra + rb), m), difference = residue(mpz_class(ra - rb), m),
+                        product = residue(mpz_class(ra * rb), m);
+        const numtheory::ModInverse inverse = numtheory::inverseMod(a, m, progress);
+        frame::Report body;
+        const std::optional<mpz_class> power = powerPart(body, a, k, m, inverse, progress);
+        progress.check();
+        inversePart(body, a, m, inverse);
+        const QString phi = totientPart(body, m, progress);
+
+        frame::Report report;
+        const QString mm = shortNum(m);
+        report.answer("Результаты по модулю <i>m</i> = " + mm);
+        frame::TraceTable summary({"Выражение", "Значение по модулю m"});
+        summary.setTextColumns(1);
+        summary.addRow({"<i>a</i> = " + shortNum(a), num(ra)});
+        summary.addRow({"<i>b</i> = " + shortNum(b), num(rb)});
+        summary.addRow({"<i>a</i> + <i>b</i>", num(sum)});
+        summary.addRow({"<i>a</i> − <i>b</i>", num(difference)});
+        summary.addRow({"<i>a</i>·<i>b</i>", num(product)});
+        summary.addRow({"<i>a</i><sup><i>k</i></sup>, <i>k</i> = " + shortNum(k),
+                        power ? num(*power) : "не определено: нет обратного к <i>a</i>"});
+        summary.addRow({"<i>a</i>" + sup("−1"),
+                        inverse.exists ? num(inverse.inverse)
+                                       : "не существует: НОД(<i>a</i>, <i>m</i>) = " + shortNum(inverse.gcd)});
+        summary.addRow({"φ(<i>m</i>)", phi});
+        report.table(summary);
+        report.paragraph("Проверка сложения и умножения: " + shortNum(ra) + " + " + shortNum(rb) + " = " +
+                         shortNum(mpz_class(ra + rb)) + " ≡ " + shortNum(sum) + ", " + shortNum(ra) + "·" +
+                         shortNum(rb) + " = " + shortNum(mpz_class(ra * rb)) + " ≡ " + shortNum(product) +
+                         modM(mm) + ".");
+        const QString bodyHtml = body.result().html, bodyPlain = body.result().plain;
+        report.raw(bodyHtml, bodyPlain);
+
+        if (m <= kTableLimit) {
+            const int small = int(m.get_si());
+            report.heading("Таблица сложения по модулю " + mm);
+            report.table(residueTable(small, false));
+            report.heading("Таблица умножения по модулю " + mm);
+            report.table(residueTable(small, true));
+            report.paragraph("Единица в строке <i>a</i> таблицы умножения стоит в столбце обратного к "
+                             "<i>a</i>; в строках необратимых вычетов единицы нет.");
+        }
+        return report.result();
+    };
+}
+
+frame::Job ModularWindow::prepareSystem()
+{
+    std::vector<numtheory::Congruence> system;
+    for (int i = 0; i < kSystemRows; ++i) {
+        auto *aEdit = findChild<QLineEdit *>(QString("crtA%1").arg(i));
+        auto *mEdit = findChild<QLineEdit *>(QString("crtM%1").arg(i));
+        if (aEdit->text().trimmed().isEmpty() && mEdit->text().trimmed().isEmpty())
+            continue;
+        const QString aName = QString("остаток %1").arg(i + 1), mName = QString("модуль %1").arg(i + 1);
+        const mpz_class a = frame::readInteger(aEdit, aName);
+        const mpz_class m = frame::readInteger(mEdit, mName);
+        frame::requireAtLeast(m, 1, mName, mEdit);
+        const QString why = QStringLiteral("таких длинных модулей в учебной системе не нужно.");
+        frame::requireDigitsAtMost(a, kSystemDigitLimit, aName, why, aEdit);
+        frame::requireDigitsAtMost(m, kSystemDigitLimit, mName, why, mEdit);
+        system.push_back({a, m});
+    }
+    if (system.empty())
+        throw frame::InputError("Система пуста: заполните хотя бы одну строку — остаток и модуль.",
+                                findChild<QLineEdit *>("crtA0"));
+    return [system](const numtheory::Progress &progress) {
+        const numtheory::CrtSolution s = numtheory::solveCongruences(system, progress);
+        frame::Report report;
+        if (s.solvable)
+            report.answer("<i>x</i> ≡ " + num(s.x) + modM(num(s.modulus)) + ", то есть <i>x</i> = " +
+                          shortNum(s.x) + " + " + shortNum(s.modulus) + "·<i>k</i>, <i>k</i> ∈ ℤ");
+        else
+            report.answer("Система не имеет решений: сравнение " + QString::number(s.conflict + 1) +
+                          " противоречит предыдущим");
+        QStringList lines;
+        for (const auto &c : system)
+            lines << "<i>x</i> ≡ " + shortNum(c.a) + modM(shortNum(c.m));
+        report.paragraph("Система: " + lines.join(";&nbsp; ") + ".");
+
+        report.heading("Объединение сравнений по два");
+        report.paragraph("Сравнения <i>x</i> ≡ <i>a</i> (mod <i>m</i>) и <i>x</i> ≡ <i>a</i>" + sub("i") +
+                         " (mod <i>m</i>" + sub("i") + ") совместны, только если <i>g</i> = НОД(<i>m</i>, <i>m</i>" +
+                         sub("i") + ") делит <i>a</i>" + sub("i") + " − <i>a</i>. Тогда <i>x</i> = <i>a</i> + " +
+                         "<i>m</i>·<i>t</i>, где <i>t</i> ≡ <i>u</i>·(<i>a</i>" + sub("i") + " − <i>a</i>)/<i>g</i> " +
+                         "(mod <i>m</i>" + sub("i") + "/<i>g</i>), а <i>u</i> — коэффициент Безу: <i>m</i>·<i>u</i> + " +
+                         "<i>m</i>" + sub("i") + "·<i>v</i> = <i>g</i>. Новый модуль — НОК(<i>m</i>, <i>m</i>" +
+                         sub("i") + ").");
+        frame::TraceTable table({"Шаг", "Было", "Присоединяем", "g", "u", "t", "Стало"});
+        table.setTextColumns(0);
+        for (const numtheory::CrtStep &step : s.steps) {
+            table.addRow({QString::number(step.index),
+                          "x ≡ " + shortNum(step.a, 30) + modM(shortNum(step.m, 30)),
+                          "x ≡ " + shortNum(step.ai, 30) + modM(shortNum(step.mi, 30)), shortNum(step.g, 30),
+                          step.agrees ? shortNum(step.u, 30) : "—", step.agrees ? shortNum(step.t, 30) : "—",
+                          step.agrees ? "x ≡ " + shortNum(step.x, 30) + modM(shortNum(step.lcm, 30))
+                                      : "<b>противоречие</b>"});
+        }
+        if (s.steps.empty())
+            report.paragraph("Сравнение одно, объединять нечего.");
+        else
+            report.table(table);
+        if (!s.solvable) {
+            const numtheory::CrtStep &bad = s.steps.back();
+            const mpz_class difference = bad.ai - bad.a;
+            report.paragraph("НОД(" + shortNum(bad.m) + ", " + shortNum(bad.mi) + ") = " + shortNum(bad.g) +
+                             " не делит " + shortNum(bad.ai) + " − " + bracket(bad.a) + " = " +
+                             shortNum(difference) + ". По модулю " + shortNum(bad.g) +
+                             " первое условие даёт остаток " + shortNum(numtheory::residue(bad.a, bad.g)) +
+                             ", а второе — " + shortNum(numtheory::residue(bad.ai, bad.g)) +
+                             ", так что общего решения нет.");
+        } else {
+            QStringList checks;
+            for (const auto &c : system)
+                checks << shortNum(s.x) + " mod " + shortNum(c.m) + " = " +
+                              shortNum(numtheory::residue(s.x, c.m));
+            report.paragraph("Проверка: " + checks.join(", ") + ".");
+        }
+        return report.result();
+    };
+}

@@ -1,0 +1,26 @@
+// Example 11, "Модулярная арифметика": a ± b, a·b, a^k by square-and-multiply,
+// the inverse of a, φ(m), the tables of Z_m for small m; and, on the second
+// tab, a system of congruences solved by the Chinese remainder theorem.
+#pragma once
+
+#include "examplewindow.h"
+
+namespace Ui {
+class ModularInputs;
+}
+
+class ModularWindow : public frame::ExampleWindow
+{
+    Q_OBJECT
+
+public:
+    explicit ModularWindow(QWidget *parent = nullptr);
+    ~ModularWindow() override;
+
+private:
+    frame::Job prepare();
+    frame::Job prepareOperations();
+    frame::Job prepareSystem();
+
+    Ui::ModularInputs *ui;
+};
