@@ -107,6 +107,12 @@ void TestGcd::handCases_data()
     QTest::newRow("long, 1") << ones << mpz_class(1);
     QTest::newRow("unbalanced 10000 bits, 200 bits")
         << mpz_class(power2(10000) - 1) << mpz_class(power2(200) - 1);
+    // Leading bits that agree far down, where Lehmer's first quotient is 1
+    // with a huge remainder quotient behind it.
+    QTest::newRow("near-equal long") << ones << mpz_class(ones - 1);
+    QTest::newRow("2^5000 + 1, 2^5000") << mpz_class(power2(5000) + 1) << power2(5000);
+    QTest::newRow("2^5000 + 2^4000, 2^4999")
+        << mpz_class(power2(5000) + power2(4000)) << power2(4999);
     QTest::newRow("common factor 2^300 + 7") << mpz_class((power2(300) + 7) * fibonacci(700))
                                              << mpz_class((power2(300) + 7) * fibonacci(701));
 }
