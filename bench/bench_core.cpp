@@ -1,0 +1,85 @@
+// Our square-and-multiply (which keeps its table) against mpz_powm, our
+// extended Euclid (which keeps its rows) against mpz_gcdext, and the decimal
+// expansion by long division, on numbers of 100 to 100 000 digits. The
+// argument is the number of decimal digits.
+#include "bezout.h"
+#include "fraction.h"
+#include "modular.h"
+
+#include <benchmark/benchmark.h>
+#include <gmpxx.h>
+
+namespace {
+
+mpz_class randomDigits(gmp_randclass &random, long digits)
+{
+    mpz_class low;
+    mpz_ui_pow_ui(low.get_mpz_t(), 10, static_cast<unsigned long>(digits - 1));
+    return low + random.get_z_range(mpz_class(9 * low));
+}
+
+struct Operands
+{
+    mpz_class a, b, m;
+    explicit Operands(long digits)
+    {
+        gmp_randclass random(gmp_randinit_default);
+        random.seed(static_cast<unsigned long>(digits));
+        a = randomDigits(random, digits);
+        b = randomDigits(random, digits);
+        m = randomDigits(random, digits) | 1;
+    }
+};
+
+void BM_PowerModOurs(benchmark::State &state)
+{
+    const Operands x(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(numtheory::powerMod(x.a, x.b, x.m).value);
+}
+
+void BM_PowerModGmp(benchmark::State &state)
+{
+    const Operands x(state.range(0));
+    mpz_class r;
+    for (auto _ : state) {
+        mpz_powm(r.get_mpz_t(), x.a.get_mpz_t(), x.b.get_mpz_t(), x.m.get_mpz_t());
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void BM_BezoutOurs(benchmark::State &state)
+{
+    const Operands x(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(numtheory::extendedEuclid(x.a, x.b).x);
+}
+
+void BM_BezoutGmp(benchmark::State &state)
+{
+    const Operands x(state.range(0));
+    mpz_class g, s, t;
+    for (auto _ : state) {
+        mpz_gcdext(g.get_mpz_t(), s.get_mpz_t(), t.get_mpz_t(), x.a.get_mpz_t(), x.b.get_mpz_t());
+        benchmark::DoNotOptimize(s);
+    }
+}
+
+// 10 000 decimals of 1/m, as example 1 computes them.
+void BM_DecimalExpansion(benchmark::State &state)
+{
+    const Operands x(state.range(0));
+    const mpq_class q(1, x.m);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(numtheory::decimalExpansion(q, 10000).period.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_PowerModOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PowerModGmp)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BezoutOurs)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BezoutGmp)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecimalExpansion)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
