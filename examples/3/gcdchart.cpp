@@ -12,7 +12,7 @@
 GcdChart::GcdChart(QWidget *parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
-    setMinimumHeight(340);
+    setMinimumHeight(320);
     chart()->setTitle(QStringLiteral(
         "Медианное время одного НОД: сплошные линии — случайные пары, пунктир — числа Фибоначчи"));
     chart()->legend()->setAlignment(Qt::AlignRight);

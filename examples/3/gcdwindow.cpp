@@ -174,7 +174,7 @@ frame::ExampleWindow *createGcdWindow()
     window->setInputs(inputs);
     auto *chart = new GcdChart;
     chart->setObjectName("gcdChart");
-    window->addResultWidget(chart, 1);
+    window->addResultWidget(chart);
     window->setPrepare([inputs, chart] {
         const numtheory::GcdRaceSettings settings = inputs->settings();
         return frame::Job([settings, chart](const numtheory::Progress &progress) {
