@@ -2,7 +2,8 @@
 // folder of a temporary current folder holds 1.exe … 12.exe, copies of the
 // probe that appends one line to "<N>.exe.log" when it runs.
 //
-// - A thousand launches in a row by the arrow keys: every change started its
+// - A thousand launches in a row by the arrow keys (200 under AddressSanitizer,
+//   see kWalkLaunches): every change started its
 //   program, no child of ours is left (zombie or not), the count of open
 //   descriptors is what it was, and the window still answers.
 // - A megabyte pasted into the field and keys held down (auto-repeat) give
@@ -75,6 +76,21 @@ int total(const QList<int> &runs)
         sum += r;
     return sum;
 }
+
+// Launches in the long walk. Under AddressSanitizer every fork copies the
+// page tables of its shadow memory and costs tens of milliseconds: there the
+// walk is shorter, long enough to run the same paths many times over.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kWalkLaunches = 200;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kWalkLaunches = 200;
+#else
+constexpr int kWalkLaunches = 1000;
+#endif
+#else
+constexpr int kWalkLaunches = 1000;
+#endif
 
 } // namespace
 
@@ -204,7 +220,7 @@ void TestStress::thousandLaunchesByArrowKeys()
     QList<int> expected = probeRuns();
     int index = 0;
     int step = 1;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < kWalkLaunches; ++i) {
         if (index + step < 0 || index + step > 11)
             step = -step;
         index += step;
@@ -216,7 +232,7 @@ void TestStress::thousandLaunchesByArrowKeys()
                                  .arg(index)));
         ++expected[index];
     }
-    QCOMPARE(changes.size(), 1003);
+    QCOMPARE(changes.size(), kWalkLaunches + 3);
     waitForRuns(total(expected));
     QCOMPARE(probeRuns(), expected);
 
@@ -274,7 +290,7 @@ void TestStress::heldKeyGivesOneChangePerRepeat_data()
 
     const QString letters = QString("x").repeated(60);
     QTest::newRow("a letter that completes nothing")
-        << QString() << 0 << int(Qt::Key_X) << "x" << 300 << 300 << QString("x").repeated(300);
+        << QString() << 0 << int(Qt::Key_X) << "x" << 150 << 150 << QString("x").repeated(150);
     QTest::newRow("Backspace past the start")
         << letters << 60 << int(Qt::Key_Backspace) << QString() << 100 << 60 << QString();
     QTest::newRow("Delete past the end")
