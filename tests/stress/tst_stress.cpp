@@ -2,10 +2,10 @@
 // folder of a temporary current folder holds 1.exe … 12.exe, copies of the
 // probe that appends one line to "<N>.exe.log" when it runs.
 //
-// - A thousand launches in a row by the arrow keys (200 under AddressSanitizer,
-//   see kWalkLaunches): every change started its
-//   program, no child of ours is left (zombie or not), the count of open
-//   descriptors is what it was, and the window still answers.
+// - A thousand launches in a row by the arrow keys (200 under
+//   AddressSanitizer, see kWalkLaunches): every change started its program,
+//   no child of ours is left (zombie or not), the count of open descriptors
+//   is what it was, and the window still answers.
 // - A megabyte pasted into the field and keys held down (auto-repeat) give
 //   one change per edit and leave the window answering.
 #include "Unit1.h"
