@@ -62,6 +62,9 @@ QString factorisationLine(const numtheory::CanonicalGcd &r, const numtheory::Can
     if (abs(e.n) == 1)
         return n + QStringLiteral(" — ни одного простого множителя (пустое произведение)");
     const QString product = powers(r, e.exponents);
+    if (product == frame::num(mpz_class(abs(e.n))))
+        return n + (e.n < 0 ? QStringLiteral(" = −%1; %1 — простое число").arg(product)
+                            : QStringLiteral(" — простое число"));
     if (e.n < 0)
         return n + " = −(" + product + ")";
     return n + " = " + product;
@@ -118,8 +121,13 @@ frame::Result describe(const numtheory::CanonicalGcd &r, const std::vector<mpz_c
                                         "кроме нуля.")
                              .arg(list));
     else {
-        report.paragraph(
-            QStringLiteral("НОД = %1 = %2.").arg(powers(r, r.gcdExponents), frame::num(r.gcd)));
+        if (r.gcd == 1)
+            report.paragraph(QStringLiteral("НОД = 1: общих простых множителей нет, в столбце "
+                                            "min все показатели равны 0 — числа взаимно "
+                                            "просты."));
+        else
+            report.paragraph(
+                QStringLiteral("НОД = %1 = %2.").arg(powers(r, r.gcdExponents), frame::num(r.gcd)));
         if (r.anyZero)
             report.paragraph(QStringLiteral(
                 "Ноль делится на любое число (0 = a · 0), поэтому он не ограничивает общий "
@@ -179,5 +187,7 @@ frame::ExampleWindow *makeCanonicalWindow(QWidget *parent)
         };
     });
     window->setRandomFill([inputs] { inputs->fillRandom(); });
+    // Room for the table and the check below it.
+    window->resize(1000, 900);
     return window;
 }
