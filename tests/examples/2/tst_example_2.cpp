@@ -3,6 +3,7 @@
 // column layout's text.
 #include "multiplywindow.h"
 #include "report.h"
+#include "window_driver.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,13 +35,7 @@ private slots:
     void timesAndRatiosInWords();
 
 private:
-    template <class T> T *child(const char *name)
-    {
-        T *w = m_window->findChild<T *>(name);
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
-    }
+    template <class T> T *child(const char *name);
     ExampleWindow::Status runWithEnter(QWidget *where);
 
     std::unique_ptr<ExampleWindow> m_window;
@@ -58,13 +53,14 @@ void TestExample2::cleanup()
     m_window.reset();
 }
 
+template <class T> T *TestExample2::child(const char *name)
+{
+    return window_driver::child<T>(m_window.get(), name);
+}
+
 ExampleWindow::Status TestExample2::runWithEnter(QWidget *where)
 {
-    QSignalSpy finished(m_window.get(), &ExampleWindow::runFinished);
-    QTest::keyClick(where, Qt::Key_Return);
-    if (finished.isEmpty() && !finished.wait(30000))
-        return ExampleWindow::Status::Idle;
-    return m_window->status();
+    return window_driver::runWithEnter(m_window.get(), where);
 }
 
 void TestExample2::defaultInputShowsLayoutAndTimes()

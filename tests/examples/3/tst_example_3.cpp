@@ -4,6 +4,7 @@
 // cancelled run.
 #include "gcdwindow.h"
 #include "report.h"
+#include "window_driver.h"
 
 #include <QComboBox>
 #include <QProgressBar>
@@ -32,14 +33,7 @@ private slots:
     void cancelStopsTheRace();
 
 private:
-    template <class T> T *child(const char *name)
-    {
-        T *w = m_window->findChild<T *>(name);
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
-    }
-    // Starts a run with Enter and waits for its end.
+    template <class T> T *child(const char *name);
     ExampleWindow::Status run(QWidget *where);
 
     std::unique_ptr<ExampleWindow> m_window;
@@ -57,13 +51,14 @@ void TestExample3::cleanup()
     m_window.reset();
 }
 
+template <class T> T *TestExample3::child(const char *name)
+{
+    return window_driver::child<T>(m_window.get(), name);
+}
+
 ExampleWindow::Status TestExample3::run(QWidget *where)
 {
-    QSignalSpy finished(m_window.get(), &ExampleWindow::runFinished);
-    QTest::keyClick(where, Qt::Key_Return);
-    if (finished.isEmpty() && !finished.wait(120000))
-        return ExampleWindow::Status::Idle;
-    return m_window->status();
+    return window_driver::runWithEnter(m_window.get(), where);
 }
 
 void TestExample3::defaultRaceFillsTableAndChart()
