@@ -39,7 +39,10 @@ QString fraction(const mpq_class &q)
     return num(q.get_num()) + "/" + num(q.get_den());
 }
 
-QString bracketed(const mpq_class &q) { return q < 0 ? "(" + fraction(q) + ")" : fraction(q); }
+QString bracketed(const mpq_class &q)
+{
+    return q < 0 ? "(" + fraction(q) + ")" : fraction(q);
+}
 
 QString shortFraction(const mpq_class &q)
 {
@@ -103,8 +106,7 @@ void decimalPart(frame::Report &report, const mpq_class &value,
         why += " = " + factors.join("·");
     why += ": ";
     if (e.preperiodLength > 0)
-        why += "до периода " +
-               frame::withCount(e.preperiodLength, "цифра", "цифры", "цифр") +
+        why += "до периода " + frame::withCount(e.preperiodLength, "цифра", "цифры", "цифр") +
                " — столько, сколько наибольший из показателей при 2 и 5";
     else
         why += "множителей 2 и 5 нет, и период начинается сразу после запятой";
@@ -153,14 +155,18 @@ FractionWindow::FractionWindow(QWidget *parent)
     });
 }
 
-FractionWindow::~FractionWindow() { delete ui; }
+FractionWindow::~FractionWindow()
+{
+    delete ui;
+}
 
 frame::Job FractionWindow::prepare()
 {
     const mpq_class x = frame::readFraction(ui->xEdit, "x");
     const mpq_class y = frame::readFraction(ui->yEdit, "y");
     const QString why = QStringLiteral("для более длинных чисел расчёт шёл бы слишком долго.");
-    for (const auto &[q, name, edit] : {std::tuple{&x, "x", ui->xEdit}, std::tuple{&y, "y", ui->yEdit}}) {
+    for (const auto &[q, name, edit] :
+         {std::tuple{&x, "x", ui->xEdit}, std::tuple{&y, "y", ui->yEdit}}) {
         frame::requireDigitsAtMost(q->get_num(), kDigitLimit, name, why, edit);
         frame::requireDigitsAtMost(q->get_den(), kDigitLimit, name, why, edit);
     }
@@ -204,11 +210,12 @@ frame::Job FractionWindow::prepare()
                              num(s.factorY) + "; новые числители: " + num(a) + "·" +
                              num(s.factorX) + " = " + num(s.numeratorX) + " и " + num(c) + "·" +
                              num(s.factorY) + " = " + num(s.numeratorY) + ".");
-            report.paragraph(QString(op == FractionOp::Add ? "Складываем" : "Вычитаем") +
-                             " числители: " + num(s.numeratorX) + " " + sign + " " +
-                             (s.numeratorY < 0 ? "(" + num(s.numeratorY) + ")" : num(s.numeratorY)) +
-                             " = " + num(s.rawNumerator) + ", получаем " + num(s.rawNumerator) +
-                             "/" + num(s.rawDenominator) + ".");
+            report.paragraph(
+                QString(op == FractionOp::Add ? "Складываем" : "Вычитаем") +
+                " числители: " + num(s.numeratorX) + " " + sign + " " +
+                (s.numeratorY < 0 ? "(" + num(s.numeratorY) + ")" : num(s.numeratorY)) + " = " +
+                num(s.rawNumerator) + ", получаем " + num(s.rawNumerator) + "/" +
+                num(s.rawDenominator) + ".");
             break;
         case FractionOp::Multiply:
             report.paragraph("Перемножаем числители и знаменатели: (" + num(a) + "·" + num(c) +
@@ -216,11 +223,11 @@ frame::Job FractionWindow::prepare()
                              num(s.rawDenominator) + ".");
             break;
         case FractionOp::Divide:
-            report.paragraph("Делить на " + bracketed(s.y) + " — значит умножать на обратную дробь " +
-                             bracketed(mpq_class(1 / s.y)) + ": (" + num(a) + "·" + num(d) + ") / (" +
-                             num(b) + "·" + num(c) + ")" +
-                             (c < 0 ? ", знак переносим в числитель" : QString()) + " = " +
-                             num(s.rawNumerator) + "/" + num(s.rawDenominator) + ".");
+            report.paragraph(
+                "Делить на " + bracketed(s.y) + " — значит умножать на обратную дробь " +
+                bracketed(mpq_class(1 / s.y)) + ": (" + num(a) + "·" + num(d) + ") / (" + num(b) +
+                "·" + num(c) + ")" + (c < 0 ? ", знак переносим в числитель" : QString()) + " = " +
+                num(s.rawNumerator) + "/" + num(s.rawDenominator) + ".");
             break;
         }
         progress.check();
@@ -232,8 +239,8 @@ frame::Job FractionWindow::prepare()
                              num(s.rawDenominator) + ") = " + num(s.reducingGcd) + ": " +
                              fraction(s.value) + ".");
         if (s.improper())
-            report.paragraph("Дробь неправильная: " + num(mpz_class(abs(s.value.get_num()))) + " = " +
-                             num(s.value.get_den()) + "·" + num(s.whole) + " + " +
+            report.paragraph("Дробь неправильная: " + num(mpz_class(abs(s.value.get_num()))) +
+                             " = " + num(s.value.get_den()) + "·" + num(s.whole) + " + " +
                              num(s.restNumerator) + ", поэтому " + fraction(s.value) + " = " +
                              mixed(s) + ".");
         progress.check();

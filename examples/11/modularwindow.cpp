@@ -37,9 +37,15 @@ constexpr std::size_t kSystemDigitLimit = 2000;
 constexpr int kTableLimit = 20;
 constexpr int kSystemRows = 5;
 
-QString bracket(const mpz_class &v) { return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v); }
+QString bracket(const mpz_class &v)
+{
+    return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v);
+}
 
-QString modM(const QString &m) { return " (mod " + m + ")"; }
+QString modM(const QString &m)
+{
+    return " (mod " + m + ")";
+}
 
 // The table of a + b or a·b for all residues of a small modulus.
 frame::TraceTable residueTable(int m, bool multiply)
@@ -62,40 +68,45 @@ frame::TraceTable residueTable(int m, bool multiply)
 
 // Writes the trace of a^k mod m; returns the power, or nothing when k < 0 and
 // a has no inverse.
-std::optional<mpz_class> powerPart(frame::Report &report, const mpz_class &a, const mpz_class &k, const mpz_class &m,
-               const numtheory::ModInverse &inverse, const numtheory::Progress &progress)
+std::optional<mpz_class> powerPart(frame::Report &report, const mpz_class &a, const mpz_class &k,
+                                   const mpz_class &m, const numtheory::ModInverse &inverse,
+                                   const numtheory::Progress &progress)
 {
     report.heading("Возведение в степень повторным возведением в квадрат");
     mpz_class base = a;
     mpz_class exponent = k;
     if (k < 0) {
         if (!inverse.exists) {
-            report.paragraph("Показатель отрицателен, а <i>a</i><sup>" + num(k) + "</sup> = (<i>a</i>" +
-                             sup("−1") + ")<sup>" + num(mpz_class(-k)) +
+            report.paragraph("Показатель отрицателен, а <i>a</i><sup>" + num(k) +
+                             "</sup> = (<i>a</i>" + sup("−1") + ")<sup>" + num(mpz_class(-k)) +
                              "</sup> требует обратного к <i>a</i>, которого нет (см. ниже).");
             return std::nullopt;
         }
         base = inverse.inverse;
         exponent = -k;
-        report.paragraph("Показатель отрицателен: <i>a</i><sup>" + shortNum(k) + "</sup> = (<i>a</i>" +
-                         sup("−1") + ")<sup>" + shortNum(exponent) + "</sup>, и возводим в степень " +
-                         "обратный элемент " + shortNum(base) + ".");
+        report.paragraph("Показатель отрицателен: <i>a</i><sup>" + shortNum(k) +
+                         "</sup> = (<i>a</i>" + sup("−1") + ")<sup>" + shortNum(exponent) +
+                         "</sup>, и возводим в степень " + "обратный элемент " + shortNum(base) +
+                         ".");
     }
     const numtheory::ModPower p = numtheory::powerMod(base, exponent, m, progress);
     const std::string bits = exponent.get_str(2);
-    report.paragraph("<i>k</i> = " + shortNum(exponent) + " = " +
-                     (bits.size() <= 80 ? QString::fromStdString(bits) : QString::number(bits.size()) + "-битное число") +
-                     sub("2") + ". В строке i — квадрат " + "<i>a</i><sup>2^i</sup> mod <i>m</i> " +
-                     "и произведение тех квадратов, чей бит равен 1. " +
-                     QStringLiteral("Всего %1 и %2.")
-                         .arg(frame::withCount(p.squarings, "возведение в квадрат", "возведения в квадрат",
-                                               "возведений в квадрат"),
-                              frame::withCount(p.multiplications, "умножение", "умножения", "умножений")));
-    frame::TraceTable table({"i", "бит k" + sub("i"), "a<sup>2^i</sup> mod m",
-                             "произведение mod m"});
+    report.paragraph(
+        "<i>k</i> = " + shortNum(exponent) + " = " +
+        (bits.size() <= 80 ? QString::fromStdString(bits)
+                           : QString::number(bits.size()) + "-битное число") +
+        sub("2") + ". В строке i — квадрат " + "<i>a</i><sup>2^i</sup> mod <i>m</i> " +
+        "и произведение тех квадратов, чей бит равен 1. " +
+        QStringLiteral("Всего %1 и %2.")
+            .arg(frame::withCount(p.squarings, "возведение в квадрат", "возведения в квадрат",
+                                  "возведений в квадрат"),
+                 frame::withCount(p.multiplications, "умножение", "умножения", "умножений")));
+    frame::TraceTable table(
+        {"i", "бит k" + sub("i"), "a<sup>2^i</sup> mod m", "произведение mod m"});
     table.addSteps(p.rows, [](const numtheory::PowerRow &row) {
         return QStringList{QString::number(row.bit), row.set ? "1" : "0", shortNum(row.square, 40),
-                           row.set ? "<b>" + shortNum(row.product, 40) + "</b>" : shortNum(row.product, 40)};
+                           row.set ? "<b>" + shortNum(row.product, 40) + "</b>"
+                                   : shortNum(row.product, 40)};
     });
     report.table(table);
     report.paragraph("Итог: " + shortNum(a) + "<sup>" + shortNum(k) + "</sup> ≡ " + num(p.value) +
@@ -109,11 +120,11 @@ void inversePart(frame::Report &report, const mpz_class &a, const mpz_class &m,
     report.heading("Обратный элемент");
     const mpz_class r = numtheory::residue(a, m);
     if (!inverse.exists) {
-        report.paragraph("Обратного к " + shortNum(a) + " по модулю " + shortNum(m) +
-                         " нет: НОД(" + shortNum(r) + ", " + shortNum(m) + ") = " +
-                         shortNum(inverse.gcd) + " > 1. Любое произведение " + shortNum(r) +
-                         "·<i>x</i> − " + shortNum(m) + "·<i>y</i> делится на " +
-                         shortNum(inverse.gcd) + " и потому не может равняться 1.");
+        report.paragraph("Обратного к " + shortNum(a) + " по модулю " + shortNum(m) + " нет: НОД(" +
+                         shortNum(r) + ", " + shortNum(m) + ") = " + shortNum(inverse.gcd) +
+                         " > 1. Любое произведение " + shortNum(r) + "·<i>x</i> − " + shortNum(m) +
+                         "·<i>y</i> делится на " + shortNum(inverse.gcd) +
+                         " и потому не может равняться 1.");
         return;
     }
     const numtheory::Bezout &e = inverse.euclid;
@@ -137,23 +148,28 @@ QString totientPart(frame::Report &report, const mpz_class &m, const numtheory::
     const numtheory::Totient t = numtheory::totient(m, progress);
     QStringList factors, terms;
     for (const auto &f : t.factors) {
-        factors << shortNum(f.prime) + (f.exponent > 1 ? sup(QString::number(f.exponent)) : QString());
+        factors << shortNum(f.prime) +
+                       (f.exponent > 1 ? sup(QString::number(f.exponent)) : QString());
         terms << "(1 − 1/" + shortNum(f.prime) + ")";
     }
     if (!t.known) {
         if (!factors.isEmpty())
-            report.paragraph("Найдены простые множители " + factors.join("·") + ", но остался составной множитель " +
-                             shortNum(t.unfactored) + ", который за отведённое число шагов разложить не удалось.");
+            report.paragraph("Найдены простые множители " + factors.join("·") +
+                             ", но остался составной множитель " + shortNum(t.unfactored) +
+                             ", который за отведённое число шагов разложить не удалось.");
         else
-            report.paragraph("Модуль " + shortNum(m) + " — составное число, которое за отведённое число "
+            report.paragraph("Модуль " + shortNum(m) +
+                             " — составное число, которое за отведённое число "
                              "шагов разложить на множители не удалось.");
-        report.paragraph("Без разложения φ(<i>m</i>) не найти: для этого нужны все простые делители <i>m</i>.");
+        report.paragraph(
+            "Без разложения φ(<i>m</i>) не найти: для этого нужны все простые делители <i>m</i>.");
         return "не найдена (не удалось разложить <i>m</i>)";
     }
-    report.paragraph("<i>m</i> = " + factors.join("·") + ", φ(<i>m</i>) = <i>m</i>·" + terms.join("·") + " = " +
-                     num(t.value) + ".");
-    report.paragraph("Столько вычетов от 1 до <i>m</i> взаимно просты с <i>m</i>, и для каждого из них "
-                     "<i>a</i><sup>φ(<i>m</i>)</sup> ≡ 1 (mod <i>m</i>) — теорема Эйлера.");
+    report.paragraph("<i>m</i> = " + factors.join("·") + ", φ(<i>m</i>) = <i>m</i>·" +
+                     terms.join("·") + " = " + num(t.value) + ".");
+    report.paragraph(
+        "Столько вычетов от 1 до <i>m</i> взаимно просты с <i>m</i>, и для каждого из них "
+        "<i>a</i><sup>φ(<i>m</i>)</sup> ≡ 1 (mod <i>m</i>) — теорема Эйлера.");
     return num(t.value);
 }
 
@@ -192,7 +208,10 @@ ModularWindow::ModularWindow(QWidget *parent)
     });
 }
 
-ModularWindow::~ModularWindow() { delete ui; }
+ModularWindow::~ModularWindow()
+{
+    delete ui;
+}
 
 frame::Job ModularWindow::prepare()
 {
@@ -206,7 +225,8 @@ frame::Job ModularWindow::prepareOperations()
     const mpz_class b = frame::readInteger(ui->bEdit, "b");
     const mpz_class k = frame::readInteger(ui->kEdit, "k");
     frame::requireAtLeast(m, 2, "m", ui->mEdit);
-    const QString why = QStringLiteral("для более длинных чисел возведение в степень шло бы слишком долго.");
+    const QString why =
+        QStringLiteral("для более длинных чисел возведение в степень шло бы слишком долго.");
     frame::requireDigitsAtMost(m, kDigitLimit, "m", why, ui->mEdit);
     frame::requireDigitsAtMost(a, kDigitLimit, "a", why, ui->aEdit);
     frame::requireDigitsAtMost(b, kDigitLimit, "b", why, ui->bEdit);
@@ -214,7 +234,8 @@ frame::Job ModularWindow::prepareOperations()
     return [m, a, b, k](const numtheory::Progress &progress) {
         using numtheory::residue;
         const mpz_class ra = residue(a, m), rb = residue(b, m);
-        const mpz_class sum = residue(mpz_class(ra + rb), m), difference = residue(mpz_class(ra - rb), m),
+        const mpz_class sum = residue(mpz_class(ra + rb), m),
+                        difference = residue(mpz_class(ra - rb), m),
                         product = residue(mpz_class(ra * rb), m);
         const numtheory::ModInverse inverse = numtheory::inverseMod(a, m, progress);
         frame::Report body;
@@ -236,14 +257,15 @@ frame::Job ModularWindow::prepareOperations()
         summary.addRow({"<i>a</i><sup><i>k</i></sup>, <i>k</i> = " + shortNum(k),
                         power ? num(*power) : "не определено: нет обратного к <i>a</i>"});
         summary.addRow({"<i>a</i>" + sup("−1"),
-                        inverse.exists ? num(inverse.inverse)
-                                       : "не существует: НОД(<i>a</i>, <i>m</i>) = " + shortNum(inverse.gcd)});
+                        inverse.exists
+                            ? num(inverse.inverse)
+                            : "не существует: НОД(<i>a</i>, <i>m</i>) = " + shortNum(inverse.gcd)});
         summary.addRow({"φ(<i>m</i>)", phi});
         report.table(summary);
-        report.paragraph("Проверка сложения и умножения: " + shortNum(ra) + " + " + shortNum(rb) + " = " +
-                         shortNum(mpz_class(ra + rb)) + " ≡ " + shortNum(sum) + ", " + shortNum(ra) + "·" +
-                         shortNum(rb) + " = " + shortNum(mpz_class(ra * rb)) + " ≡ " + shortNum(product) +
-                         modM(mm) + ".");
+        report.paragraph("Проверка сложения и умножения: " + shortNum(ra) + " + " + shortNum(rb) +
+                         " = " + shortNum(mpz_class(ra + rb)) + " ≡ " + shortNum(sum) + ", " +
+                         shortNum(ra) + "·" + shortNum(rb) + " = " + shortNum(mpz_class(ra * rb)) +
+                         " ≡ " + shortNum(product) + modM(mm) + ".");
         const QString bodyHtml = body.result().html, bodyPlain = body.result().plain;
         report.raw(bodyHtml, bodyPlain);
 
@@ -253,8 +275,9 @@ frame::Job ModularWindow::prepareOperations()
             report.table(residueTable(small, false));
             report.heading("Таблица умножения по модулю " + mm);
             report.table(residueTable(small, true));
-            report.paragraph("Единица в строке <i>a</i> таблицы умножения стоит в столбце обратного к "
-                             "<i>a</i>; в строках необратимых вычетов единицы нет.");
+            report.paragraph(
+                "Единица в строке <i>a</i> таблицы умножения стоит в столбце обратного к "
+                "<i>a</i>; в строках необратимых вычетов единицы нет.");
         }
         return report.result();
     };
@@ -268,7 +291,8 @@ frame::Job ModularWindow::prepareSystem()
         auto *mEdit = findChild<QLineEdit *>(QString("crtM%1").arg(i));
         if (aEdit->text().trimmed().isEmpty() && mEdit->text().trimmed().isEmpty())
             continue;
-        const QString aName = QString("остаток %1").arg(i + 1), mName = QString("модуль %1").arg(i + 1);
+        const QString aName = QString("остаток %1").arg(i + 1),
+                      mName = QString("модуль %1").arg(i + 1);
         const mpz_class a = frame::readInteger(aEdit, aName);
         const mpz_class m = frame::readInteger(mEdit, mName);
         frame::requireAtLeast(m, 1, mName, mEdit);
@@ -284,8 +308,9 @@ frame::Job ModularWindow::prepareSystem()
         const numtheory::CrtSolution s = numtheory::solveCongruences(system, progress);
         frame::Report report;
         if (s.solvable)
-            report.answer("<i>x</i> ≡ " + num(s.x) + modM(num(s.modulus)) + ", то есть <i>x</i> = " +
-                          shortNum(s.x) + " + " + shortNum(s.modulus) + "·<i>k</i>, <i>k</i> ∈ ℤ");
+            report.answer("<i>x</i> ≡ " + num(s.x) + modM(num(s.modulus)) +
+                          ", то есть <i>x</i> = " + shortNum(s.x) + " + " + shortNum(s.modulus) +
+                          "·<i>k</i>, <i>k</i> ∈ ℤ");
         else
             report.answer("Система не имеет решений: сравнение " + QString::number(s.conflict + 1) +
                           " противоречит предыдущим");
@@ -295,20 +320,24 @@ frame::Job ModularWindow::prepareSystem()
         report.paragraph("Система: " + lines.join(";&nbsp; ") + ".");
 
         report.heading("Объединение сравнений по два");
-        report.paragraph("Сравнения <i>x</i> ≡ <i>a</i> (mod <i>m</i>) и <i>x</i> ≡ <i>a</i>" + sub("i") +
-                         " (mod <i>m</i>" + sub("i") + ") совместны, только если <i>g</i> = НОД(<i>m</i>, <i>m</i>" +
-                         sub("i") + ") делит <i>a</i>" + sub("i") + " − <i>a</i>. Тогда <i>x</i> = <i>a</i> + " +
-                         "<i>m</i>·<i>t</i>, где <i>t</i> ≡ <i>u</i>·(<i>a</i>" + sub("i") + " − <i>a</i>)/<i>g</i> " +
-                         "(mod <i>m</i>" + sub("i") + "/<i>g</i>), а <i>u</i> — коэффициент Безу: <i>m</i>·<i>u</i> + " +
-                         "<i>m</i>" + sub("i") + "·<i>v</i> = <i>g</i>. Новый модуль — НОК(<i>m</i>, <i>m</i>" +
-                         sub("i") + ").");
+        report.paragraph(
+            "Сравнения <i>x</i> ≡ <i>a</i> (mod <i>m</i>) и <i>x</i> ≡ <i>a</i>" + sub("i") +
+            " (mod <i>m</i>" + sub("i") +
+            ") совместны, только если <i>g</i> = НОД(<i>m</i>, <i>m</i>" + sub("i") +
+            ") делит <i>a</i>" + sub("i") + " − <i>a</i>. Тогда <i>x</i> = <i>a</i> + " +
+            "<i>m</i>·<i>t</i>, где <i>t</i> ≡ <i>u</i>·(<i>a</i>" + sub("i") +
+            " − <i>a</i>)/<i>g</i> " + "(mod <i>m</i>" + sub("i") +
+            "/<i>g</i>), а <i>u</i> — коэффициент Безу: <i>m</i>·<i>u</i> + " + "<i>m</i>" +
+            sub("i") + "·<i>v</i> = <i>g</i>. Новый модуль — НОК(<i>m</i>, <i>m</i>" + sub("i") +
+            ").");
         frame::TraceTable table({"Шаг", "Было", "Присоединяем", "g", "u", "t", "Стало"});
         table.setTextColumns(0);
         for (const numtheory::CrtStep &step : s.steps) {
             table.addRow({QString::number(step.index),
                           "x ≡ " + shortNum(step.a, 30) + modM(shortNum(step.m, 30)),
-                          "x ≡ " + shortNum(step.ai, 30) + modM(shortNum(step.mi, 30)), shortNum(step.g, 30),
-                          step.agrees ? shortNum(step.u, 30) : "—", step.agrees ? shortNum(step.t, 30) : "—",
+                          "x ≡ " + shortNum(step.ai, 30) + modM(shortNum(step.mi, 30)),
+                          shortNum(step.g, 30), step.agrees ? shortNum(step.u, 30) : "—",
+                          step.agrees ? shortNum(step.t, 30) : "—",
                           step.agrees ? "x ≡ " + shortNum(step.x, 30) + modM(shortNum(step.lcm, 30))
                                       : "<b>противоречие</b>"});
         }
@@ -319,11 +348,12 @@ frame::Job ModularWindow::prepareSystem()
         if (!s.solvable) {
             const numtheory::CrtStep &bad = s.steps.back();
             const mpz_class difference = bad.ai - bad.a;
-            report.paragraph("НОД(" + shortNum(bad.m) + ", " + shortNum(bad.mi) + ") = " + shortNum(bad.g) +
-                             " не делит " + shortNum(bad.ai) + " − " + bracket(bad.a) + " = " +
-                             shortNum(difference) + ". По модулю " + shortNum(bad.g) +
-                             " первое условие даёт остаток " + shortNum(numtheory::residue(bad.a, bad.g)) +
-                             ", а второе — " + shortNum(numtheory::residue(bad.ai, bad.g)) +
+            report.paragraph("НОД(" + shortNum(bad.m) + ", " + shortNum(bad.mi) +
+                             ") = " + shortNum(bad.g) + " не делит " + shortNum(bad.ai) + " − " +
+                             bracket(bad.a) + " = " + shortNum(difference) + ". По модулю " +
+                             shortNum(bad.g) + " первое условие даёт остаток " +
+                             shortNum(numtheory::residue(bad.a, bad.g)) + ", а второе — " +
+                             shortNum(numtheory::residue(bad.ai, bad.g)) +
                              ", так что общего решения нет.");
         } else {
             QStringList checks;

@@ -36,9 +36,7 @@ QString sign(const mpz_class &r)
 // b·q + r written out, with parentheses round a negative factor.
 QString checkLine(const mpz_class &a, const mpz_class &b, const mpz_class &q, const mpz_class &r)
 {
-    auto factor = [](const mpz_class &v) {
-        return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v);
-    };
+    auto factor = [](const mpz_class &v) { return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v); };
     const mpz_class product = b * q;
     const QString plusR = r < 0 ? QString(" %1 %2").arg(QChar(0x2212)).arg(shortNum(mpz_class(-r)))
                                 : " + " + shortNum(r);
@@ -69,7 +67,10 @@ DivisionWindow::DivisionWindow(QWidget *parent)
     });
 }
 
-DivisionWindow::~DivisionWindow() { delete ui; }
+DivisionWindow::~DivisionWindow()
+{
+    delete ui;
+}
 
 frame::Job DivisionWindow::prepare()
 {
@@ -123,8 +124,8 @@ frame::Job DivisionWindow::prepare()
                                             "неполное делимое, цифра частного, вычитаемое "
                                             "произведение и остаток.")
                                  .arg(kLongDivisionDigits));
-            frame::TraceTable steps({"Цифры делимого", "Неполное делимое", "Цифра частного",
-                                     "Вычитаем", "Остаток"});
+            frame::TraceTable steps(
+                {"Цифры делимого", "Неполное делимое", "Цифра частного", "Вычитаем", "Остаток"});
             steps.addSteps(ld.steps, [](const numtheory::LongDivisionStep &s) {
                 return QStringList{QStringLiteral("1–%1").arg(s.lastDigit + 1),
                                    shortNum(s.partial, 30), QString::number(s.digit),
@@ -134,8 +135,8 @@ frame::Job DivisionWindow::prepare()
         } else {
             const auto ld = numtheory::longDivision(absA, absB, progress);
             if (a < 0 || b < 0)
-                report.paragraph("Делим модули: |<i>a</i>| = " + num(absA) + " на |<i>b</i>| = " +
-                                 num(absB) + ".");
+                report.paragraph("Делим модули: |<i>a</i>| = " + num(absA) +
+                                 " на |<i>b</i>| = " + num(absB) + ".");
             report.preformatted(longDivisionLayout(ld));
             const mpz_class q0(ld.quotient, 10);
             report.paragraph("Получилось " + num(absA) + " = " + num(absB) + " · " + num(q0) +
@@ -147,7 +148,8 @@ frame::Job DivisionWindow::prepare()
                                  num(ld.remainder) + " = " + num(euclid.r) + ".");
             if (a < 0 || b < 0)
                 report.paragraph("Знак частного — минус, если знаки <i>a</i> и <i>b</i> разные: "
-                                 "<i>q</i> = " + num(euclid.q) + ".");
+                                 "<i>q</i> = " +
+                                 num(euclid.q) + ".");
         }
         progress.check();
         return report.result();

@@ -38,8 +38,8 @@ QString longDivisionLayout(const numtheory::LongDivision &d)
     qsizetype width = 0;
     for (const QString &line : left)
         width = std::max(width, line.size());
-    const QStringList right{divisor, QString(std::max(divisor.size(), quotient.size()), QChar(0x2500)),
-                            quotient};
+    const QStringList right{
+        divisor, QString(std::max(divisor.size(), quotient.size()), QChar(0x2500)), quotient};
     QStringList lines;
     for (qsizetype i = 0; i < std::max(left.size(), right.size()); ++i) {
         QString line = left.value(i).leftJustified(width + 1, ' ');

@@ -28,7 +28,10 @@ const char *const kExplanation =
 
 constexpr std::size_t kDigitLimit = 100000;
 
-QString factor(const mpz_class &v) { return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v); }
+QString factor(const mpz_class &v)
+{
+    return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v);
+}
 
 // "x + k·s" with the sign of s folded in: "−9 + 23k", "47 − 120k".
 QString shifted(const mpz_class &x, const mpz_class &step, bool plus)
@@ -38,7 +41,8 @@ QString shifted(const mpz_class &x, const mpz_class &step, bool plus)
         return num(x);
     const QString sign = s > 0 ? " + " : QString(" %1 ").arg(QChar(0x2212));
     const mpz_class magnitude = abs(s);
-    return shortNum(x) + sign + (magnitude == 1 ? QString() : shortNum(magnitude) + "·") + "<i>k</i>";
+    return shortNum(x) + sign + (magnitude == 1 ? QString() : shortNum(magnitude) + "·") +
+           "<i>k</i>";
 }
 
 } // namespace
@@ -64,7 +68,10 @@ BezoutWindow::BezoutWindow(QWidget *parent)
     });
 }
 
-BezoutWindow::~BezoutWindow() { delete ui; }
+BezoutWindow::~BezoutWindow()
+{
+    delete ui;
+}
 
 frame::Job BezoutWindow::prepare()
 {
@@ -105,7 +112,8 @@ frame::Job BezoutWindow::prepare()
                                         "<i>a</i>·<i>x</i><sub>i</sub> + "
                                         "<i>b</i>·<i>y</i><sub>i</sub>; всего %1.")
                              .arg(frame::withCount(e.rows.total(), "строка", "строки", "строк")));
-        frame::TraceTable table({"i", "q" + sub("i"), "r" + sub("i"), "x" + sub("i"), "y" + sub("i")});
+        frame::TraceTable table(
+            {"i", "q" + sub("i"), "r" + sub("i"), "x" + sub("i"), "y" + sub("i")});
         const std::size_t gcdRow = e.rows.total() - 2;
         table.addSteps(e.rows, [gcdRow](const numtheory::BezoutRow &row) {
             QStringList cells{QString::number(row.index),
@@ -131,11 +139,11 @@ frame::Job BezoutWindow::prepare()
                          " имеет бесконечно много решений в целых числах; все они:");
         report.paragraph("<i>x</i> = " + shifted(e.x, bd, true) + ",&nbsp;&nbsp; <i>y</i> = " +
                          shifted(e.y, ad, false) + ",&nbsp;&nbsp; <i>k</i> ∈ ℤ,");
-        report.paragraph("где <i>b</i>/<i>d</i> = " + shortNum(bd) + " и <i>a</i>/<i>d</i> = " +
-                         shortNum(ad) + ". При <i>k</i> = 1: <i>x</i> = " +
-                         shortNum(mpz_class(e.x + bd)) + ", <i>y</i> = " +
-                         shortNum(mpz_class(e.y - ad)) + ". Сдвиги взаимно уничтожаются: " +
-                         "<i>a</i>·(<i>b</i>/<i>d</i>) − <i>b</i>·(<i>a</i>/<i>d</i>) = 0.");
+        report.paragraph(
+            "где <i>b</i>/<i>d</i> = " + shortNum(bd) + " и <i>a</i>/<i>d</i> = " + shortNum(ad) +
+            ". При <i>k</i> = 1: <i>x</i> = " + shortNum(mpz_class(e.x + bd)) +
+            ", <i>y</i> = " + shortNum(mpz_class(e.y - ad)) + ". Сдвиги взаимно уничтожаются: " +
+            "<i>a</i>·(<i>b</i>/<i>d</i>) − <i>b</i>·(<i>a</i>/<i>d</i>) = 0.");
         return report.result();
     };
 }

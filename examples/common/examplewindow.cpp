@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QKeySequence>
+#include <QScreen>
 #include <QShortcut>
 #include <QThread>
 #include <QTimer>
@@ -48,8 +49,7 @@ QString durationText(qint64 ns)
 
 } // namespace
 
-ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtml,
-                             QWidget *parent)
+ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtml, QWidget *parent)
     : QWidget(parent), ui(new Ui::ExampleWindow), m_poll(new QTimer(this))
 {
     ui->setupUi(this);
@@ -57,6 +57,9 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
     ui->titleLabel->setText(title);
     ui->explanationLabel->setText(explanationHtml);
     ui->resultView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Room for the trace below the inputs, within the screen.
+    if (const QScreen *s = screen())
+        resize(QSize(960, 900).boundedTo(s->availableSize() * 0.92));
 
     connect(ui->computeButton, &QPushButton::clicked, this, &ExampleWindow::compute);
     connect(ui->cancelButton, &QPushButton::clicked, this, &ExampleWindow::cancel);
@@ -122,7 +125,10 @@ void ExampleWindow::addResultWidget(QWidget *widget, int stretch)
     ui->resultExtrasLayout->addWidget(widget, stretch);
 }
 
-void ExampleWindow::setPrepare(Prepare prepare) { m_prepare = std::move(prepare); }
+void ExampleWindow::setPrepare(Prepare prepare)
+{
+    m_prepare = std::move(prepare);
+}
 
 void ExampleWindow::setRandomFill(std::function<void()> fill)
 {
@@ -130,7 +136,10 @@ void ExampleWindow::setRandomFill(std::function<void()> fill)
     ui->randomButton->setVisible(bool(m_randomFill));
 }
 
-void ExampleWindow::setExplanation(const QString &html) { ui->explanationLabel->setText(html); }
+void ExampleWindow::setExplanation(const QString &html)
+{
+    ui->explanationLabel->setText(html);
+}
 
 QString ExampleWindow::errorText() const
 {

@@ -107,7 +107,14 @@ class ExampleWindow : public QWidget
     Q_OBJECT
 
 public:
-    enum class Status { Idle, Running, Done, Failed, Cancelled };
+    enum class Status
+    {
+        Idle,
+        Running,
+        Done,
+        Failed,
+        Cancelled
+    };
     Q_ENUM(Status)
 
     ExampleWindow(const QString &title, const QString &explanationHtml, QWidget *parent = nullptr);

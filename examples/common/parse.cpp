@@ -15,15 +15,27 @@ namespace {
 const QString kIntegerRule =
     QStringLiteral("Целое число записывается цифрами 0–9, впереди может стоять знак «−» или «+»; "
                    "группы цифр можно разделять пробелом или «_».");
-const QString kFractionRule =
-    QStringLiteral("Дробь записывается как a/b, как целое число или как смешанное число «n a/b» "
-                   "(например 3/4, −5, 2 1/3); знак ставится впереди, группы цифр разделяются «_».");
+const QString kFractionRule = QStringLiteral(
+    "Дробь записывается как a/b, как целое число или как смешанное число «n a/b» "
+    "(например 3/4, −5, 2 1/3); знак ставится впереди, группы цифр разделяются «_».");
 
-bool isMinus(QChar c) { return c == '-' || c == QChar(0x2212) || c == QChar(0x2013); }
-bool isSpace(QChar c) { return c == ' ' || c == QChar(0x00A0) || c == QChar(0x2009) || c == '\t'; }
-bool isDigit(QChar c) { return c >= '0' && c <= '9'; }
+bool isMinus(QChar c)
+{
+    return c == '-' || c == QChar(0x2212) || c == QChar(0x2013);
+}
+bool isSpace(QChar c)
+{
+    return c == ' ' || c == QChar(0x00A0) || c == QChar(0x2009) || c == '\t';
+}
+bool isDigit(QChar c)
+{
+    return c >= '0' && c <= '9';
+}
 
-QString fieldPrefix(const QString &name) { return QStringLiteral("Поле «%1»").arg(name); }
+QString fieldPrefix(const QString &name)
+{
+    return QStringLiteral("Поле «%1»").arg(name);
+}
 
 [[noreturn]] void failAt(const QString &name, qsizetype index, const QString &what,
                          const QString &rule, QWidget *field)
@@ -145,9 +157,9 @@ mpq_class parseFraction(const QString &input, const QString &name, QWidget *fiel
     while (i < end && isSpace(body[i]))
         ++i;
     if (i == end)
-        throw InputError(
-            QStringLiteral("%1: пусто. Введите дробь, например 3/4, −5 или 2 1/3.").arg(fieldPrefix(name)),
-            field);
+        throw InputError(QStringLiteral("%1: пусто. Введите дробь, например 3/4, −5 или 2 1/3.")
+                             .arg(fieldPrefix(name)),
+                         field);
     bool negative = false;
     if (isMinus(body[i]) || body[i] == '+') {
         negative = body[i] != '+';
@@ -254,7 +266,8 @@ void requireNonZero(const mpz_class &value, const QString &name, QWidget *field)
 {
     if (value == 0)
         throw InputError(
-            QStringLiteral("%1: здесь нужно число, отличное от нуля.").arg(fieldPrefix(name)), field);
+            QStringLiteral("%1: здесь нужно число, отличное от нуля.").arg(fieldPrefix(name)),
+            field);
 }
 
 void requireDigitsAtMost(const mpz_class &value, std::size_t digits, const QString &name,
@@ -263,8 +276,7 @@ void requireDigitsAtMost(const mpz_class &value, std::size_t digits, const QStri
     const std::size_t have = digitCount(value);
     if (have > digits)
         throw InputError(QStringLiteral("%1: число длиной %2, а допустимо не больше %3 — %4")
-                             .arg(fieldPrefix(name),
-                                  withCount(have, "цифра", "цифры", "цифр"),
+                             .arg(fieldPrefix(name), withCount(have, "цифра", "цифры", "цифр"),
                                   withCount(digits, "цифры", "цифр", "цифр"), why),
                          field);
 }

@@ -25,7 +25,10 @@ mpz_class randomDigits(std::size_t digits)
     return low + generator().get_z_range(span);
 }
 
-mpz_class randomBelow(const mpz_class &bound) { return generator().get_z_range(bound); }
+mpz_class randomBelow(const mpz_class &bound)
+{
+    return generator().get_z_range(bound);
+}
 
 long randomBetween(long low, long high)
 {

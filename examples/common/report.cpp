@@ -36,7 +36,10 @@ QString breakable(const QString &s)
     return broken;
 }
 
-QString num(long n) { return num(mpz_class(n)); }
+QString num(long n)
+{
+    return num(mpz_class(n));
+}
 
 QString num(const mpq_class &q)
 {
@@ -103,10 +106,19 @@ QString timesText(double ratio)
     return russian.toString(n) + QChar(0x00A0) + plural(n, "раз", "раза", "раз");
 }
 
-QString esc(const QString &text) { return text.toHtmlEscaped(); }
+QString esc(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
 
-QString sup(const QString &exponent) { return "<sup>" + exponent + "</sup>"; }
-QString sub(const QString &index) { return "<sub>" + index + "</sub>"; }
+QString sup(const QString &exponent)
+{
+    return "<sup>" + exponent + "</sup>";
+}
+QString sub(const QString &index)
+{
+    return "<sub>" + index + "</sub>";
+}
 
 QString plainFromHtml(const QString &html)
 {
@@ -140,8 +152,7 @@ QString plural(unsigned long long n, const QString &one, const QString &few, con
     return many;
 }
 
-QString withCount(unsigned long long n, const QString &one, const QString &few,
-                  const QString &many)
+QString withCount(unsigned long long n, const QString &one, const QString &few, const QString &many)
 {
     QString digits = QString::number(n);
     if (digits.size() > 4)
@@ -160,9 +171,9 @@ void TraceTable::addRow(const QStringList &cells)
 
 void TraceTable::addOmitted(std::size_t count)
 {
-    m_rows << QStringList{QChar(0x2026) + QStringLiteral(" ещё ") +
-                          withCount(count, "строка не показана", "строки не показаны",
-                                    "строк не показаны")};
+    m_rows << QStringList{
+        QChar(0x2026) + QStringLiteral(" ещё ") +
+        withCount(count, "строка не показана", "строки не показаны", "строк не показаны")};
     m_omitted << true;
 }
 
@@ -240,6 +251,9 @@ void Report::raw(const QString &html, const QString &plain)
     m_plain += plain;
 }
 
-Result Report::result() const { return Result{m_html, m_plain, {}}; }
+Result Report::result() const
+{
+    return Result{m_html, m_plain, {}};
+}
 
 } // namespace frame

@@ -69,8 +69,7 @@ public:
     void addOmitted(std::size_t count);
     // Rows for all kept steps of a trace, the omitted count between head and
     // tail: toCells(step) gives the cells of one step.
-    template <class T, class F>
-    void addSteps(const numtheory::Steps<T> &steps, F toCells)
+    template <class T, class F> void addSteps(const numtheory::Steps<T> &steps, F toCells)
     {
         for (const T &step : steps.head())
             addRow(toCells(step));

@@ -29,7 +29,7 @@ struct BezoutRow
 struct Bezout
 {
     mpz_class a, b;
-    mpz_class gcd; // ≥ 0; 0 only for a = b = 0
+    mpz_class gcd;  // ≥ 0; 0 only for a = b = 0
     mpz_class x, y; // a·x + b·y = gcd
     Steps<BezoutRow> rows{200, 5};
 };

@@ -8,7 +8,10 @@
 
 namespace numtheory {
 
-bool FractionSteps::improper() const { return whole != 0 && restNumerator != 0; }
+bool FractionSteps::improper() const
+{
+    return whole != 0 && restNumerator != 0;
+}
 
 FractionSteps fractionOperation(const mpq_class &xIn, const mpq_class &yIn, FractionOp op,
                                 const Progress &progress)
@@ -117,8 +120,7 @@ DecimalExpansion decimalExpansion(const mpq_class &xIn, std::size_t maxDigits,
         mpz_tdiv_qr(digit.get_mpz_t(), r.get_mpz_t(), r.get_mpz_t(), q.get_mpz_t());
         digits.push_back(char('0' + digit.get_ui()));
     }
-    if (!e.periodKnown && digits.size() > e.preperiodLength && r == periodStart &&
-        rest != 1) {
+    if (!e.periodKnown && digits.size() > e.preperiodLength && r == periodStart && rest != 1) {
         e.periodLength = digits.size() - e.preperiodLength;
         e.periodKnown = true;
     }

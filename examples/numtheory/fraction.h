@@ -19,7 +19,13 @@
 
 namespace numtheory {
 
-enum class FractionOp { Add, Subtract, Multiply, Divide };
+enum class FractionOp
+{
+    Add,
+    Subtract,
+    Multiply,
+    Divide
+};
 
 // x op y = value, with the intermediate numbers a student writes down.
 struct FractionSteps

@@ -27,10 +27,10 @@ mpz_class residue(const mpz_class &a, const mpz_class &m);
 // the running product of the squares whose bit is 1.
 struct PowerRow
 {
-    std::size_t bit = 0;  // i
-    bool set = false;     // bit i of k
-    mpz_class square;     // a^(2^i) mod m
-    mpz_class product;    // a^(k mod 2^(i+1)) mod m
+    std::size_t bit = 0; // i
+    bool set = false;    // bit i of k
+    mpz_class square;    // a^(2^i) mod m
+    mpz_class product;   // a^(k mod 2^(i+1)) mod m
 };
 
 struct ModPower

@@ -27,7 +27,10 @@ const std::vector<unsigned long> &smallPrimes()
     return primes;
 }
 
-bool isProbablePrime(const mpz_class &n) { return mpz_probab_prime_p(n.get_mpz_t(), 24) > 0; }
+bool isProbablePrime(const mpz_class &n)
+{
+    return mpz_probab_prime_p(n.get_mpz_t(), 24) > 0;
+}
 
 // A non-trivial factor of the odd composite n, or 0 when the budget ran out.
 mpz_class brentRho(const mpz_class &n, const Progress &progress, std::uint64_t budget)
@@ -78,8 +81,8 @@ mpz_class brentRho(const mpz_class &n, const Progress &progress, std::uint64_t b
 
 } // namespace
 
-SmallFactorization smallFactor(const mpz_class &n, const Progress &progress,
-                               std::size_t rhoDigits, std::uint64_t rhoBudget)
+SmallFactorization smallFactor(const mpz_class &n, const Progress &progress, std::size_t rhoDigits,
+                               std::uint64_t rhoBudget)
 {
     std::map<mpz_class, unsigned long> found;
     SmallFactorization result;

@@ -10,8 +10,7 @@
 
 namespace numtheory {
 
-template <class T>
-class Steps
+template <class T> class Steps
 {
 public:
     explicit Steps(std::size_t head = 200, std::size_t tail = 20) : m_headCap(head), m_tailCap(tail)

@@ -9,8 +9,14 @@
 
 namespace coretest {
 
-inline QString str(const mpz_class &z) { return QString::fromStdString(z.get_str()); }
-inline QString str(const mpq_class &q) { return QString::fromStdString(q.get_str()); }
+inline QString str(const mpz_class &z)
+{
+    return QString::fromStdString(z.get_str());
+}
+inline QString str(const mpq_class &q)
+{
+    return QString::fromStdString(q.get_str());
+}
 
 class Numbers
 {
@@ -21,7 +27,9 @@ public:
     mpz_class bits()
     {
         const unsigned long pick = below(10);
-        const unsigned long size = pick < 5 ? 1 + below(64) : pick < 9 ? 1 + below(400) : 1 + below(3000);
+        const unsigned long size = pick < 5   ? 1 + below(64)
+                                   : pick < 9 ? 1 + below(400)
+                                              : 1 + below(3000);
         return m_state.get_z_bits(size);
     }
     mpz_class positive()

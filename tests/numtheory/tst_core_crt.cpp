@@ -43,7 +43,8 @@ void TestCrt::handCases()
     for (qsizetype i = 0; i < system.size(); i += 2)
         congruences.push_back({system[i], system[i + 1]});
     const CrtSolution s = solveCongruences(congruences);
-    QTEST(s.solvable ? str(s.x) + " mod " + str(s.modulus) : "conflict " + QString::number(s.conflict),
+    QTEST(s.solvable ? str(s.x) + " mod " + str(s.modulus)
+                     : "conflict " + QString::number(s.conflict),
           "answer");
     if (!s.solvable)
         QVERIFY(!s.steps.back().agrees && s.steps.back().g > 1);
@@ -61,7 +62,8 @@ void TestCrt::pairsAgainstSearch()
                         if (x % m1 == a1 && x % m2 == a2)
                             found = x;
                     const CrtSolution s = solveCongruences({{a1, m1}, {a2, m2}});
-                    const QString where = QString("x≡%1 (%2), x≡%3 (%4)").arg(a1).arg(m1).arg(a2).arg(m2);
+                    const QString where =
+                        QString("x≡%1 (%2), x≡%3 (%4)").arg(a1).arg(m1).arg(a2).arg(m2);
                     QVERIFY2(s.solvable == (found >= 0), qPrintable(where));
                     if (found >= 0)
                         QVERIFY2(s.x == found && s.modulus == lcm, qPrintable(where));

@@ -28,14 +28,30 @@ void TestDivision::conventions_data()
     QTest::addColumn<QString>("truncating"); // "q r"
     QTest::addColumn<QString>("flooring");
     QTest::addColumn<QString>("euclidean");
-    QTest::newRow("7 2") << 7 << 2 << "3 1" << "3 1" << "3 1";
-    QTest::newRow("-7 2") << -7 << 2 << "-3 -1" << "-4 1" << "-4 1";
-    QTest::newRow("7 -2") << 7 << -2 << "-3 1" << "-4 -1" << "-3 1";
-    QTest::newRow("-7 -2") << -7 << -2 << "3 -1" << "3 -1" << "4 1";
-    QTest::newRow("6 -3") << 6 << -3 << "-2 0" << "-2 0" << "-2 0";
-    QTest::newRow("0 5") << 0 << 5 << "0 0" << "0 0" << "0 0";
-    QTest::newRow("3 7") << 3 << 7 << "0 3" << "0 3" << "0 3";
-    QTest::newRow("-3 7") << -3 << 7 << "0 -3" << "-1 4" << "-1 4";
+    QTest::newRow("7 2") << 7 << 2 << "3 1"
+                         << "3 1"
+                         << "3 1";
+    QTest::newRow("-7 2") << -7 << 2 << "-3 -1"
+                          << "-4 1"
+                          << "-4 1";
+    QTest::newRow("7 -2") << 7 << -2 << "-3 1"
+                          << "-4 -1"
+                          << "-3 1";
+    QTest::newRow("-7 -2") << -7 << -2 << "3 -1"
+                           << "3 -1"
+                           << "4 1";
+    QTest::newRow("6 -3") << 6 << -3 << "-2 0"
+                          << "-2 0"
+                          << "-2 0";
+    QTest::newRow("0 5") << 0 << 5 << "0 0"
+                         << "0 0"
+                         << "0 0";
+    QTest::newRow("3 7") << 3 << 7 << "0 3"
+                         << "0 3"
+                         << "0 3";
+    QTest::newRow("-3 7") << -3 << 7 << "0 -3"
+                          << "-1 4"
+                          << "-1 4";
 }
 
 void TestDivision::conventions()

@@ -76,16 +76,56 @@ void TestFraction::operations_data()
     QTest::addColumn<QString>("lcm");      // for + and −
     QTest::addColumn<QString>("reducing"); // the GCD that reduces the result
     QTest::addColumn<QString>("mixed");    // whole and rest
-    QTest::newRow("1/6 + 1/4") << "1/6" << "1/4" << FractionOp::Add << "5/12" << "12" << "1" << "0 5";
-    QTest::newRow("1/6 + 1/3") << "1/6" << "1/3" << FractionOp::Add << "1/2" << "6" << "3" << "0 1";
-    QTest::newRow("5/6 - 1/3") << "5/6" << "1/3" << FractionOp::Subtract << "1/2" << "6" << "3" << "0 1";
-    QTest::newRow("1/2 - 3/4") << "1/2" << "3/4" << FractionOp::Subtract << "-1/4" << "4" << "1" << "0 1";
-    QTest::newRow("7/3 + 1") << "7/3" << "1" << FractionOp::Add << "10/3" << "3" << "1" << "3 1";
-    QTest::newRow("2/3 * 9/4") << "2/3" << "9/4" << FractionOp::Multiply << "3/2" << "" << "6" << "1 1";
-    QTest::newRow("-2/3 * 3/2") << "-2/3" << "3/2" << FractionOp::Multiply << "-1" << "" << "6" << "1 0";
-    QTest::newRow("3/4 / -3/8") << "3/4" << "-3/8" << FractionOp::Divide << "-2" << "" << "12" << "2 0";
-    QTest::newRow("0 / 5/7") << "0" << "5/7" << FractionOp::Divide << "0" << "" << "5" << "0 0";
-    QTest::newRow("-7/2 + 0") << "-7/2" << "0" << FractionOp::Add << "-7/2" << "2" << "1" << "3 1";
+    QTest::newRow("1/6 + 1/4") << "1/6"
+                               << "1/4" << FractionOp::Add << "5/12"
+                               << "12"
+                               << "1"
+                               << "0 5";
+    QTest::newRow("1/6 + 1/3") << "1/6"
+                               << "1/3" << FractionOp::Add << "1/2"
+                               << "6"
+                               << "3"
+                               << "0 1";
+    QTest::newRow("5/6 - 1/3") << "5/6"
+                               << "1/3" << FractionOp::Subtract << "1/2"
+                               << "6"
+                               << "3"
+                               << "0 1";
+    QTest::newRow("1/2 - 3/4") << "1/2"
+                               << "3/4" << FractionOp::Subtract << "-1/4"
+                               << "4"
+                               << "1"
+                               << "0 1";
+    QTest::newRow("7/3 + 1") << "7/3"
+                             << "1" << FractionOp::Add << "10/3"
+                             << "3"
+                             << "1"
+                             << "3 1";
+    QTest::newRow("2/3 * 9/4") << "2/3"
+                               << "9/4" << FractionOp::Multiply << "3/2"
+                               << ""
+                               << "6"
+                               << "1 1";
+    QTest::newRow("-2/3 * 3/2") << "-2/3"
+                                << "3/2" << FractionOp::Multiply << "-1"
+                                << ""
+                                << "6"
+                                << "1 0";
+    QTest::newRow("3/4 / -3/8") << "3/4"
+                                << "-3/8" << FractionOp::Divide << "-2"
+                                << ""
+                                << "12"
+                                << "2 0";
+    QTest::newRow("0 / 5/7") << "0"
+                             << "5/7" << FractionOp::Divide << "0"
+                             << ""
+                             << "5"
+                             << "0 0";
+    QTest::newRow("-7/2 + 0") << "-7/2"
+                              << "0" << FractionOp::Add << "-7/2"
+                              << "2"
+                              << "1"
+                              << "3 1";
 }
 
 void TestFraction::operations()
@@ -111,7 +151,8 @@ void TestFraction::randomAgainstMpq()
     const FractionOp ops[] = {FractionOp::Add, FractionOp::Subtract, FractionOp::Multiply,
                               FractionOp::Divide};
     for (int i = 0; i < 3000; ++i) {
-        mpq_class x(numbers.signedInt(), numbers.positive()), y(numbers.signedInt(), numbers.positive());
+        mpq_class x(numbers.signedInt(), numbers.positive()),
+            y(numbers.signedInt(), numbers.positive());
         x.canonicalize();
         y.canonicalize();
         const FractionOp op = ops[i % 4];
@@ -150,20 +191,56 @@ void TestFraction::knownExpansions_data()
     QTest::addColumn<QString>("integer");
     QTest::addColumn<QString>("preperiod");
     QTest::addColumn<QString>("period");
-    QTest::newRow("1/7") << "1/7" << "0" << "" << "142857";
-    QTest::newRow("1/6") << "1/6" << "0" << "1" << "6";
-    QTest::newRow("22/7") << "22/7" << "3" << "" << "142857";
-    QTest::newRow("1/97") << "1/97" << "0" << ""
-                          << "010309278350515463917525773195876288659793814432989690721649484536082474"
-                             "226804123711340206185567";
-    QTest::newRow("1/81") << "1/81" << "0" << "" << "012345679";
-    QTest::newRow("1/56") << "1/56" << "0" << "017" << "857142";
-    QTest::newRow("1/3") << "1/3" << "0" << "" << "3";
-    QTest::newRow("-5/2") << "-5/2" << "-2" << "5" << "";
-    QTest::newRow("3/8") << "3/8" << "0" << "375" << "";
-    QTest::newRow("integer") << "42" << "42" << "" << "";
-    QTest::newRow("zero") << "0" << "0" << "" << "";
-    QTest::newRow("1/12") << "1/12" << "0" << "08" << "3";
+    QTest::newRow("1/7") << "1/7"
+                         << "0"
+                         << ""
+                         << "142857";
+    QTest::newRow("1/6") << "1/6"
+                         << "0"
+                         << "1"
+                         << "6";
+    QTest::newRow("22/7") << "22/7"
+                          << "3"
+                          << ""
+                          << "142857";
+    QTest::newRow("1/97")
+        << "1/97"
+        << "0"
+        << ""
+        << "010309278350515463917525773195876288659793814432989690721649484536082474"
+           "226804123711340206185567";
+    QTest::newRow("1/81") << "1/81"
+                          << "0"
+                          << ""
+                          << "012345679";
+    QTest::newRow("1/56") << "1/56"
+                          << "0"
+                          << "017"
+                          << "857142";
+    QTest::newRow("1/3") << "1/3"
+                         << "0"
+                         << ""
+                         << "3";
+    QTest::newRow("-5/2") << "-5/2"
+                          << "-2"
+                          << "5"
+                          << "";
+    QTest::newRow("3/8") << "3/8"
+                         << "0"
+                         << "375"
+                         << "";
+    QTest::newRow("integer") << "42"
+                             << "42"
+                             << ""
+                             << "";
+    QTest::newRow("zero") << "0"
+                          << "0"
+                          << ""
+                          << "";
+    QTest::newRow("1/12") << "1/12"
+                          << "0"
+                          << "08"
+                          << "3";
 }
 
 void TestFraction::knownExpansions()

@@ -83,7 +83,8 @@ void TestModular::powerAgainstGmp()
                 mpz_powm(s.get_mpz_t(), a.get_mpz_t(), e.get_mpz_t(), m.get_mpz_t());
                 mpz_fdiv_r_2exp(low.get_mpz_t(), k.get_mpz_t(), row.bit + 1);
                 mpz_class expectedProduct;
-                mpz_powm(expectedProduct.get_mpz_t(), a.get_mpz_t(), low.get_mpz_t(), m.get_mpz_t());
+                mpz_powm(expectedProduct.get_mpz_t(), a.get_mpz_t(), low.get_mpz_t(),
+                         m.get_mpz_t());
                 QVERIFY2(row.square == s && row.product == expectedProduct,
                          qPrintable(where + " row " + QString::number(row.bit)));
             }
@@ -99,7 +100,8 @@ void TestModular::inverseExhaustive()
             const QString where = QString("%1 mod %2").arg(a).arg(m);
             QVERIFY2(inv.gcd == g && inv.exists == (g == 1), qPrintable(where));
             if (inv.exists)
-                QVERIFY2(inv.inverse >= 0 && inv.inverse < m && residue(mpz_class(a * inv.inverse), m) == 1,
+                QVERIFY2(inv.inverse >= 0 && inv.inverse < m &&
+                             residue(mpz_class(a * inv.inverse), m) == 1,
                          qPrintable(where));
         }
 }
@@ -140,13 +142,16 @@ void TestModular::totientKnown_data()
     QTest::addColumn<QString>("m");
     QTest::addColumn<QString>("phi");
     QTest::addColumn<int>("primes");
-    QTest::newRow("2^100") << "1267650600228229401496703205376" << "633825300114114700748351602688" << 1;
-    QTest::newRow("10^30") << "1000000000000000000000000000000" << "400000000000000000000000000000" << 2;
+    QTest::newRow("2^100") << "1267650600228229401496703205376"
+                           << "633825300114114700748351602688" << 1;
+    QTest::newRow("10^30") << "1000000000000000000000000000000"
+                           << "400000000000000000000000000000" << 2;
     // 10^30 − 1: primes below 10^5 and the cofactor 2906161.
     QTest::newRow("10^30 - 1") << "999999999999999999999999999999"
-                                  << "" << 0; // filled from GMP below
+                               << "" << 0; // filled from GMP below
     // A prime of 20 digits.
-    QTest::newRow("prime") << "10000000000000000051" << "10000000000000000050" << 1;
+    QTest::newRow("prime") << "10000000000000000051"
+                           << "10000000000000000050" << 1;
     // Two 12-digit primes: the product is split by rho.
     QTest::newRow("semiprime") << "10000100001200003000027"
                                << "10000100001000002000016" << 2;

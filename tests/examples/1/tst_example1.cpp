@@ -65,14 +65,30 @@ void TestExample1::operations_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("answer");  // first line of the result
     QTest::addColumn<QString>("decimal"); // the line with the decimal
-    QTest::newRow("1/7") << "1/7" << 0 << "0" << "1/7 + 0 = 1/7 = 0,(142857)" << "0,(142857)";
-    QTest::newRow("1/6") << "1/3" << 1 << "1/6" << "1/3 − 1/6 = 1/6 = 0,1(6)" << "0,1(6)";
-    QTest::newRow("22/7") << "22" << 2 << "1/7" << "22 · 1/7 = 22/7 = 3 1/7 = 3,(142857)" << "3,(142857)";
-    QTest::newRow("divide negative") << "3/4" << 3 << "-3/8" << "3/4 : (−3/8) = −2" << "−2";
-    QTest::newRow("mixed numbers") << "-2 1/3" << 0 << "1 1/2" << "−7/3 + 3/2 = −5/6 = −0,8(3)" << "−0,8(3)";
-    QTest::newRow("terminating") << "1/8" << 2 << "2/5" << "1/8 · 2/5 = 1/20 = 0,05" << "0,05";
-    QTest::newRow("long period") << "1/9967" << 0 << "0" << "1/9967 + 0 = 1/9967" << "0,(0001003310";
-    QTest::newRow("reduces") << "2/4" << 0 << "3/6" << "1/2 + 1/2 = 1" << "1";
+    QTest::newRow("1/7") << "1/7" << 0 << "0"
+                         << "1/7 + 0 = 1/7 = 0,(142857)"
+                         << "0,(142857)";
+    QTest::newRow("1/6") << "1/3" << 1 << "1/6"
+                         << "1/3 − 1/6 = 1/6 = 0,1(6)"
+                         << "0,1(6)";
+    QTest::newRow("22/7") << "22" << 2 << "1/7"
+                          << "22 · 1/7 = 22/7 = 3 1/7 = 3,(142857)"
+                          << "3,(142857)";
+    QTest::newRow("divide negative") << "3/4" << 3 << "-3/8"
+                                     << "3/4 : (−3/8) = −2"
+                                     << "−2";
+    QTest::newRow("mixed numbers") << "-2 1/3" << 0 << "1 1/2"
+                                   << "−7/3 + 3/2 = −5/6 = −0,8(3)"
+                                   << "−0,8(3)";
+    QTest::newRow("terminating") << "1/8" << 2 << "2/5"
+                                 << "1/8 · 2/5 = 1/20 = 0,05"
+                                 << "0,05";
+    QTest::newRow("long period") << "1/9967" << 0 << "0"
+                                 << "1/9967 + 0 = 1/9967"
+                                 << "0,(0001003310";
+    QTest::newRow("reduces") << "2/4" << 0 << "3/6"
+                             << "1/2 + 1/2 = 1"
+                             << "1";
 }
 
 void TestExample1::operations()
@@ -97,9 +113,13 @@ void TestExample1::badInputKeepsText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("operation");
     QTest::addColumn<QString>("message");
-    QTest::newRow("zero denominator") << "x" << "3/0" << 0 << "Поле «x», позиция 3: знаменатель равен нулю";
-    QTest::newRow("division by zero") << "y" << "0/5" << 3 << "Поле «y»: делить на нуль нельзя";
-    QTest::newRow("decimal point") << "y" << "0.5" << 0 << "Поле «y», позиция 2: символ «.»";
+    QTest::newRow("zero denominator")
+        << "x"
+        << "3/0" << 0 << "Поле «x», позиция 3: знаменатель равен нулю";
+    QTest::newRow("division by zero") << "y"
+                                      << "0/5" << 3 << "Поле «y»: делить на нуль нельзя";
+    QTest::newRow("decimal point") << "y"
+                                   << "0.5" << 0 << "Поле «y», позиция 2: символ «.»";
 }
 
 void TestExample1::badInputKeepsText()
@@ -118,8 +138,8 @@ void TestExample1::badInputKeepsText()
 
 void TestExample1::enterInAnyFieldComputes()
 {
-    for (QWidget *field : {static_cast<QWidget *>(x), static_cast<QWidget *>(op),
-                           static_cast<QWidget *>(y)}) {
+    for (QWidget *field :
+         {static_cast<QWidget *>(x), static_cast<QWidget *>(op), static_cast<QWidget *>(y)}) {
         QSignalSpy finished(window, &frame::ExampleWindow::runFinished);
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Return);

@@ -51,8 +51,8 @@ void TestExample11::defaultOperations()
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
     QVERIFY2(text.startsWith("Результаты по модулю m = 20\n"), qPrintable(text));
-    for (const char *row : {"a + b\t2\n", "a − b\t12\n", "a·b\t5\n", "a^k, k = 13\t7\n", "a^−1\t3\n",
-                            "φ(m)\t8\n"})
+    for (const char *row :
+         {"a + b\t2\n", "a − b\t12\n", "a·b\t5\n", "a^k, k = 13\t7\n", "a^−1\t3\n", "φ(m)\t8\n"})
         QVERIFY2(text.contains(QString::fromUtf8(row)), row);
     // 13 = 1101₂: squares 7, 9, 1, 1 and the running products 7, 7, 7, 7.
     QVERIFY(text.contains("\n2\t1\t1\t7\n"));
@@ -86,7 +86,8 @@ void TestExample11::defaultSystem()
     showSystemTab();
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
-    QVERIFY2(text.startsWith("x ≡ 23 (mod 105), то есть x = 23 + 105·k, k ∈ ℤ\n"), qPrintable(text));
+    QVERIFY2(text.startsWith("x ≡ 23 (mod 105), то есть x = 23 + 105·k, k ∈ ℤ\n"),
+             qPrintable(text));
     QVERIFY(text.contains("Проверка: 23 mod 3 = 2, 23 mod 5 = 3, 23 mod 7 = 2."));
 }
 
@@ -94,10 +95,11 @@ void TestExample11::systems_data()
 {
     QTest::addColumn<QStringList>("rows"); // a0, m0, a1, m1, ... for the five rows
     QTest::addColumn<QString>("answer");
-    QTest::newRow("shared factor") << QStringList{"2", "4", "4", "6", "", "", "", "", "", ""}
-                                   << "x ≡ 10 (mod 12)";
-    QTest::newRow("contradiction") << QStringList{"1", "4", "2", "6", "", "", "", "", "", ""}
-                                   << "Система не имеет решений: сравнение 2 противоречит предыдущим";
+    QTest::newRow("shared factor")
+        << QStringList{"2", "4", "4", "6", "", "", "", "", "", ""} << "x ≡ 10 (mod 12)";
+    QTest::newRow("contradiction")
+        << QStringList{"1", "4", "2", "6", "", "", "", "", "", ""}
+        << "Система не имеет решений: сравнение 2 противоречит предыдущим";
     QTest::newRow("gap rows") << QStringList{"", "", "3", "8", "", "", "-1", "5", "", ""}
                               << "x ≡ 19 (mod 40)";
 }
@@ -123,10 +125,18 @@ void TestExample11::badInputKeepsText_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("modulus 1") << false << "mEdit" << "1" << "Поле «m»: нужно число не меньше 2, а введено 1.";
-    QTest::newRow("letter") << false << "kEdit" << "1O" << "Поле «k», позиция 2: символ «O»";
-    QTest::newRow("system modulus 0") << true << "crtM1" << "0" << "Поле «модуль 2»: нужно число не меньше 1";
-    QTest::newRow("half a row") << true << "crtM2" << "" << "Поле «модуль 3»: пусто";
+    QTest::newRow("modulus 1") << false << "mEdit"
+                               << "1"
+                               << "Поле «m»: нужно число не меньше 2, а введено 1.";
+    QTest::newRow("letter") << false << "kEdit"
+                            << "1O"
+                            << "Поле «k», позиция 2: символ «O»";
+    QTest::newRow("system modulus 0") << true << "crtM1"
+                                      << "0"
+                                      << "Поле «модуль 2»: нужно число не меньше 1";
+    QTest::newRow("half a row") << true << "crtM2"
+                                << ""
+                                << "Поле «модуль 3»: пусто";
 }
 
 void TestExample11::badInputKeepsText()

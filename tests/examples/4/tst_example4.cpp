@@ -61,10 +61,18 @@ void TestExample4::badInputKeepsText_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("letter in a") << "a" << "12x4" << "Поле «a», позиция 3: символ «x»";
-    QTest::newRow("zero divisor") << "b" << "0" << "делитель равен нулю";
-    QTest::newRow("empty divisor") << "b" << "" << "Поле «b»: пусто";
-    QTest::newRow("fraction in b") << "b" << "1/2" << "нужно целое число";
+    QTest::newRow("letter in a") << "a"
+                                 << "12x4"
+                                 << "Поле «a», позиция 3: символ «x»";
+    QTest::newRow("zero divisor") << "b"
+                                  << "0"
+                                  << "делитель равен нулю";
+    QTest::newRow("empty divisor") << "b"
+                                   << ""
+                                   << "Поле «b»: пусто";
+    QTest::newRow("fraction in b") << "b"
+                                   << "1/2"
+                                   << "нужно целое число";
 }
 
 void TestExample4::badInputKeepsText()

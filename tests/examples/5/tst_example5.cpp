@@ -58,10 +58,18 @@ void TestExample5::specialInputs_data()
     QTest::addColumn<QString>("x");
     QTest::addColumn<QString>("y");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("zeros") << "0" << "0" << "НОД(0, 0) = 0; подходят любые x и y";
-    QTest::newRow("one zero") << "-12" << "0" << "НОД(−12, 0) = 12;  x = −1, y = 0";
-    QTest::newRow("negative") << "-240" << "46" << "НОД(−240, 46) = 2;  x = 9, y = 47";
-    QTest::newRow("grouped digits") << "1 000 001" << "1_000" << "НОД(1000001, 1000) = 1;";
+    QTest::newRow("zeros") << "0"
+                           << "0"
+                           << "НОД(0, 0) = 0; подходят любые x и y";
+    QTest::newRow("one zero") << "-12"
+                              << "0"
+                              << "НОД(−12, 0) = 12;  x = −1, y = 0";
+    QTest::newRow("negative") << "-240"
+                              << "46"
+                              << "НОД(−240, 46) = 2;  x = 9, y = 47";
+    QTest::newRow("grouped digits") << "1 000 001"
+                                    << "1_000"
+                                    << "НОД(1000001, 1000) = 1;";
 }
 
 void TestExample5::specialInputs()

@@ -109,16 +109,25 @@ void TestFrame::parsesIntegers_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value");
-    QTest::newRow("plain") << "42" << "42";
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("minus") << "-17" << "-17";
+    QTest::newRow("plain") << "42"
+                           << "42";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("minus") << "-17"
+                           << "-17";
     QTest::newRow("true minus") << QString::fromUtf8("−17") << "-17";
-    QTest::newRow("plus") << "+5" << "5";
-    QTest::newRow("sign and space") << "- 5" << "-5";
-    QTest::newRow("groups by space") << "1 000 000" << "1000000";
-    QTest::newRow("groups by underscore") << "1_000_000" << "1000000";
-    QTest::newRow("surrounding spaces") << "  12  " << "12";
-    QTest::newRow("leading zeros") << "007" << "7";
+    QTest::newRow("plus") << "+5"
+                          << "5";
+    QTest::newRow("sign and space") << "- 5"
+                                    << "-5";
+    QTest::newRow("groups by space") << "1 000 000"
+                                     << "1000000";
+    QTest::newRow("groups by underscore") << "1_000_000"
+                                          << "1000000";
+    QTest::newRow("surrounding spaces") << "  12  "
+                                        << "12";
+    QTest::newRow("leading zeros") << "007"
+                                   << "7";
 }
 
 void TestFrame::parsesIntegers()
@@ -132,16 +141,26 @@ void TestFrame::rejectsIntegers_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("where"); // a piece the message must hold
-    QTest::newRow("empty") << "" << "пусто";
-    QTest::newRow("spaces only") << "   " << "пусто";
-    QTest::newRow("letter") << "12x4" << "позиция 3: символ «x»";
-    QTest::newRow("sign alone") << "-" << "после знака нет цифр";
-    QTest::newRow("two signs") << "--3" << "позиция 2";
-    QTest::newRow("fraction") << "3/4" << "позиция 2: здесь нужно целое число";
-    QTest::newRow("decimal point") << "3.5" << "«.» начинает дробь";
-    QTest::newRow("double underscore") << "1__0" << "позиция 2: знак «_»";
-    QTest::newRow("trailing underscore") << "10_" << "позиция 3: знак «_»";
-    QTest::newRow("space then letter") << "12 x" << "позиция 4: символ «x»";
+    QTest::newRow("empty") << ""
+                           << "пусто";
+    QTest::newRow("spaces only") << "   "
+                                 << "пусто";
+    QTest::newRow("letter") << "12x4"
+                            << "позиция 3: символ «x»";
+    QTest::newRow("sign alone") << "-"
+                                << "после знака нет цифр";
+    QTest::newRow("two signs") << "--3"
+                               << "позиция 2";
+    QTest::newRow("fraction") << "3/4"
+                              << "позиция 2: здесь нужно целое число";
+    QTest::newRow("decimal point") << "3.5"
+                                   << "«.» начинает дробь";
+    QTest::newRow("double underscore") << "1__0"
+                                       << "позиция 2: знак «_»";
+    QTest::newRow("trailing underscore") << "10_"
+                                         << "позиция 3: знак «_»";
+    QTest::newRow("space then letter") << "12 x"
+                                       << "позиция 4: символ «x»";
 }
 
 void TestFrame::rejectsIntegers()
@@ -161,14 +180,22 @@ void TestFrame::parsesFractions_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value");
-    QTest::newRow("fraction") << "3/4" << "3/4";
-    QTest::newRow("reduced") << "6/8" << "3/4";
-    QTest::newRow("integer") << "-5" << "-5";
-    QTest::newRow("mixed") << "2 1/3" << "7/3";
-    QTest::newRow("negative mixed") << "-2 1/3" << "-7/3";
-    QTest::newRow("spaces round bar") << "3 / 4" << "3/4";
-    QTest::newRow("groups") << "1_000/3" << "1000/3";
-    QTest::newRow("zero numerator") << "0/5" << "0";
+    QTest::newRow("fraction") << "3/4"
+                              << "3/4";
+    QTest::newRow("reduced") << "6/8"
+                             << "3/4";
+    QTest::newRow("integer") << "-5"
+                             << "-5";
+    QTest::newRow("mixed") << "2 1/3"
+                           << "7/3";
+    QTest::newRow("negative mixed") << "-2 1/3"
+                                    << "-7/3";
+    QTest::newRow("spaces round bar") << "3 / 4"
+                                      << "3/4";
+    QTest::newRow("groups") << "1_000/3"
+                            << "1000/3";
+    QTest::newRow("zero numerator") << "0/5"
+                                    << "0";
 }
 
 void TestFrame::parsesFractions()
@@ -182,14 +209,22 @@ void TestFrame::rejectsFractions_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("where");
-    QTest::newRow("zero denominator") << "3/0" << "позиция 3: знаменатель равен нулю";
-    QTest::newRow("mixed zero denominator") << "1 2/0" << "знаменатель равен нулю";
-    QTest::newRow("no denominator") << "3/" << "нет знаменатель";
-    QTest::newRow("two bars") << "1/2/3" << "позиция 4: в дроби может быть только одна черта";
-    QTest::newRow("improper mixed") << "1 5/3" << "позиция 3: в смешанном числе";
-    QTest::newRow("mixed without bar") << "1 2" << "после целой части";
-    QTest::newRow("letter") << "1/a" << "позиция 3: символ «a»";
-    QTest::newRow("empty") << "" << "пусто";
+    QTest::newRow("zero denominator") << "3/0"
+                                      << "позиция 3: знаменатель равен нулю";
+    QTest::newRow("mixed zero denominator") << "1 2/0"
+                                            << "знаменатель равен нулю";
+    QTest::newRow("no denominator") << "3/"
+                                    << "нет знаменатель";
+    QTest::newRow("two bars") << "1/2/3"
+                              << "позиция 4: в дроби может быть только одна черта";
+    QTest::newRow("improper mixed") << "1 5/3"
+                                    << "позиция 3: в смешанном числе";
+    QTest::newRow("mixed without bar") << "1 2"
+                                       << "после целой части";
+    QTest::newRow("letter") << "1/a"
+                            << "позиция 3: символ «a»";
+    QTest::newRow("empty") << ""
+                           << "пусто";
 }
 
 void TestFrame::rejectsFractions()
@@ -230,10 +265,18 @@ void TestFrame::pluralForms_data()
 {
     QTest::addColumn<qulonglong>("n");
     QTest::addColumn<QString>("word");
-    for (auto [n, w] : std::initializer_list<std::pair<qulonglong, const char *>>{
-             {1, "шаг"}, {2, "шага"}, {4, "шага"}, {5, "шагов"}, {11, "шагов"}, {12, "шагов"},
-             {14, "шагов"}, {21, "шаг"}, {22, "шага"}, {100, "шагов"}, {111, "шагов"},
-             {1001, "шаг"}})
+    for (auto [n, w] : std::initializer_list<std::pair<qulonglong, const char *>>{{1, "шаг"},
+                                                                                  {2, "шага"},
+                                                                                  {4, "шага"},
+                                                                                  {5, "шагов"},
+                                                                                  {11, "шагов"},
+                                                                                  {12, "шагов"},
+                                                                                  {14, "шагов"},
+                                                                                  {21, "шаг"},
+                                                                                  {22, "шага"},
+                                                                                  {100, "шагов"},
+                                                                                  {111, "шагов"},
+                                                                                  {1001, "шаг"}})
         QTest::addRow("%llu", n) << n << QString::fromUtf8(w);
 }
 
