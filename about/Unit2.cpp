@@ -10,7 +10,22 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(new Ui::AboutBox)
 {
     ui->setupUi(this);
     formlook::setUpWindow(this, true);
+}
 
+void TAboutBox::setVisible(bool visible)
+{
+    // The labels are measured and the box placed when it is first shown, so
+    // that start-up loads no font for a box most starts never open.
+    if (visible && !m_laidOut) {
+        layOut();
+        formlook::centreOnScreen(this);
+        m_laidOut = true;
+    }
+    QDialog::setVisible(visible);
+}
+
+void TAboutBox::layOut()
+{
     // Headings in the window's font in bold; the labels size themselves to
     // their text, the word-wrapped ones keep their width and take the height
     // their lines need.
@@ -26,7 +41,6 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(new Ui::AboutBox)
         else
             label->adjustSize();
     }
-    formlook::centreOnScreen(this);
 }
 
 TAboutBox::~TAboutBox() { delete ui; }

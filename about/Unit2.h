@@ -17,9 +17,14 @@ public:
     explicit TAboutBox(QWidget *parent = nullptr);
     ~TAboutBox() override;
 
+    void setVisible(bool visible) override;
+
 public slots:
     void OKButtonClick();
 
 private:
+    void layOut();
+
     Ui::AboutBox *ui;
+    bool m_laidOut = false;
 };

@@ -11,8 +11,10 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName("dorvenal");
     setApplicationVersion("3.0");
     setQuitOnLastWindowClosed(true);
+    // The sizes a caption bar, a taskbar and a window switcher use; the
+    // platform hands every size over when a window is created.
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         icon.addFile(QString(":/icons/dorvenal-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
 }

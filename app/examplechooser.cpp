@@ -24,12 +24,17 @@ ExamplesChooser::ExamplesChooser(QWidget *parent) : QComboBox(parent)
     connect(lineEdit(), &QLineEdit::textEdited, this, &ExamplesChooser::edited);
     // Picks by mouse, and moves with the list closed (keys and wheel).
     connect(this, &QComboBox::activated, this, &ExamplesChooser::change);
-    view()->installEventFilter(this);
+    // The list and its keys are set up when it first drops down (showPopup):
+    // creating it costs start-up time for a list most starts never open.
 }
 
 void ExamplesChooser::showPopup()
 {
     QAbstractItemView *list = view();
+    if (!m_listWatched) {
+        list->installEventFilter(this);
+        m_listWatched = true;
+    }
     const int scrollBar = count() > maxVisibleItems()
                               ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list)
                               : 0;
@@ -98,7 +103,7 @@ void ExamplesChooser::edited()
 
 bool ExamplesChooser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view() &&
+    if (m_listWatched && watched == view() &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
         return listKey(static_cast<QKeyEvent *>(event));
     return QComboBox::eventFilter(watched, event);

@@ -43,4 +43,6 @@ private:
     // A key in the dropped-down list; true when it was handled here.
     bool listKey(QKeyEvent *event);
     void selectFromList(int row);
+
+    bool m_listWatched = false;
 };

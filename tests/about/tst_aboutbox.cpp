@@ -131,6 +131,7 @@ void TestAboutBox::labels()
     QFETCH(int, maxHeight);
     QFETCH(QString, text);
 
+    showByMenu();
     QLabel *l = label(name);
     QVERIFY(l);
     auto *panel = m_about->findChild<QFrame *>("Panel1");
@@ -170,6 +171,7 @@ void TestAboutBox::contentIsNeutral()
 
 void TestAboutBox::logo()
 {
+    showByMenu();
     QLabel *icon = label("ProgramIcon");
     QVERIFY(icon);
     QCOMPARE(icon->geometry(), QRect(8, 8, 73, 73));
