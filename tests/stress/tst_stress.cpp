@@ -24,8 +24,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
+#include <dirent.h>
 #include <unistd.h>
 
 namespace {
@@ -47,14 +50,25 @@ QStringList childrenOfThisProcess()
     return found;
 }
 
+// This process's open descriptors, as "number->target".
 QStringList openDescriptors()
 {
     QStringList fds;
-    for (const QFileInfo &fd :
-         QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::NoDotAndDotDot))
-        fds << fd.fileName() + "->" + fd.symLinkTarget();
-    // The listing's own descriptor differs from call to call.
-    fds.removeIf([](const QString &s) { return s.contains("/proc/") && s.contains("/fd"); });
+    DIR *dir = opendir("/proc/self/fd");
+    if (!dir)
+        return {"cannot list /proc/self/fd"};
+    const int own = dirfd(dir);
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == own)
+            continue;
+        char target[4096];
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        const ssize_t length = readlink(link.c_str(), target, sizeof target);
+        fds << QString::fromLatin1(entry->d_name) + "->" +
+                   QString::fromLocal8Bit(target, length > 0 ? length : 0);
+    }
+    closedir(dir);
+    fds.sort();
     return fds;
 }
 
