@@ -135,9 +135,7 @@ FractionWindow::FractionWindow(QWidget *parent)
     : frame::ExampleWindow("Арифметические действия с дробями", kExplanation, parent),
       ui(new Ui::FractionInputs)
 {
-    auto *inputs = new QWidget;
-    ui->setupUi(inputs);
-    setInputs(inputs);
+    setInputsForm(ui);
     setPrepare([this] { return prepare(); });
     setRandomFill([this] {
         auto randomFraction = [] {

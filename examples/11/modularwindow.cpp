@@ -178,9 +178,7 @@ QString totientPart(frame::Report &report, const mpz_class &m, const numtheory::
 ModularWindow::ModularWindow(QWidget *parent)
     : frame::ExampleWindow("Модулярная арифметика", kExplanation, parent), ui(new Ui::ModularInputs)
 {
-    auto *inputs = new QWidget;
-    ui->setupUi(inputs);
-    setInputs(inputs);
+    setInputsForm(ui);
     setPrepare([this] { return prepare(); });
     setRandomFill([this] {
         if (ui->modeTabs->currentIndex() == 0) {

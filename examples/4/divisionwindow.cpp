@@ -50,9 +50,7 @@ DivisionWindow::DivisionWindow(QWidget *parent)
     : frame::ExampleWindow("Разложение на частное и остаток", kExplanation, parent),
       ui(new Ui::DivisionInputs)
 {
-    auto *inputs = new QWidget;
-    ui->setupUi(inputs);
-    setInputs(inputs);
+    setInputsForm(ui);
     setPrepare([this] { return prepare(); });
     setRandomFill([this] {
         const std::size_t digits = std::size_t(frame::randomBetween(2, 12));

@@ -51,9 +51,7 @@ BezoutWindow::BezoutWindow(QWidget *parent)
     : frame::ExampleWindow("Вычисление коэффициентов Безу", kExplanation, parent),
       ui(new Ui::BezoutInputs)
 {
-    auto *inputs = new QWidget;
-    ui->setupUi(inputs);
-    setInputs(inputs);
+    setInputsForm(ui);
     setPrepare([this] { return prepare(); });
     setRandomFill([this] {
         const mpz_class common = frame::randomDigits(std::size_t(frame::randomBetween(1, 3)));

@@ -123,6 +123,14 @@ public:
     // The example's inputs form; the window takes ownership and locks it
     // while a job runs.
     void setInputs(QWidget *inputs);
+    // The same for an inputs form made in Qt Designer: builds it on a new
+    // widget (form is the Ui:: object the example holds) and puts it in.
+    template <class Form> void setInputsForm(Form *form)
+    {
+        auto *inputs = new QWidget;
+        form->setupUi(inputs);
+        setInputs(inputs);
+    }
     // A widget of the example's own beside the inputs (locked with them).
     void addPanel(QWidget *panel);
     // A widget of the example's own below the result text.

@@ -183,6 +183,19 @@ mpq_class parseFraction(const QString &input, const QString &name, QWidget *fiel
         return i > before;
     };
 
+    // The denominator after the bar: a natural number.
+    auto readDenominator = [&] {
+        const qsizetype at = i;
+        mpz_class d = number(QStringLiteral("знаменатель"));
+        if (d == 0)
+            throw InputError(QStringLiteral("%1, позиция %2: знаменатель равен нулю, а на нуль "
+                                            "делить нельзя. Знаменатель — натуральное число.")
+                                 .arg(fieldPrefix(name))
+                                 .arg(at + 1),
+                             field);
+        return d;
+    };
+
     const mpz_class first = number(QStringLiteral("числитель или целая часть"));
     mpz_class whole = 0, numerator, denominator;
     const qsizetype firstEnd = i;
@@ -193,15 +206,8 @@ mpq_class parseFraction(const QString &input, const QString &name, QWidget *fiel
     } else if (body[i] == '/') {
         ++i;
         skipSpaces();
-        const qsizetype denominatorAt = i;
         numerator = first;
-        denominator = number(QStringLiteral("знаменатель"));
-        if (denominator == 0)
-            throw InputError(QStringLiteral("%1, позиция %2: знаменатель равен нулю, а на нуль "
-                                            "делить нельзя. Знаменатель — натуральное число.")
-                                 .arg(fieldPrefix(name))
-                                 .arg(denominatorAt + 1),
-                             field);
+        denominator = readDenominator();
     } else if (spaced && isDigit(body[i])) {
         // A mixed number: whole part, space, proper fraction.
         whole = first;
@@ -214,14 +220,7 @@ mpq_class parseFraction(const QString &input, const QString &name, QWidget *fiel
                    kFractionRule, field);
         ++i;
         skipSpaces();
-        const qsizetype denominatorAt = i;
-        denominator = number(QStringLiteral("знаменатель"));
-        if (denominator == 0)
-            throw InputError(QStringLiteral("%1, позиция %2: знаменатель равен нулю, а на нуль "
-                                            "делить нельзя. Знаменатель — натуральное число.")
-                                 .arg(fieldPrefix(name))
-                                 .arg(denominatorAt + 1),
-                             field);
+        denominator = readDenominator();
         if (numerator >= denominator)
             failAt(name, numeratorAt,
                    QStringLiteral("в смешанном числе дробная часть должна быть правильной "

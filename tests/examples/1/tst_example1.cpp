@@ -31,9 +31,8 @@ private:
 
 void TestExample1::init()
 {
-    window = new FractionWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = windowtest::open<FractionWindow>();
+    QVERIFY(window);
     x = window->findChild<QLineEdit *>("xEdit");
     y = window->findChild<QLineEdit *>("yEdit");
     op = window->findChild<QComboBox *>("opCombo");

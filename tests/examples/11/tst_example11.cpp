@@ -33,9 +33,8 @@ private:
 
 void TestExample11::init()
 {
-    window = new ModularWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = windowtest::open<ModularWindow>();
+    QVERIFY(window);
 }
 
 void TestExample11::cleanup()

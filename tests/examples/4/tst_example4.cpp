@@ -29,9 +29,8 @@ private:
 
 void TestExample4::init()
 {
-    window = new DivisionWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = windowtest::open<DivisionWindow>();
+    QVERIFY(window);
     a = window->findChild<QLineEdit *>("aEdit");
     b = window->findChild<QLineEdit *>("bEdit");
     QVERIFY(a && b);

@@ -26,9 +26,8 @@ private:
 
 void TestExample5::init()
 {
-    window = new BezoutWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = windowtest::open<BezoutWindow>();
+    QVERIFY(window);
     a = window->findChild<QLineEdit *>("aEdit");
     b = window->findChild<QLineEdit *>("bEdit");
     QVERIFY(a && b);

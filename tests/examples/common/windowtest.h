@@ -11,6 +11,18 @@
 
 namespace windowtest {
 
+// A new window of the example, shown and exposed (nullptr if it never was).
+template <class Window> Window *open()
+{
+    auto *window = new Window;
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
+
 inline QPushButton *button(frame::ExampleWindow &window, const char *name)
 {
     return window.findChild<QPushButton *>(name);
