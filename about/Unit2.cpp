@@ -43,6 +43,12 @@ void TAboutBox::layOut()
     }
 }
 
-TAboutBox::~TAboutBox() { delete ui; }
+TAboutBox::~TAboutBox()
+{
+    delete ui;
+}
 
-void TAboutBox::OKButtonClick() { close(); }
+void TAboutBox::OKButtonClick()
+{
+    close();
+}

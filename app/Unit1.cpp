@@ -28,9 +28,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::Form1)
     formlook::centreOnScreen(this);
 }
 
-TForm1::~TForm1() { delete ui; }
+TForm1::~TForm1()
+{
+    delete ui;
+}
 
-void TForm1::setAboutBox(TAboutBox *aboutBox) { m_aboutBox = aboutBox; }
+void TForm1::setAboutBox(TAboutBox *aboutBox)
+{
+    m_aboutBox = aboutBox;
+}
 
 void TForm1::N2Click()
 {

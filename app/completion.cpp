@@ -5,9 +5,8 @@
 
 namespace completion {
 
-std::optional<Result> complete(const QStringList &captions, const QString &text,
-                               int selectionStart, int selectionLength, QChar typed,
-                               int currentIndex)
+std::optional<Result> complete(const QStringList &captions, const QString &text, int selectionStart,
+                               int selectionLength, QChar typed, int currentIndex)
 {
     if (typed.category() == QChar::Other_Control)
         return std::nullopt;

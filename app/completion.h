@@ -26,8 +26,7 @@ struct Result
 // field before the key; typed: the character; currentIndex: the selected caption (-1: none).
 // std::nullopt when no caption starts with the looked-up text: the key is then an ordinary edit.
 // A control character (Backspace, Tab, Escape…) completes nothing and gives std::nullopt too.
-std::optional<Result> complete(const QStringList &captions, const QString &text,
-                               int selectionStart, int selectionLength, QChar typed,
-                               int currentIndex);
+std::optional<Result> complete(const QStringList &captions, const QString &text, int selectionStart,
+                               int selectionLength, QChar typed, int currentIndex);
 
 } // namespace completion

@@ -4,8 +4,8 @@
 #include "completion.h"
 
 #include <QAbstractItemView>
-#include <QKeyEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -72,9 +72,9 @@ bool ExamplesChooser::tryCompletion(QChar typed)
     QStringList captions;
     for (int i = 0; i < count(); ++i)
         captions << itemText(i);
-    const auto result = completion::complete(captions, edit->text(), edit->selectionStart(),
-                                             int(edit->selectedText().size()), typed,
-                                             currentIndex());
+    const auto result =
+        completion::complete(captions, edit->text(), edit->selectionStart(),
+                             int(edit->selectedText().size()), typed, currentIndex());
     if (!result)
         return false;
 

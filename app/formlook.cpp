@@ -34,7 +34,10 @@ QFont pixelFont(const QString &family, int pixels, bool bold)
     return font;
 }
 
-QFont windowFont() { return pixelFont("MS Sans Serif", 11); }
+QFont windowFont()
+{
+    return pixelFont("MS Sans Serif", 11);
+}
 
 void setUpWindow(QWidget *window, bool dialog)
 {
@@ -62,9 +65,9 @@ void centreOnScreen(QWidget *window)
     const QMargins frame =
         window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     const QSize outer = window->size().grownBy(frame);
-    window->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer,
-                                     screen->availableGeometry())
-                     .topLeft());
+    window->move(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, outer, screen->availableGeometry())
+            .topLeft());
 }
 
 } // namespace formlook

@@ -159,7 +159,8 @@ void TestAboutBox::contentIsNeutral()
     const QRegularExpression author("^\\S+ \\S+ \\S+ \\(\\S+@example\\.org\\)$");
     QVERIFY2(author.match(label("Label3")->text()).hasMatch(), qPrintable(label("Label3")->text()));
     QVERIFY(!label("Label7")->text().isEmpty());
-    QVERIFY(QRegularExpression("^\\(\\S+@example\\.org\\)$").match(label("Label8")->text()).hasMatch());
+    QVERIFY(
+        QRegularExpression("^\\(\\S+@example\\.org\\)$").match(label("Label8")->text()).hasMatch());
     QVERIFY(QRegularExpression("^\\d{4}$").match(label("Label4")->text()).hasMatch());
     QVERIFY(label("Label5")->text().startsWith("Эта работа выполнена при финансовой поддержке "));
     QVERIFY(label("Label6")->text().startsWith(

@@ -186,7 +186,8 @@ void TestChooser::arrowsWithListOpenStartAsTheyMove()
     QCOMPARE(chooser()->currentText(), QString("Арифметические действия с дробями 1"));
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(chooser()->currentText(), QString("Сравнение быстродействия алгоритмов нахождения НОД 3"));
+    QCOMPARE(chooser()->currentText(),
+             QString("Сравнение быстродействия алгоритмов нахождения НОД 3"));
     QTest::keyClick(list, Qt::Key_Up);
     QCOMPARE(list->currentIndex().row(), 1);
     QCOMPARE(sorted(m_starts->starts(4)), QStringList({"1", "2", "2", "3"}));
@@ -276,19 +277,22 @@ void TestChooser::ordinaryEdits_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("starts");
-    QTest::newRow("character that completes nothing") << "x" << "Системы счисления 10x"
-                                                      << QStringList();
-    QTest::newRow("Backspace at the end") << "backspace" << "Системы счисления 1"
-                                          << QStringList{"1"};
+    QTest::newRow("character that completes nothing") << "x"
+                                                      << "Системы счисления 10x" << QStringList();
+    QTest::newRow("Backspace at the end") << "backspace"
+                                          << "Системы счисления 1" << QStringList{"1"};
     QTest::newRow("Backspace at the start is no change") << "home backspace"
                                                          << "Системы счисления 10" << QStringList();
-    QTest::newRow("Delete before the number") << "left delete" << "Системы счисления 1"
-                                              << QStringList{"1"};
-    QTest::newRow("Delete at the end is no change") << "delete" << "Системы счисления 10"
-                                                    << QStringList();
-    QTest::newRow("paste over everything") << "paste" << "Решето Эратосфена 7" << QStringList{"7"};
-    QTest::newRow("cut everything") << "cut" << "" << QStringList{"(empty)"};
-    QTest::newRow("clearing with Delete") << "clear" << "" << QStringList{"(empty)"};
+    QTest::newRow("Delete before the number") << "left delete"
+                                              << "Системы счисления 1" << QStringList{"1"};
+    QTest::newRow("Delete at the end is no change") << "delete"
+                                                    << "Системы счисления 10" << QStringList();
+    QTest::newRow("paste over everything") << "paste"
+                                           << "Решето Эратосфена 7" << QStringList{"7"};
+    QTest::newRow("cut everything") << "cut"
+                                    << "" << QStringList{"(empty)"};
+    QTest::newRow("clearing with Delete") << "clear"
+                                          << "" << QStringList{"(empty)"};
 }
 
 void TestChooser::ordinaryEdits()

@@ -75,11 +75,11 @@ void TestCompletion::rule_data()
     QTest::newRow("mixed case along a caption")
         << "реШ" << 3 << 0 << "Е" << -1 << true << "реШЕто Эратосфена 7" << 4 << 6 << true;
     QTest::newRow("typing on along the selected caption raises nothing")
-        << "Решето Эратосфена 7" << 3 << 16 << "е" << 6 << true << "Решето Эратосфена 7" << 4
-        << 6 << false;
+        << "Решето Эратосфена 7" << 3 << 16 << "е" << 6 << true << "Решето Эратосфена 7" << 4 << 6
+        << false;
     QTest::newRow("last character completes the whole caption")
-        << "Решето Эратосфена 7" << 18 << 1 << "7" << 6 << true << "Решето Эратосфена 7" << 19
-        << 6 << false;
+        << "Решето Эратосфена 7" << 18 << 1 << "7" << 6 << true << "Решето Эратосфена 7" << 19 << 6
+        << false;
     QTest::newRow("НОД: Сравнение before Системы")
         << "" << 0 << 0 << "С" << -1 << true
         << "Сравнение быстродействия алгоритмов нахождения НОД 3" << 1 << 2 << true;
@@ -89,17 +89,19 @@ void TestCompletion::rule_data()
     QTest::newRow("Н: Нахождение, through the space and digits")
         << "Нахождение НОД по каноническому разложению" << 42 << 0 << " " << -1 << true
         << "Нахождение НОД по каноническому разложению 8" << 43 << 7 << true;
-    QTest::newRow("Ё and е are different letters") << "" << 0 << 0 << "Ё" << -1 << false
-                                                   << QString() << 0 << 0 << false;
+    QTest::newRow("Ё and е are different letters")
+        << "" << 0 << 0 << "Ё" << -1 << false << QString() << 0 << 0 << false;
     QTest::newRow("a character that matches nothing")
         << "Решето Эратосфена 7" << 6 << 13 << "x" << 6 << false << QString() << 0 << 0 << false;
-    QTest::newRow("a digit alone matches nothing") << "" << 0 << 0 << "7" << -1 << false
-                                                   << QString() << 0 << 0 << false;
-    QTest::newRow("Latin look-alike is not Cyrillic") << "" << 0 << 0 << "P" << -1 << false
-                                                      << QString() << 0 << 0 << false;
+    QTest::newRow("a digit alone matches nothing")
+        << "" << 0 << 0 << "7" << -1 << false << QString() << 0 << 0 << false;
+    QTest::newRow("Latin look-alike is not Cyrillic")
+        << "" << 0 << 0 << "P" << -1 << false << QString() << 0 << 0 << false;
     // Without a selection the whole text is the prefix, wherever the cursor is.
-    QTest::newRow("no selection: whole text plus character")
-        << "Реш" << 1 << 0 << "е" << -1 << true << "Реше" "то Эратосфена 7" << 4 << 6 << true;
+    QTest::newRow("no selection: whole text plus character") << "Реш" << 1 << 0 << "е" << -1 << true
+                                                             << "Реше"
+                                                                "то Эратосфена 7"
+                                                             << 4 << 6 << true;
     QTest::newRow("no selection, whole text plus character matches nothing")
         << "Ре" << 1 << 0 << "р" << -1 << false << QString() << 0 << 0 << false;
     // With a selection in the middle the text after it is dropped.
@@ -109,17 +111,18 @@ void TestCompletion::rule_data()
     // selected rest); typing on afterwards completes again and, with no caption
     // selected any more, raises.
     QTest::newRow("Backspace inside a completion")
-        << "Решето Эратосфена 7" << 4 << 15 << "\b" << 6 << false << QString() << 0 << 0
-        << false;
-    QTest::newRow("typing on after Backspace")
-        << "Реше" << 4 << 0 << "т" << -1 << true << "Решет" "о Эратосфена 7" << 5 << 6 << true;
-    QTest::newRow("Escape is no character") << "" << 0 << 0 << "\x1b" << -1 << false
-                                            << QString() << 0 << 0 << false;
+        << "Решето Эратосфена 7" << 4 << 15 << "\b" << 6 << false << QString() << 0 << 0 << false;
+    QTest::newRow("typing on after Backspace") << "Реше" << 4 << 0 << "т" << -1 << true
+                                               << "Решет"
+                                                  "о Эратосфена 7"
+                                               << 5 << 6 << true;
+    QTest::newRow("Escape is no character")
+        << "" << 0 << 0 << "\x1b" << -1 << false << QString() << 0 << 0 << false;
     QTest::newRow("past the end of every caption")
         << "Системы счисления 10" << 20 << 0 << "0" << 9 << false << QString() << 0 << 0 << false;
     QTest::newRow("caption 10 found while caption 1 selected")
-        << "Системы счисления 1" << 19 << 0 << "0" << 0 << true << "Системы счисления 10" << 20
-        << 9 << true;
+        << "Системы счисления 1" << 19 << 0 << "0" << 0 << true << "Системы счисления 10" << 20 << 9
+        << true;
 }
 
 void TestCompletion::rule()
@@ -175,9 +178,9 @@ void TestCompletion::predicateOnEveryPrefix()
                             first = i;
                     const int current = checked % 13 - 1; // -1 … 11 in turn
                     const QString field = typedPrefix + caption.mid(length);
-                    const auto r = completion::complete(
-                        kCaptions, field, int(length), int(caption.size() - length), typed,
-                        current);
+                    const auto r =
+                        completion::complete(kCaptions, field, int(length),
+                                             int(caption.size() - length), typed, current);
                     const QString where = QString("\"%1\" + '%2', current %3: %4")
                                               .arg(typedPrefix, QString(typed))
                                               .arg(current)

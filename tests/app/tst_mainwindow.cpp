@@ -179,8 +179,8 @@ void TestMainWindow::childrenAsLaidOut_data()
     QTest::addColumn<int>("pixels");
     QTest::newRow("Label2") << "Label2" << QPoint(208, 192) << "Электронная поддержка курса"
                             << "Times New Roman" << 27;
-    QTest::newRow("Label3") << "Label3" << QPoint(160, 248) << "Дорвенал" << "Times New Roman"
-                            << 33;
+    QTest::newRow("Label3") << "Label3" << QPoint(160, 248) << "Дорвенал"
+                            << "Times New Roman" << 33;
 }
 
 void TestMainWindow::childrenAsLaidOut()
@@ -328,7 +328,8 @@ void TestMainWindow::answersOtherThanYesChangeNothing()
 
 void TestMainWindow::yesEndsTheLoop()
 {
-    whenMessageBoxShown(m_context.get(), [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    whenMessageBoxShown(m_context.get(),
+                        [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
     QTimer::singleShot(0, action("N4"), &QAction::trigger);
     QVERIFY(loopEnds(5000));
 }
