@@ -21,6 +21,7 @@ private slots:
     void badInputKeepsText_data();
     void badInputKeepsText();
     void enterInAnyFieldComputes();
+    void randomInputsAreValid();
     void cancelStopsLongRun();
 
 private:
@@ -144,6 +145,11 @@ void TestExample1::enterInAnyFieldComputes()
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY2(finished.wait(5000), field->objectName().toLatin1());
     }
+}
+
+void TestExample1::randomInputsAreValid()
+{
+    QCOMPARE(windowtest::randomRounds(*window), Status::Done);
 }
 
 void TestExample1::cancelStopsLongRun()

@@ -23,6 +23,7 @@ private slots:
     void systems();
     void badInputKeepsText_data();
     void badInputKeepsText();
+    void randomInputsAreValid();
     void cancelStopsLongRun();
 
 private:
@@ -150,6 +151,14 @@ void TestExample11::badInputKeepsText()
     QCOMPARE(windowtest::compute(*window), Status::Failed);
     QVERIFY2(window->errorText().contains(message), qPrintable(window->errorText()));
     QCOMPARE(edit(field)->text(), text);
+}
+
+void TestExample11::randomInputsAreValid()
+{
+    QCOMPARE(windowtest::randomRounds(*window), Status::Done);
+    showSystemTab();
+    // Random systems may be contradictory, but are always valid input.
+    QCOMPARE(windowtest::randomRounds(*window), Status::Done);
 }
 
 void TestExample11::cancelStopsLongRun()

@@ -20,6 +20,7 @@ private slots:
     void badInputKeepsText_data();
     void badInputKeepsText();
     void longInputAnswersInFull();
+    void randomInputsAreValid();
     void cancelStopsLongRun();
 
 private:
@@ -103,6 +104,11 @@ void TestExample4::longInputAnswersInFull()
     expected.replace('-', QChar(0x2212));
     QVERIFY(window->resultText().startsWith(expected));
     QVERIFY(window->resultText().contains("Делимое длиннее 40 цифр"));
+}
+
+void TestExample4::randomInputsAreValid()
+{
+    QCOMPARE(windowtest::randomRounds(*window), Status::Done);
 }
 
 void TestExample4::cancelStopsLongRun()

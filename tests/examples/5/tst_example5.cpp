@@ -17,6 +17,7 @@ private slots:
     void specialInputs_data();
     void specialInputs();
     void badInputKeepsText();
+    void randomInputsAreValid();
     void cancelStopsLongRun();
 
 private:
@@ -89,6 +90,11 @@ void TestExample5::badInputKeepsText()
     QVERIFY2(window->errorText().contains("Поле «b», позиция 3"), qPrintable(window->errorText()));
     QCOMPARE(b->text(), QString("46,5"));
     QCOMPARE(a->text(), QString("240"));
+}
+
+void TestExample5::randomInputsAreValid()
+{
+    QCOMPARE(windowtest::randomRounds(*window), Status::Done);
 }
 
 void TestExample5::cancelStopsLongRun()

@@ -50,6 +50,21 @@ inline frame::ExampleWindow::Status compute(frame::ExampleWindow &window, int ti
     return window.status();
 }
 
+// Clicks Случайные and Вычислить `rounds` times: fresh values must always be
+// valid input. Returns the first status other than Done, or Done.
+inline frame::ExampleWindow::Status randomRounds(frame::ExampleWindow &window, int rounds = 20)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QTest::mouseClick(button(window, "randomButton"), Qt::LeftButton);
+        const auto status = compute(window);
+        if (status != frame::ExampleWindow::Status::Done) {
+            qWarning("round %d: %s", i, qPrintable(window.errorText()));
+            return status;
+        }
+    }
+    return frame::ExampleWindow::Status::Done;
+}
+
 // Starts a run, clicks Отмена at once, and waits for the run to end. The job
 // notices the flag at its next check; the bound is generous so that a busy
 // machine does not fail the test.
