@@ -13,6 +13,8 @@
 //         "<p>Три-шесть предложений и формула …</p>");     // rich text
 //     auto *inputs = new DivisionInputs;                   // the example's .ui form
 //     window->setInputs(inputs);
+//     // (or, holding a Designer form as Ui::DivisionInputs *ui in a subclass of
+//     // ExampleWindow, as examples 1, 4, 5 and 11 do: setInputsForm(ui);)
 //     window->setPrepare([inputs] {
 //         // GUI thread: read and check the inputs. A bad value throws
 //         // frame::InputError (the parse helpers of parse.h do), which the
@@ -30,6 +32,11 @@
 //         });
 //     });
 //     window->setRandomFill([inputs] { inputs->fillRandom(); });  // optional
+//
+// Long numbers: frame::num() breaks them every 50 digits with zero-width
+// spaces, which keeps the result view's layout linear (one unbroken word of
+// 100 000 digits takes it seconds); shortNum() shortens a trace cell. Keep a
+// trace bounded with numtheory::Steps (trace.h) and TraceTable::addSteps().
 //
 // The job reports progress and honours "Отмена" through the Progress it is
 // given (the window owns the two atomics): numtheory::Progress::check() throws
