@@ -126,7 +126,7 @@ int SieveGridView::columns() const
 int SieveGridView::cellSize(int width) const
 {
     // Small grids get readable cells, not cells as wide as the window.
-    return std::clamp(width / columns(), 6, 44);
+    return std::clamp(width / columns(), 6, 34);
 }
 
 int SieveGridView::heightForWidth(int width) const

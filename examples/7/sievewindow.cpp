@@ -214,7 +214,5 @@ frame::ExampleWindow *makeSieveWindow(QWidget *parent)
         };
     });
     window->setRandomFill([inputs] { inputs->fillRandom(); });
-    // Room for the result and the grid below it.
-    window->resize(1000, 980);
     return window;
 }

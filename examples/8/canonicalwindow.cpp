@@ -187,7 +187,5 @@ frame::ExampleWindow *makeCanonicalWindow(QWidget *parent)
         };
     });
     window->setRandomFill([inputs] { inputs->fillRandom(); });
-    // Room for the table and the check below it.
-    window->resize(1000, 900);
     return window;
 }

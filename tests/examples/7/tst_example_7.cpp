@@ -110,7 +110,7 @@ void TestExample7::defaultGridAnimates()
     QVERIFY(w.panel->findChild<QLabel *>("statusLabel")->text().contains("Осталось 25"));
     // The first cell is 1, the eleventh starts the second row of ten.
     QCOMPARE(w.view->numberAt(QPoint(5, 5)), 1u);
-    const int cell = w.view->width() > 440 ? 44 : w.view->width() / 10;
+    const int cell = std::min(34, w.view->width() / 10);
     QCOMPARE(w.view->numberAt(QPoint(5, cell + 5)), 11u);
 }
 
