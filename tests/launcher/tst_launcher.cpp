@@ -1,5 +1,6 @@
 // Tests of the example launch command: the command line built from the
 // chooser's text, and starting it as a real child process.
+#include "children.h"
 #include "launcher.h"
 
 #include <QDir>
@@ -30,24 +31,6 @@ std::string passByPassCommand(std::string text)
     for (std::size_t space; (space = text.find(' ')) != std::string::npos;)
         text.erase(0, space + 1);
     return "examples\\" + text + ".exe";
-}
-
-// Processes whose parent is this test process (zombies included).
-QStringList childrenOfThisProcess()
-{
-    QStringList found;
-    const QString self = QString::number(getpid());
-    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile stat("/proc/" + entry + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QString line = QString::fromLatin1(stat.readAll());
-        // The fields after the command name, which is in parentheses.
-        const QStringList rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() > 1 && rest[1] == self)
-            found << entry + ":" + rest[0];
-    }
-    return found;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // - A megabyte pasted into the field and keys held down (auto-repeat) give
 //   one change per edit and leave the window answering.
 #include "Unit1.h"
+#include "children.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -32,23 +33,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Processes whose parent is this one, zombies included, as "pid:state".
-QStringList childrenOfThisProcess()
-{
-    QStringList found;
-    const QString self = QString::number(getpid());
-    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile stat("/proc/" + entry + "/stat");
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QString line = QString::fromLatin1(stat.readAll());
-        const QStringList rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() > 1 && rest[1] == self)
-            found << entry + ":" + rest[0];
-    }
-    return found;
-}
 
 // This process's open descriptors, as "number->target".
 QStringList openDescriptors()
