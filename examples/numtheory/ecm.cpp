@@ -178,7 +178,7 @@ std::optional<EcmCurve> runCurve(const mpz_class &n, std::uint64_t sigma, const 
     mpz_class g;
 
     // Suyama: u = σ² − 5, v = 4σ, Q = (u³ : v³), (A + 2)/4 = (v − u)³(3u + v) / (16u³v).
-    const mpz_class s = sigma;
+    const mpz_class s = static_cast<unsigned long>(sigma); // below 2^31: fits everywhere
     const mpz_class u = (s * s - 5) % n, v = (4 * s) % n;
     const mpz_class u3 = u * u * u % n, v3 = v * v * v % n;
     mpz_class den = 16 * u3 % n * v % n;
@@ -341,7 +341,7 @@ EcmStep ecmRun(const mpz_class &n, const EcmLevel &level, std::uint64_t seed, un
             // Each level draws sigmas of its own: a curve that failed with
             // a smaller B1 is not tried again.
             const std::uint64_t sigma =
-                6 + splitmix(splitmix(seed ^ level.digits) + index) % (1ull << 32);
+                6 + splitmix(splitmix(seed ^ level.digits) + index) % (1ull << 31);
             std::optional<EcmCurve> curve = runCurve(n, sigma, plan, stopped);
             if (!curve)
                 return;

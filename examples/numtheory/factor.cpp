@@ -88,7 +88,7 @@ private:
         bool provedPrime = false; // all primes up to √m tried
         for (std::size_t i = 0; i < primes.size() && primes[i] < m_options.trialBound; ++i) {
             const std::uint32_t p = primes[i];
-            if (mpz_cmp_ui(m.get_mpz_t(), std::uint64_t(p) * p) < 0) {
+            if (m < mpz_class(p) * p) {
                 provedPrime = true;
                 break;
             }

@@ -256,7 +256,7 @@ void TestFactor::methods()
 void TestFactor::everyNumberUpTo20000()
 {
     for (std::uint64_t n = 1; n <= 20000; ++n) {
-        const Factorization f = factorize(n);
+        const Factorization f = factorize(static_cast<unsigned long>(n));
         if (canonical(f) != reference(n))
             QFAIL(qPrintable(
                 QString("n = %1: %2, expected %3").arg(n).arg(canonical(f), reference(n))));

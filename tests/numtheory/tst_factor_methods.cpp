@@ -141,9 +141,9 @@ void TestFactorMethods::rhoSplitsSemiprimes()
     // iterations stays within a few times √p for the smaller p.
     std::mt19937_64 rng(11);
     for (int k = 0; k < 300; ++k) {
-        mpz_class p, q, start = 1000 + rng() % 9'000'000;
+        mpz_class p, q, start = static_cast<unsigned long>(1000 + rng() % 9'000'000);
         mpz_nextprime(p.get_mpz_t(), start.get_mpz_t());
-        start = 1000 + rng() % 9'000'000;
+        start = static_cast<unsigned long>(1000 + rng() % 9'000'000);
         mpz_nextprime(q.get_mpz_t(), start.get_mpz_t());
         if (p == q)
             continue;
@@ -189,7 +189,7 @@ void TestFactorMethods::ecmCurvesFollowTheGroupOrder()
     QFETCH(unsigned, b2);
     const std::uint64_t p = 100003;
     const mpz_class q("1000000000000000000000000000057");
-    const mpz_class n = p * q;
+    const mpz_class pz = static_cast<unsigned long>(p), n = pz * q;
 
     std::vector<signed char> chi(p, -1);
     chi[0] = 0;
@@ -244,11 +244,11 @@ void TestFactorMethods::ecmCurvesFollowTheGroupOrder()
                                   .arg(order)
                                   .arg(curve.stage)
                                   .arg(str(curve.divisor));
-        QVERIFY2(curve.divisor == 0 || curve.divisor == p, qPrintable(where));
+        QVERIFY2(curve.divisor == 0 || curve.divisor == pz, qPrintable(where));
         if (expect1)
-            QVERIFY2(curve.stage == 1 && curve.divisor == p, qPrintable(where));
+            QVERIFY2(curve.stage == 1 && curve.divisor == pz, qPrintable(where));
         if (expect2)
-            QVERIFY2(curve.divisor == p, qPrintable(where));
+            QVERIFY2(curve.divisor == pz, qPrintable(where));
         found += curve.divisor != 0;
     }
     // The sample must hold cases of both kinds for the test to mean anything.

@@ -17,6 +17,14 @@ QString str(const mpz_class &n)
     return QString::fromStdString(n.get_str());
 }
 
+// A step count as a long integer (unsigned long is 32 bits on Windows).
+mpz_class count(std::uint64_t steps)
+{
+    mpz_class c;
+    mpz_import(c.get_mpz_t(), 1, 1, sizeof steps, 0, 0, &steps);
+    return c;
+}
+
 mpz_class nextPrime(const mpz_class &n)
 {
     mpz_class p;
@@ -101,7 +109,7 @@ void TestFermat::everySmallOddNumber()
             QString("n = %1: steps %2, a = %3").arg(n).arg(run.steps).arg(str(run.a));
         QVERIFY2(run.found && run.a == a && run.b == n / a, qPrintable(where));
         QVERIFY2(run.x * run.x - run.y * run.y == n, qPrintable(where));
-        QVERIFY2(run.steps == fermatStepCount(n, a), qPrintable(where));
+        QVERIFY2(count(run.steps) == fermatStepCount(n, a), qPrintable(where));
 
         const std::size_t kept = std::min<std::uint64_t>(run.steps, options.rows);
         QVERIFY2(run.rows.size() == (run.steps > options.rows ? kept + 1 : kept),
@@ -141,7 +149,7 @@ void TestFermat::largeFactors()
     const FermatRun run = fermatRun(n);
     QVERIFY(run.found);
     QVERIFY(run.a == a && run.b == b);
-    QVERIFY(run.steps == fermatStepCount(n, a));
+    QVERIFY(count(run.steps) == fermatStepCount(n, a));
     QVERIFY(run.start == ceilSqrt(n));
 }
 
@@ -199,7 +207,7 @@ void TestFermat::primeStoppedAtTheLimit()
     const FermatFactorization small = fermatFactorize(1000003, {}, limit(1'000'000));
     QCOMPARE(small.parts[0].verdict, FermatVerdict::Prime);
     QVERIFY(small.runs.back().a == 1);
-    QVERIFY(small.runs.back().steps == fermatStepCount(1000003, 1));
+    QVERIFY(count(small.runs.back().steps) == fermatStepCount(1000003, 1));
 }
 
 void TestFermat::fullFactorisation_data()
