@@ -32,7 +32,8 @@ public:
 
     bool isValid() const { return m_dir.isValid(); }
 
-    // The starts recorded so far, after waiting until there are at least
+    // The starts recorded so far, sorted (programs started a moment apart
+    // may record in either order), after waiting until there are at least
     // `expected` of them (or 5 s) and then a little longer, so that a start
     // too many shows up as well.
     QStringList starts(int expected)
@@ -41,7 +42,9 @@ public:
         for (int i = 0; i < 500 && (lines = read()).size() < expected; ++i)
             QTest::qWait(10);
         QTest::qWait(expected == 0 ? 300 : 150);
-        return read();
+        lines = read();
+        lines.sort();
+        return lines;
     }
 
     // Forgets what was recorded.

@@ -94,7 +94,10 @@ void TestChooser::showChooser()
 {
     toggle()->trigger();
     QVERIFY(chooser()->isVisible());
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     chooser()->setFocus();
+    QVERIFY(chooser()->hasFocus());
 }
 
 void TestChooser::openList()
@@ -154,7 +157,7 @@ void TestChooser::pickByMouseStartsOnePerPick()
     openList();
     clickRow(1);
     QCOMPARE(chooser()->currentText(), QString("Умножение длинных чисел 2"));
-    QCOMPARE(m_starts->starts(3), QStringList({"7", "7", "2"}));
+    QCOMPARE(m_starts->starts(3), QStringList({"2", "7", "7"}));
 }
 
 void TestChooser::downArrowWithListClosedWalksTheList()
@@ -164,7 +167,7 @@ void TestChooser::downArrowWithListClosedWalksTheList()
         QTest::keyClick(chooser(), Qt::Key_Down);
         QCOMPARE(chooser()->currentIndex(), i);
     }
-    QCOMPARE(sorted(m_starts->starts(12)), sorted(numbers(1, 12)));
+    QCOMPARE(m_starts->starts(12), sorted(numbers(1, 12)));
     m_starts->clear();
 
     // At the end of the list Down changes nothing and starts nothing; Up
@@ -190,7 +193,7 @@ void TestChooser::arrowsWithListOpenStartAsTheyMove()
              QString("Сравнение быстродействия алгоритмов нахождения НОД 3"));
     QTest::keyClick(list, Qt::Key_Up);
     QCOMPARE(list->currentIndex().row(), 1);
-    QCOMPARE(sorted(m_starts->starts(4)), QStringList({"1", "2", "2", "3"}));
+    QCOMPARE(m_starts->starts(4), QStringList({"1", "2", "2", "3"}));
     m_starts->clear();
 
     // End goes to the last caption, Home to the first; Home again is no move.
@@ -199,7 +202,7 @@ void TestChooser::arrowsWithListOpenStartAsTheyMove()
     QTest::keyClick(list, Qt::Key_Home);
     QTest::keyClick(list, Qt::Key_Home);
     QCOMPARE(chooser()->currentIndex(), 0);
-    QCOMPARE(sorted(m_starts->starts(2)), QStringList({"1", "12"}));
+    QCOMPARE(m_starts->starts(2), QStringList({"1", "12"}));
     QVERIFY(list->isVisible());
 }
 
@@ -355,8 +358,9 @@ void TestChooser::typedNumberStartsThatExample()
 
 void TestChooser::editingFinishedDoesNotPick()
 {
-    // A text equal to a caption but for letter case stays as typed when
-    // editing ends (Enter, or the focus moving away) and starts nothing.
+    // When editing ends (Enter, or the focus moving away) nothing is picked
+    // and nothing more starts: not for a text typed on along a completion in
+    // the user's letter case, nor for a caption pasted whole.
     showChooser();
     type(chooser(), "решето эратосфена 7");
     QCOMPARE(m_starts->starts(2), QStringList({"4", "7"}));
@@ -364,6 +368,18 @@ void TestChooser::editingFinishedDoesNotPick()
     QTest::keyClick(chooser(), Qt::Key_Return);
     chooser()->clearFocus();
     QCOMPARE(chooser()->currentText(), QString("решето эратосфена 7"));
+    QCOMPARE(m_starts->starts(0), QStringList());
+
+    chooser()->setFocus();
+    QApplication::clipboard()->setText("Системы счисления 10");
+    QTest::keySequence(chooser(), QKeySequence::SelectAll);
+    QTest::keySequence(chooser(), QKeySequence::Paste);
+    QCOMPARE(m_starts->starts(1), QStringList{"10"});
+    m_starts->clear();
+    QTest::keyClick(chooser(), Qt::Key_Return);
+    chooser()->clearFocus();
+    QCOMPARE(chooser()->currentText(), QString("Системы счисления 10"));
+    QCOMPARE(chooser()->currentIndex(), -1);
     QCOMPARE(chooser()->count(), 12);
     QCOMPARE(m_starts->starts(0), QStringList());
 }
