@@ -134,7 +134,11 @@ FermatFactorization fermatFactorize(const mpz_class &n, const Progress &progress
                 done.a = 1;
             } else {
                 done.verdict = FermatVerdict::Composite;
-                const Factorization f = factorize(part.value, progress);
+                // Only to name the split the method would reach: ECM up to
+                // 20-digit factors answers within seconds.
+                FactorOptions quick;
+                quick.ecmDigits = 20;
+                const Factorization f = factorize(part.value, progress, quick);
                 if (f.complete())
                     done.a = largestDivisorBelowRoot(f);
             }

@@ -69,7 +69,7 @@ struct FermatPart
     FermatVerdict verdict = FermatVerdict::Prime;
     // When stopped: the split a·b the method would reach and after how many
     // steps (a = 1 for a prime); 0 when the factors of a composite stayed
-    // out of reach of factorize() too.
+    // out of reach of factorize() too (searched with ECM up to 20 digits).
     mpz_class a, b;
     mpz_class stepsNeeded;
 };
