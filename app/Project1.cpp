@@ -1,8 +1,7 @@
 // The program's entry: the application object, the main window, then the
 // hidden about box, and the event loop until the program is told to end.
-#include "Unit1.h"
-#include "Unit2.h"
 #include "application.h"
+#include "program.h"
 
 namespace {
 
@@ -15,9 +14,7 @@ int main(int argc, char *argv[])
 {
     qInstallMessageHandler(dropMessage);
     Application application(argc, argv);
-    TForm1 Form1;
-    TAboutBox AboutBox(&Form1);
-    Form1.setAboutBox(&AboutBox);
-    Form1.show();
+    Program program;
+    program.Form1.show();
     return application.exec();
 }

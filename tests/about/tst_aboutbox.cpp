@@ -1,7 +1,6 @@
 // The about box as laid out, and shown and hidden through the main window's
 // menu command as a user does it.
-#include "Unit1.h"
-#include "Unit2.h"
+#include "program.h"
 
 #include <QAction>
 #include <QFrame>
@@ -36,22 +35,24 @@ private:
     QLabel *label(const QString &name) const { return m_about->findChild<QLabel *>(name); }
     void showByMenu() { m_form->findChild<QAction *>("N3")->trigger(); }
 
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<Program> m_program;
+    TForm1 *m_form = nullptr;
     TAboutBox *m_about = nullptr;
 };
 
 void TestAboutBox::init()
 {
-    m_form = std::make_unique<TForm1>();
-    m_about = new TAboutBox(m_form.get());
-    m_form->setAboutBox(m_about);
+    m_program = std::make_unique<Program>();
+    m_form = &m_program->Form1;
+    m_about = &m_program->AboutBox;
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
 }
 
 void TestAboutBox::cleanup()
 {
-    m_form.reset();
+    m_program.reset();
+    m_form = nullptr;
     m_about = nullptr;
 }
 
@@ -61,7 +62,7 @@ void TestAboutBox::windowAsLaidOut()
     QVERIFY(!m_about->isVisible());
     QCOMPARE(m_about->objectName(), QString("AboutBox"));
     QCOMPARE(m_about->windowTitle(), QString("О программе"));
-    QCOMPARE(m_about->parentWidget(), m_form.get());
+    QCOMPARE(m_about->parentWidget(), m_form);
     QVERIFY(!m_about->isModal());
 
     showByMenu();

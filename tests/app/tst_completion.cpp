@@ -1,5 +1,6 @@
 // The chooser's completion rule, without any window: a table of cases, then
 // the rule's predicate over every prefix of every caption.
+#include "catalogue.h"
 #include "completion.h"
 
 #include <QTest>
@@ -7,21 +8,6 @@
 #include <optional>
 
 namespace {
-
-const QStringList kCaptions = {
-    "Арифметические действия с дробями 1",
-    "Умножение длинных чисел 2",
-    "Сравнение быстродействия алгоритмов нахождения НОД 3",
-    "Разложение на частное и остаток 4",
-    "Вычисление коэффициентов Безу 5",
-    "Простые множители 6",
-    "Решето Эратосфена 7",
-    "Нахождение НОД по каноническому разложению 8",
-    "Генерация последовательности Фибоначчи 9",
-    "Системы счисления 10",
-    "Модулярная арифметика 11",
-    "Поиск множителей методом Ферма 12",
-};
 
 QString describe(const std::optional<completion::Result> &r)
 {

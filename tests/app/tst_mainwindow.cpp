@@ -1,8 +1,8 @@
 // The main window as laid out, its window flags, the exit command with its
 // confirmation, the end of the program, and the handler of escaped faults.
-#include "Unit1.h"
-#include "Unit2.h"
 #include "application.h"
+#include "catalogue.h"
+#include "program.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -97,7 +97,8 @@ private:
     QAction *action(const char *name) const { return m_form->findChild<QAction *>(name); }
     QComboBox *chooser() const { return m_form->findChild<QComboBox *>("ComboBox2"); }
 
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<Program> m_program;
+    TForm1 *m_form = nullptr;
     TAboutBox *m_about = nullptr;
     std::unique_ptr<QObject> m_context; // what a test leaves waiting ends with it
 };
@@ -105,17 +106,18 @@ private:
 void TestMainWindow::init()
 {
     m_context = std::make_unique<QObject>();
-    m_form = std::make_unique<TForm1>();
-    m_about = new TAboutBox(m_form.get());
-    m_form->setAboutBox(m_about);
+    m_program = std::make_unique<Program>();
+    m_form = &m_program->Form1;
+    m_about = &m_program->AboutBox;
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
 }
 
 void TestMainWindow::cleanup()
 {
     m_context.reset();
-    m_form.reset();
+    m_program.reset();
+    m_form = nullptr;
     m_about = nullptr;
 }
 
@@ -246,24 +248,10 @@ void TestMainWindow::chooserAtStart()
     QCOMPARE(c->maxVisibleItems(), 8);
     QCOMPARE(c->currentText(), QString());
     QCOMPARE(c->currentIndex(), -1);
-    const QStringList captions = {
-        "Арифметические действия с дробями 1",
-        "Умножение длинных чисел 2",
-        "Сравнение быстродействия алгоритмов нахождения НОД 3",
-        "Разложение на частное и остаток 4",
-        "Вычисление коэффициентов Безу 5",
-        "Простые множители 6",
-        "Решето Эратосфена 7",
-        "Нахождение НОД по каноническому разложению 8",
-        "Генерация последовательности Фибоначчи 9",
-        "Системы счисления 10",
-        "Модулярная арифметика 11",
-        "Поиск множителей методом Ферма 12",
-    };
     QStringList items;
     for (int i = 0; i < c->count(); ++i)
         items << c->itemText(i);
-    QCOMPARE(items, captions);
+    QCOMPARE(items, kCaptions);
     QCOMPARE(c->font(), m_form->font());
 }
 
@@ -358,7 +346,7 @@ void TestMainWindow::closingMainWindowEndsAtOnce()
         asked = true;
         box->close();
     });
-    QTimer::singleShot(0, m_form.get(), &QWidget::close);
+    QTimer::singleShot(0, m_form, &QWidget::close);
     QVERIFY(loopEnds(5000));
     QVERIFY(!asked);
     QVERIFY(!m_about->isVisible());
