@@ -154,10 +154,13 @@ void TestExample1::randomInputsAreValid()
 
 void TestExample1::cancelStopsLongRun()
 {
-    // Denominators of 60 000 digits: 10 000 decimals by long division, each
-    // step a division of a number that long.
-    windowtest::type(x, "1/" + QString("123456789011").repeated(5000));
-    windowtest::type(y, "1/" + QString("987654321013").repeated(5000));
+    // Fractions of 90 000-digit numbers: the sum's denominator has about
+    // 180 000 digits, and each of the 10 000 decimals divides a number that
+    // long (about half a second on an idle machine).
+    windowtest::type(x,
+                     windowtest::randomDigits(90000, 1) + "/" + windowtest::randomDigits(90000, 2));
+    windowtest::type(y,
+                     windowtest::randomDigits(90000, 3) + "/" + windowtest::randomDigits(90000, 4));
     QCOMPARE(windowtest::computeAndCancel(*window), Status::Cancelled);
     QVERIFY(window->resultText().contains("Вычисление отменено"));
     QVERIFY(x->isEnabled());

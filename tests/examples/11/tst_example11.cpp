@@ -164,10 +164,10 @@ void TestExample11::randomInputsAreValid()
 void TestExample11::cancelStopsLongRun()
 {
     // A 9 000-digit modulus and exponent: about 30 000 squarings of numbers
-    // that long.
-    windowtest::type(edit("mEdit"), QString("123456789").repeated(1000) + "7");
-    windowtest::type(edit("aEdit"), QString("987654321").repeated(999));
-    windowtest::type(edit("kEdit"), QString("192837465").repeated(1000));
+    // that long, several seconds in all.
+    windowtest::type(edit("mEdit"), windowtest::randomDigits(9000, 9));
+    windowtest::type(edit("aEdit"), windowtest::randomDigits(8990, 10));
+    windowtest::type(edit("kEdit"), windowtest::randomDigits(9000, 11));
     QCOMPARE(windowtest::computeAndCancel(*window), Status::Cancelled);
     QVERIFY(window->resultText().contains("Вычисление отменено"));
     QVERIFY(edit("mEdit")->isEnabled());

@@ -114,9 +114,9 @@ void TestExample4::randomInputsAreValid()
 void TestExample4::cancelStopsLongRun()
 {
     // The long division of 99 000 digits by 44 000 takes a step per digit,
-    // each on a number of the divisor's length.
-    windowtest::type(a, QString("31415926535").repeated(9000));
-    windowtest::type(b, QString("27182818284").repeated(4000));
+    // each on a number of the divisor's length (about half a second).
+    windowtest::type(a, windowtest::randomDigits(99000, 7));
+    windowtest::type(b, windowtest::randomDigits(44000, 8));
     QCOMPARE(windowtest::computeAndCancel(*window), Status::Cancelled);
     QVERIFY(window->resultText().contains("Вычисление отменено"));
     QVERIFY(a->isEnabled());

@@ -99,9 +99,10 @@ void TestExample5::randomInputsAreValid()
 
 void TestExample5::cancelStopsLongRun()
 {
-    // Two numbers of 90 000 digits: about 170 000 steps on long numbers.
-    windowtest::type(a, QString("314159265358979").repeated(6000));
-    windowtest::type(b, QString("271828182845904").repeated(6000));
+    // Two numbers of 90 000 digits: about 170 000 steps on long numbers, some
+    // seconds in all.
+    windowtest::type(a, windowtest::randomDigits(90000, 5));
+    windowtest::type(b, windowtest::randomDigits(90000, 6));
     QCOMPARE(windowtest::computeAndCancel(*window), Status::Cancelled);
     QVERIFY(window->resultText().contains("Вычисление отменено"));
     QVERIFY(a->isEnabled() && b->isEnabled());

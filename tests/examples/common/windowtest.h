@@ -6,10 +6,25 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace windowtest {
+
+// `count` decimal digits from a seeded generator, the first one not zero.
+// Unlike a repeated pattern, two such numbers share no long common factor, so
+// the algorithms do their full work on them.
+inline QString randomDigits(int count, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QString digits;
+    digits.reserve(count);
+    digits += QChar('1' + random.bounded(9));
+    while (digits.size() < count)
+        digits += QChar('0' + random.bounded(10));
+    return digits;
+}
 
 // A new window of the example, shown and exposed (nullptr if it never was).
 template <class Window> Window *open()
