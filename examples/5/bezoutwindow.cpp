@@ -81,7 +81,10 @@ frame::Job BezoutWindow::prepare()
     return [a, b](const numtheory::Progress &progress) {
         const numtheory::Bezout e = numtheory::extendedEuclid(a, b, progress);
         frame::Report report;
-        const QString gcdOf = "НОД(" + shortNum(a) + ", " + shortNum(b) + ")";
+        // Long operands are named by their letters, so that the answer stays readable.
+        const bool longOperands = frame::digitCount(a) > 30 || frame::digitCount(b) > 30;
+        const QString gcdOf = longOperands ? QStringLiteral("НОД(<i>a</i>, <i>b</i>)")
+                                           : "НОД(" + num(a) + ", " + num(b) + ")";
         if (e.gcd == 0) {
             report.answer("НОД(0, 0) = 0; подходят любые <i>x</i> и <i>y</i>");
             report.paragraph(
@@ -97,10 +100,10 @@ frame::Job BezoutWindow::prepare()
                       ", <i>y</i> = " + num(e.y));
         const mpz_class ax = a * e.x, by = b * e.y;
         progress.check();
-        report.paragraph("Проверка: <i>a</i>·<i>x</i> + <i>b</i>·<i>y</i> = " + factor(a) + "·" +
-                         factor(e.x) + " + " + factor(b) + "·" + factor(e.y) + " = " +
-                         shortNum(ax) + " + " + factor(by) + " = " + shortNum(mpz_class(ax + by)) +
-                         (ax + by == e.gcd ? " ✓" : " — ошибка!"));
+        report.paragraph(
+            "Проверка: <i>a</i>·<i>x</i> + <i>b</i>·<i>y</i> = " + factor(a) + "·" + factor(e.x) +
+            " + " + factor(b) + "·" + factor(e.y) + " = " + shortNum(ax, 30) + " + " + factor(by) +
+            " = " + shortNum(mpz_class(ax + by), 30) + (ax + by == e.gcd ? " ✓" : " — ошибка!"));
         if (a == 0 || b == 0)
             report.paragraph("Одно из чисел равно нулю, а НОД(<i>n</i>, 0) = |<i>n</i>|: любое "
                              "число делит нуль. Алгоритму хватает одного шага.");
