@@ -125,7 +125,9 @@ void addRho(frame::Report &report, const RhoStep &s)
             .arg(frame::withCount(s.iterations, "итерация", "итерации", "итераций"))
             .arg(frame::withCount(s.gcds, "раз", "раза", "раз"));
     if (s.divisor != 0)
-        text += QStringLiteral("<b>Найден делитель %1.</b>").arg(frame::shortNum(s.divisor));
+        text += QStringLiteral("На итерации %1 НОД(|x<sub>i</sub> − y|, m) = %2: <b>найден "
+                               "делитель %2.</b>")
+                    .arg(QString::number(s.last.i), frame::shortNum(s.divisor));
     else if (s.cycleClosed)
         text += QStringLiteral("Последовательность замкнулась по модулю всего m сразу: делитель "
                                "не выделен, пробуем другое c.");
@@ -134,12 +136,23 @@ void addRho(frame::Report &report, const RhoStep &s)
                                "простых множителей меньше 10–11 цифр.");
     report.paragraph(text);
     frame::TraceTable table({"i", "x<sub>i</sub>", "y", "|x<sub>i</sub> − y| в произведение"});
+    const auto cells = [](const RhoRow &row) {
+        return QStringList{QString::number(row.i), frame::shortNum(row.x, kCellDigits),
+                           frame::shortNum(row.y, kCellDigits),
+                           row.compared ? QStringLiteral("да") : QStringLiteral("—")};
+    };
+    std::uint64_t shown = 0;
     for (const RhoRow &row : s.rows)
-        table.addRow({frame::num(long(row.i)), frame::shortNum(row.x, kCellDigits),
-                      frame::shortNum(row.y, kCellDigits),
-                      row.compared ? QStringLiteral("да") : QStringLiteral("—")});
-    if (s.iterations > s.rows.size())
-        table.addOmitted(s.iterations - s.rows.size());
+        if (row.i <= s.iterations) {
+            table.addRow(cells(row));
+            shown = row.i;
+        }
+    // The iteration that revealed the divisor closes the table.
+    const bool last = s.last.i > shown;
+    if (s.iterations > shown + (last ? 1 : 0))
+        table.addOmitted(s.iterations - shown - (last ? 1 : 0));
+    if (last)
+        table.addRow(cells(s.last));
     report.table(table);
 }
 

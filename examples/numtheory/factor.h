@@ -85,11 +85,12 @@ struct RhoStep
 {
     mpz_class n;
     unsigned long c = 1;
-    std::uint64_t iterations = 0;
-    std::uint64_t gcds = 0;   // gcd(∏|x − y|, n) computations
-    std::vector<RhoRow> rows; // the first iterations (at most kRhoTraceRows)
-    mpz_class divisor;        // a proper divisor of n, or 0 when the run failed
-    bool cycleClosed = false; // failed because the sequence closed its cycle mod n
+    std::uint64_t iterations = 0; // up to last.i when a gcd exceeded 1
+    std::uint64_t gcds = 0;       // gcd(∏|x − y|, n) computations
+    std::vector<RhoRow> rows;     // the first iterations (at most kRhoTraceRows)
+    RhoRow last;                  // when a gcd exceeded 1: the iteration that brought it in
+    mpz_class divisor;            // a proper divisor of n, or 0 when the run failed
+    bool cycleClosed = false;     // failed because the sequence closed its cycle mod n
 };
 
 inline constexpr std::size_t kRhoTraceRows = 12;

@@ -25,7 +25,7 @@ RhoStep rhoBrent(const mpz_class &n, unsigned long c, std::uint64_t budget,
     mpz_class saved; // y: the iterate saved at the last power of two
     mpz_class backtrack;
     mpz_class q = 1, g = 1, diff;
-    std::uint64_t i = 0;
+    std::uint64_t i = 0, batchStart = 0;
 
     const auto next = [&](mpz_class &v) {
         mpz_mul(v.get_mpz_t(), v.get_mpz_t(), v.get_mpz_t());
@@ -50,6 +50,7 @@ RhoStep rhoBrent(const mpz_class &n, unsigned long c, std::uint64_t budget,
         for (std::uint64_t k = 0; k < r && g == 1 && i < budget; k += kBatch) {
             progress.step(share.at(double(i) / double(budget)));
             backtrack = x;
+            batchStart = i;
             const std::uint64_t batch = std::min({kBatch, r - k, budget - i});
             for (std::uint64_t j = 0; j < batch; ++j) {
                 next(x);
@@ -64,17 +65,22 @@ RhoStep rhoBrent(const mpz_class &n, unsigned long c, std::uint64_t budget,
         }
     }
 
-    if (g == n) {
-        // The batch's product lost the factor (two primes closed at once, or
-        // q hit 0): walk the batch again one gcd per step.
-        g = 1;
+    if (g != 1) {
+        // The batch's product shares a factor with n: walk the batch again
+        // with one gcd per step to find the iteration that brought it in.
+        // That also recovers a factor the product lost (two primes closing
+        // in one batch, or the product hitting 0).
         x = backtrack;
+        std::uint64_t at = batchStart;
         do {
             next(x);
+            ++at;
             mpz_sub(diff.get_mpz_t(), x.get_mpz_t(), saved.get_mpz_t());
             mpz_gcd(g.get_mpz_t(), diff.get_mpz_t(), n.get_mpz_t());
             ++step.gcds;
         } while (g == 1);
+        i = at;
+        step.last = {i, x, saved, true};
     }
 
     step.iterations = i;

@@ -128,6 +128,10 @@ void TestFactorMethods::rhoOnEverySmallComposite()
             } else {
                 QVERIFY2(step.cycleClosed, qPrintable(where));
             }
+            // The last row is the iteration whose difference holds the answer.
+            const mpz_class g = gcd(mpz_class(step.last.x - step.last.y), mpz_class(n));
+            QVERIFY2(g == (step.divisor != 0 ? step.divisor : mpz_class(n)), qPrintable(where));
+            QVERIFY2(step.last.i == step.iterations && step.last.compared, qPrintable(where));
         }
         const bool primePower = primePowers(n).size() == 1;
         if (n % 2 == 1 && !primePower)
@@ -153,6 +157,12 @@ void TestFactorMethods::rhoSplitsSemiprimes()
         if (step.cycleClosed)
             continue; // both cycles closed together; factorize() tries another c
         QVERIFY2(step.divisor == p || step.divisor == q, qPrintable(where));
+        // x at the last row, recomputed from x_0 = 2; and the gcd there.
+        mpz_class x = 2;
+        for (std::uint64_t i = 0; i < step.last.i; ++i)
+            x = (x * x + 1) % n;
+        QVERIFY2(x == step.last.x, qPrintable(where));
+        QVERIFY2(gcd(mpz_class(x - step.last.y), n) == step.divisor, qPrintable(where));
         const double bound = 40.0 * std::sqrt(std::min(p, q).get_d());
         QVERIFY2(double(step.iterations) < bound + 512, qPrintable(where));
     }
