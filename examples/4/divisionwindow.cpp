@@ -122,12 +122,12 @@ frame::Job DivisionWindow::prepare()
                                             "неполное делимое, цифра частного, вычитаемое "
                                             "произведение и остаток.")
                                  .arg(kLongDivisionDigits));
-            frame::TraceTable steps(
-                {"Цифры делимого", "Неполное делимое", "Цифра частного", "Вычитаем", "Остаток"});
+            frame::TraceTable steps({"Снесено цифр делимого", "Неполное делимое", "Цифра частного",
+                                     "Вычитаем", "Остаток"});
             steps.addSteps(ld.steps, [](const numtheory::LongDivisionStep &s) {
-                return QStringList{QStringLiteral("1–%1").arg(s.lastDigit + 1),
-                                   shortNum(s.partial, 30), QString::number(s.digit),
-                                   shortNum(s.product, 30), shortNum(s.remainder, 30)};
+                return QStringList{QString::number(s.lastDigit + 1), shortNum(s.partial, 30),
+                                   QString::number(s.digit), shortNum(s.product, 30),
+                                   shortNum(s.remainder, 30)};
             });
             report.table(steps);
         } else {
