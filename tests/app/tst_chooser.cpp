@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <memory>
@@ -54,6 +55,7 @@ private slots:
     void toggleShowsAndHidesAndStartsNothing();
     void pickByMouseStartsOnePerPick();
     void downArrowWithListClosedWalksTheList();
+    void wheelOverClosedListStartsPerStep();
     void arrowsWithListOpenStartAsTheyMove();
     void enterInOpenListStartsOnlyAnotherCaption();
     void typingCompletesAndStartsOnlyOnAnotherCaption();
@@ -178,6 +180,26 @@ void TestChooser::downArrowWithListClosedWalksTheList()
     QTest::keyClick(chooser(), Qt::Key_Up);
     QCOMPARE(chooser()->currentText(), QString("Модулярная арифметика 11"));
     QCOMPARE(m_starts->starts(1), QStringList{"11"});
+}
+
+void TestChooser::wheelOverClosedListStartsPerStep()
+{
+    showChooser();
+    auto turn = [this](int steps) {
+        const QPointF at(chooser()->rect().center());
+        QWheelEvent wheel(at, chooser()->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(chooser(), &wheel);
+    };
+    turn(1);
+    turn(1);
+    QCOMPARE(chooser()->currentIndex(), 1);
+    QCOMPARE(m_starts->starts(2), QStringList({"1", "2"}));
+    m_starts->clear();
+    turn(-1);
+    turn(-1); // already at the first caption: no change
+    QCOMPARE(chooser()->currentIndex(), 0);
+    QCOMPARE(m_starts->starts(1), QStringList{"1"});
 }
 
 void TestChooser::arrowsWithListOpenStartAsTheyMove()
