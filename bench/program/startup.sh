@@ -66,15 +66,17 @@ median() { # name column
 }
 
 echo "Start-up and memory, medians of $rounds starts each (Xvfb, $(nproc) cores)"
-echo "(the ratio is dorvenal / empty window; the window with one label shows what any text costs)"
-printf '%-18s %12s %12s %12s %7s %7s\n' "" "empty window" "one label" "dorvenal" ratio goal
+echo "(ratio: dorvenal / empty window, the goal's floor; ÷ label: dorvenal / the window"
+echo " with one label, which tells what any text costs from what the program adds)"
+printf '%-18s %12s %12s %12s %7s %7s %7s\n' "" "empty window" "one label" "dorvenal" ratio goal "÷ label"
 row() { # caption column unit goal
     local e t p
     e=$(median empty "$2")
     t=$(median text "$2")
     p=$(median program "$2")
-    printf '%-18s %9s %-2s %9s %-2s %9s %-2s %7s %7s\n' "$1" "$e" "$3" "$t" "$3" "$p" "$3" \
-        "$(awk -v a="$p" -v b="$e" 'BEGIN { printf "%.3f", a / b }')" "$4"
+    printf '%-18s %9s %-2s %9s %-2s %9s %-2s %7s %7s %7s\n' "$1" "$e" "$3" "$t" "$3" "$p" "$3" \
+        "$(awk -v a="$p" -v b="$e" 'BEGIN { printf "%.3f", a / b }')" "$4" \
+        "$(awk -v a="$p" -v b="$t" 'BEGIN { printf "%.3f", a / b }')"
 }
 row "window mapped" 2 ms ""
 row "window drawn" 3 ms "1.15"
