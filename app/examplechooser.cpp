@@ -11,12 +11,16 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <limits>
 
 ExamplesChooser::ExamplesChooser(QWidget *parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    // QLineEdit cuts its text at 32767 characters by default; a long paste
+    // must reach the launch command whole, its last word included.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     // QComboBox would otherwise, when editing ends, select the caption that
     // equals the text (letter case ignored) and report it as a pick.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);

@@ -257,8 +257,6 @@ void TestStress::megabytePasteIsOneChange()
     key(Qt::Key_V, {}, false, Qt::ControlModifier);
     QCOMPARE(changes.size(), 1);
     const QString text = chooser()->currentText();
-    if (chooser()->lineEdit()->maxLength() < pasted.size())
-        QEXPECT_FAIL("", "the field's maxLength (Qt's default 32767) cuts the paste", Continue);
     QCOMPARE(text.size(), pasted.size());
     QVERIFY(pasted.startsWith(text));
 
