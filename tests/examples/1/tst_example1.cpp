@@ -129,11 +129,8 @@ void TestExample1::badInputKeepsText()
     QFETCH(int, operation);
     QFETCH(QString, message);
     QLineEdit *edit = field == "x" ? x : y;
-    windowtest::type(edit, text);
     op->setCurrentIndex(operation);
-    QCOMPARE(windowtest::compute(*window), Status::Failed);
-    QVERIFY2(window->errorText().contains(message), qPrintable(window->errorText()));
-    QCOMPARE(edit->text(), text);
+    windowtest::expectRejected(*window, edit, text, message);
 }
 
 void TestExample1::enterInAnyFieldComputes()

@@ -2,6 +2,7 @@
 // steps, errors that name the digit and its position, a long number without
 // steps but with its whole answer, and a cancelled conversion.
 #include "radixwindow.h"
+#include "windowtest.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +13,6 @@
 #include <gmpxx.h>
 
 #include <memory>
-#include <random>
 
 using frame::ExampleWindow;
 
@@ -36,37 +36,11 @@ struct Window
     {
         from->setValue(p);
         to->setValue(q);
-        number->selectAll();
-        QTest::keyClick(number, Qt::Key_Delete);
-        // keyClicks() types Latin-1 only; other letters go as key events with their text.
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(number, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, number, Qt::Key_unknown, QString(c),
-                                    Qt::NoModifier);
-        }
+        windowtest::type(number, text);
     }
 
-    ExampleWindow::Status pressEnter()
-    {
-        QSignalSpy finished(window.get(), &ExampleWindow::runFinished);
-        QTest::keyClick(number, Qt::Key_Return);
-        if (finished.isEmpty() && !finished.wait(30000))
-            return ExampleWindow::Status::Running;
-        return window->status();
-    }
+    ExampleWindow::Status pressEnter() { return windowtest::pressEnter(*window, number); }
 };
-
-QString randomDigits(int count)
-{
-    std::mt19937 random(5);
-    QString s(count, '0');
-    for (QChar &c : s)
-        c = QChar('0' + int(random() % 10));
-    s[0] = '9';
-    return s;
-}
 
 } // namespace
 
@@ -159,7 +133,7 @@ void TestExample10::badInputNamesDigitAndPosition()
 void TestExample10::longNumberKeepsItsWholeAnswer()
 {
     Window w;
-    const QString digits = randomDigits(100'000);
+    const QString digits = windowtest::randomDigits(100'000, 5);
     w.number->setText(digits);
     w.from->setValue(10);
     w.to->setValue(36);
@@ -175,7 +149,7 @@ void TestExample10::longNumberKeepsItsWholeAnswer()
 void TestExample10::cancelStopsLongConversion()
 {
     Window w;
-    w.number->setText(randomDigits(1'000'000));
+    w.number->setText(windowtest::randomDigits(1'000'000, 5));
     w.to->setValue(3);
     QSignalSpy finished(w.window.get(), &ExampleWindow::runFinished);
     QTest::keyClick(w.number, Qt::Key_Return);

@@ -147,10 +147,7 @@ void TestExample11::badInputKeepsText()
     QFETCH(QString, message);
     if (system)
         showSystemTab();
-    windowtest::type(edit(field), text);
-    QCOMPARE(windowtest::compute(*window), Status::Failed);
-    QVERIFY2(window->errorText().contains(message), qPrintable(window->errorText()));
-    QCOMPARE(edit(field)->text(), text);
+    windowtest::expectRejected(*window, edit(field), text, message);
 }
 
 void TestExample11::randomInputsAreValid()

@@ -96,10 +96,9 @@ void TestExample12::badInputKeepsText()
 {
     QFETCH(QString, text);
     QFETCH(QString, message);
-    windowtest::type(number, text);
-    QCOMPARE(windowtest::compute(*window), Status::Failed);
-    QVERIFY2(window->errorText().contains(message), qPrintable(window->errorText()));
-    QCOMPARE(number->text(), text);
+    windowtest::expectRejected(*window, number, text, message);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(number->hasFocus());
 }
 

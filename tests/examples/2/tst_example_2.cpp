@@ -3,7 +3,7 @@
 // column layout's text.
 #include "multiplywindow.h"
 #include "report.h"
-#include "window_driver.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,12 +55,12 @@ void TestExample2::cleanup()
 
 template <class T> T *TestExample2::child(const char *name)
 {
-    return window_driver::child<T>(m_window.get(), name);
+    return windowtest::child<T>(m_window.get(), name);
 }
 
 ExampleWindow::Status TestExample2::runWithEnter(QWidget *where)
 {
-    return window_driver::runWithEnter(m_window.get(), where);
+    return windowtest::pressEnter(*m_window, where, 120000);
 }
 
 void TestExample2::defaultInputShowsLayoutAndTimes()

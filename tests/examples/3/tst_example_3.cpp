@@ -4,7 +4,7 @@
 // cancelled run.
 #include "gcdwindow.h"
 #include "report.h"
-#include "window_driver.h"
+#include "windowtest.h"
 
 #include <QComboBox>
 #include <QProgressBar>
@@ -53,12 +53,12 @@ void TestExample3::cleanup()
 
 template <class T> T *TestExample3::child(const char *name)
 {
-    return window_driver::child<T>(m_window.get(), name);
+    return windowtest::child<T>(m_window.get(), name);
 }
 
 ExampleWindow::Status TestExample3::run(QWidget *where)
 {
-    return window_driver::runWithEnter(m_window.get(), where);
+    return windowtest::pressEnter(*m_window, where, 120000);
 }
 
 void TestExample3::defaultRaceFillsTableAndChart()

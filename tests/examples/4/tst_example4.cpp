@@ -81,10 +81,9 @@ void TestExample4::badInputKeepsText()
     QFETCH(QString, text);
     QFETCH(QString, message);
     QLineEdit *edit = field == "a" ? a : b;
-    windowtest::type(edit, text);
-    QCOMPARE(windowtest::compute(*window), Status::Failed);
-    QVERIFY2(window->errorText().contains(message), qPrintable(window->errorText()));
-    QCOMPARE(edit->text(), text);
+    windowtest::expectRejected(*window, edit, text, message);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(edit->hasFocus());
 }
 

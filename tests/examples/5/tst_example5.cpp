@@ -85,10 +85,9 @@ void TestExample5::specialInputs()
 
 void TestExample5::badInputKeepsText()
 {
-    windowtest::type(b, "46,5");
-    QCOMPARE(windowtest::compute(*window), Status::Failed);
-    QVERIFY2(window->errorText().contains("Поле «b», позиция 3"), qPrintable(window->errorText()));
-    QCOMPARE(b->text(), QString("46,5"));
+    windowtest::expectRejected(*window, b, "46,5", "Поле «b», позиция 3");
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(a->text(), QString("240"));
 }
 

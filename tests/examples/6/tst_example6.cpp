@@ -100,10 +100,9 @@ void TestExample6::badInputKeepsText()
 {
     QFETCH(QString, text);
     QFETCH(QString, message);
-    windowtest::type(number, text);
-    QCOMPARE(windowtest::compute(*window), Status::Failed);
-    QVERIFY2(window->errorText().contains(message), qPrintable(window->errorText()));
-    QCOMPARE(number->text(), text);
+    windowtest::expectRejected(*window, number, text, message);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(number->hasFocus());
 }
 

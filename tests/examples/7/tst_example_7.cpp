@@ -4,6 +4,7 @@
 #include "sievegridpanel.h"
 #include "sievegridview.h"
 #include "sievewindow.h"
+#include "windowtest.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -48,11 +49,7 @@ struct Window
 
     QPushButton *button(const char *name) const { return window->findChild<QPushButton *>(name); }
 
-    void type(const QString &text)
-    {
-        n->selectAll();
-        QTest::keyClicks(n, text);
-    }
+    void type(const QString &text) { windowtest::type(n, text); }
 
     // Picks the count mode with the keyboard, as a student could.
     void chooseCount()
@@ -62,14 +59,7 @@ struct Window
         QCOMPARE(mode->currentIndex(), 1);
     }
 
-    ExampleWindow::Status pressEnter()
-    {
-        QSignalSpy finished(window.get(), &ExampleWindow::runFinished);
-        QTest::keyClick(n, Qt::Key_Return);
-        if (finished.isEmpty() && !finished.wait(30000))
-            return ExampleWindow::Status::Running;
-        return window->status();
-    }
+    ExampleWindow::Status pressEnter() { return windowtest::pressEnter(*window, n); }
 };
 
 } // namespace
@@ -205,12 +195,9 @@ void TestExample7::badBound()
     Window w;
     if (count)
         w.chooseCount();
-    w.type(typed);
-    if (typed.isEmpty())
-        w.n->clear();
-    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Failed);
-    QVERIFY2(w.window->errorText().contains(message), qPrintable(w.window->errorText()));
-    QCOMPARE(w.n->text(), typed);
+    windowtest::expectRejected(*w.window, w.n, typed, message, true);
+    if (QTest::currentTestFailed())
+        return;
     // Mended, the same window computes.
     w.type("50");
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);

@@ -2,6 +2,7 @@
 // and negative numbers, bad lists, and a cancelled factorisation of ten
 // 40-digit products of two 20-digit primes.
 #include "canonicalwindow.h"
+#include "windowtest.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,22 +29,9 @@ struct Window
         QVERIFY(numbers);
     }
 
-    void type(const QString &text)
-    {
-        numbers->selectAll();
-        QTest::keyClicks(numbers, text);
-        if (text.isEmpty())
-            numbers->clear();
-    }
+    void type(const QString &text) { windowtest::type(numbers, text); }
 
-    ExampleWindow::Status pressEnter()
-    {
-        QSignalSpy finished(window.get(), &ExampleWindow::runFinished);
-        QTest::keyClick(numbers, Qt::Key_Return);
-        if (finished.isEmpty() && !finished.wait(30000))
-            return ExampleWindow::Status::Running;
-        return window->status();
-    }
+    ExampleWindow::Status pressEnter() { return windowtest::pressEnter(*window, numbers); }
 };
 
 } // namespace
@@ -133,10 +121,9 @@ void TestExample8::badList()
     QFETCH(QString, typed);
     QFETCH(QString, message);
     Window w;
-    w.type(typed);
-    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Failed);
-    QVERIFY2(w.window->errorText().contains(message), qPrintable(w.window->errorText()));
-    QCOMPARE(w.numbers->text(), typed);
+    windowtest::expectRejected(*w.window, w.numbers, typed, message, true);
+    if (QTest::currentTestFailed())
+        return;
     w.type("12, 18");
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     QVERIFY(w.window->resultText().contains("НОД(12, 18) = 6"));

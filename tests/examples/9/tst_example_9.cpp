@@ -1,6 +1,7 @@
 // Example 9's window on the offscreen platform: the default input, the
 // complete numbers behind Копировать, bad moduli, and a cancelled F(10⁷).
 #include "fibonacciwindow.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,20 +48,9 @@ struct Window
         QTest::keyClicks(spin, QString::number(value));
     }
 
-    static void type(QLineEdit *edit, const QString &text)
-    {
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
+    static void type(QLineEdit *edit, const QString &text) { windowtest::type(edit, text); }
 
-    ExampleWindow::Status pressEnter()
-    {
-        QSignalSpy finished(window.get(), &ExampleWindow::runFinished);
-        QTest::keyClick(modulus, Qt::Key_Return);
-        if (finished.isEmpty() && !finished.wait(30000))
-            return ExampleWindow::Status::Running;
-        return window->status();
-    }
+    ExampleWindow::Status pressEnter() { return windowtest::pressEnter(*window, modulus); }
 };
 
 } // namespace
@@ -149,12 +139,9 @@ void TestExample9::badModulus()
     QFETCH(QString, modulus);
     QFETCH(QString, message);
     Window w;
-    Window::type(w.modulus, modulus);
-    if (modulus.isEmpty())
-        w.modulus->clear();
-    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Failed);
-    QVERIFY2(w.window->errorText().contains(message), qPrintable(w.window->errorText()));
-    QCOMPARE(w.modulus->text(), modulus);
+    windowtest::expectRejected(*w.window, w.modulus, modulus, message, true);
+    if (QTest::currentTestFailed())
+        return;
     // Mended, the same window computes.
     Window::type(w.modulus, "7");
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);

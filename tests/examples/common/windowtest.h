@@ -1,5 +1,7 @@
-// Helpers for driving an example window in a test as a student would: type
-// into a field, press a button, wait for the run to end.
+// Helpers for driving an example window in a test as a student would: find
+// its widgets by name, type into a field, press Enter or a button, wait for
+// the run to end, check how a bad input is reported. Header-only; a test adds
+// this folder to its include path.
 #pragma once
 
 #include "examplewindow.h"
@@ -38,6 +40,16 @@ template <class Window> Window *open()
     return window;
 }
 
+// The child widget of that name; a missing one ends the test program, since
+// every later step would fail for the same reason.
+template <class T> T *child(const QWidget *root, const char *name)
+{
+    T *w = root->findChild<T *>(name);
+    if (!w)
+        qFatal("no widget %s", name);
+    return w;
+}
+
 inline QPushButton *button(frame::ExampleWindow &window, const char *name)
 {
     return window.findChild<QPushButton *>(name);
@@ -48,10 +60,29 @@ inline void type(QLineEdit *edit, const QString &text)
 {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    if (text.size() > 200)
+    if (text.size() > 200) {
         edit->insert(text); // long numbers are pasted, not typed
-    else
-        QTest::keyClicks(edit, text);
+        return;
+    }
+    // keyClicks() types Latin-1 only; other letters go as key events with their text.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(edit, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Presses Enter in `where` and waits for the run to end. Returns the status,
+// or Running if it did not end in time.
+inline frame::ExampleWindow::Status pressEnter(frame::ExampleWindow &window, QWidget *where,
+                                               int timeoutMs = 30000)
+{
+    QSignalSpy finished(&window, &frame::ExampleWindow::runFinished);
+    QTest::keyClick(where, Qt::Key_Return);
+    if (finished.isEmpty() && !finished.wait(timeoutMs))
+        return frame::ExampleWindow::Status::Running;
+    return window.status();
 }
 
 // Clicks Вычислить and waits until the run ends (an input error ends it at
@@ -94,6 +125,20 @@ inline frame::ExampleWindow::Status computeAndCancel(frame::ExampleWindow &windo
     if (finished.isEmpty() && !finished.wait(timeoutMs))
         return frame::ExampleWindow::Status::Running;
     return window.status();
+}
+
+// Types `text` into `edit`, starts the run (Enter in `edit`, or Вычислить when
+// `byEnter` is false) and checks that it failed with `message` in the error
+// line and the typed text kept. The caller returns if
+// QTest::currentTestFailed().
+inline void expectRejected(frame::ExampleWindow &window, QLineEdit *edit, const QString &text,
+                           const QString &message, bool byEnter = false)
+{
+    type(edit, text);
+    QCOMPARE(byEnter ? pressEnter(window, edit) : compute(window),
+             frame::ExampleWindow::Status::Failed);
+    QVERIFY2(window.errorText().contains(message), qPrintable(window.errorText()));
+    QCOMPARE(edit->text(), text);
 }
 
 } // namespace windowtest
