@@ -13,13 +13,19 @@
 #include <QPushButton>
 
 #include <string_view>
+#include <utility>
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::Form1)
 {
     ui->setupUi(this);
     formlook::setUpWindow(this, false);
-    ui->Label2->setFont(formlook::pixelFont("Times New Roman", 27));
-    ui->Label3->setFont(formlook::pixelFont("Times New Roman", 33));
+    // The title's fixed Russian text needs no glyphs from other fonts:
+    // without font merging Qt skips the costly fallback search for it.
+    for (auto [label, pixels] : {std::pair{ui->Label2, 27}, std::pair{ui->Label3, 33}}) {
+        QFont font = formlook::pixelFont("Times New Roman", pixels);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        label->setFont(font);
+    }
     // Black text on the panel's shadow colour, as the window's own labels.
     for (QLabel *label : {ui->Label2, ui->Label3}) {
         label->setForegroundRole(QPalette::WindowText);
