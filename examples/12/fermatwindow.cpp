@@ -173,15 +173,10 @@ frame::ExampleWindow *makeFermatWindow(QWidget *parent)
     auto *inputs = new FermatInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] {
-        const QString name = QStringLiteral("Число n");
-        QLineEdit *edit = inputs->numberEdit();
-        const mpz_class n = frame::readInteger(edit, name);
-        frame::requireAtLeast(n, 2, name, edit);
-        frame::requireDigitsAtMost(
-            n, kMaxDigits, name,
+        const mpz_class n = frame::readIntegerInRange(
+            inputs->numberEdit(), QStringLiteral("Число n"), 2, kMaxDigits,
             QStringLiteral("таблица из таких чисел уже не читается, а далёкие множители не "
-                           "найти и за 10⁹ шагов."),
-            edit);
+                           "найти и за 10⁹ шагов."));
         Request request{n, {}};
         request.options.stepLimit = std::uint64_t(inputs->limitSpin()->value());
         request.options.rows = std::size_t(inputs->rowsSpin()->value());

@@ -277,15 +277,10 @@ frame::ExampleWindow *makeFactorWindow(QWidget *parent)
     auto *inputs = new FactorInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] {
-        const QString name = QStringLiteral("Число n");
-        QLineEdit *edit = inputs->numberEdit();
-        const mpz_class n = frame::readInteger(edit, name);
-        frame::requireAtLeast(n, 2, name, edit);
-        frame::requireDigitsAtMost(
-            n, kMaxDigits, name,
+        const mpz_class n = frame::readIntegerInRange(
+            inputs->numberEdit(), QStringLiteral("Число n"), 2, kMaxDigits,
             QStringLiteral("у более длинных чисел ρ-метод и ECM идут уже минутами, а найти "
-                           "успевают лишь малые множители."),
-            edit);
+                           "успевают лишь малые множители."));
         const Request request{n, inputs->ecmDigits()};
         return frame::Job([request](const Progress &progress) { return run(request, progress); });
     });

@@ -280,4 +280,13 @@ void requireDigitsAtMost(const mpz_class &value, std::size_t digits, const QStri
                          field);
 }
 
+mpz_class readIntegerInRange(QLineEdit *edit, const QString &name, const mpz_class &least,
+                             std::size_t digits, const QString &why)
+{
+    mpz_class n = readInteger(edit, name);
+    requireAtLeast(n, least, name, edit);
+    requireDigitsAtMost(n, digits, name, why, edit);
+    return n;
+}
+
 } // namespace frame

@@ -38,4 +38,9 @@ void requireNonZero(const mpz_class &value, const QString &name, QWidget *field 
 void requireDigitsAtMost(const mpz_class &value, std::size_t digits, const QString &name,
                          const QString &why, QWidget *field = nullptr);
 
+// The integer in `edit`, at least `least` and of at most `digits` digits: the
+// reading and both checks above in one call, for fields that hold one number.
+mpz_class readIntegerInRange(QLineEdit *edit, const QString &name, const mpz_class &least,
+                             std::size_t digits, const QString &why);
+
 } // namespace frame
