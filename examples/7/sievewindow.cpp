@@ -42,15 +42,6 @@ const char *const kCountExplanation =
 constexpr std::uint64_t kPublishedPi[] = {
     4, 25, 168, 1229, 9592, 78498, 664579, 5761455, 50847534, 455052511, 4118054813, 37607912018};
 
-QString groupedNum(std::uint64_t n)
-{
-    QString digits = QString::number(n);
-    if (digits.size() > 4)
-        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-            digits.insert(i, QChar(0x2009));
-    return digits;
-}
-
 // k when n = 10^k, otherwise 0.
 int powerOfTen(std::uint64_t n)
 {
@@ -68,7 +59,7 @@ std::uint64_t readN(SieveInputs *inputs, std::uint64_t limit, const QString &why
     if (n > mpz_class(std::to_string(limit)))
         throw frame::InputError(QStringLiteral("Поле «N»: нужно число не больше %1, а введено "
                                                "%2. %3")
-                                    .arg(groupedNum(limit), frame::shortNum(n), why),
+                                    .arg(frame::grouped(limit), frame::shortNum(n), why),
                                 edit);
     return std::stoull(n.get_str());
 }
@@ -78,7 +69,7 @@ frame::Result gridResult(const numtheory::SieveGrid &grid)
     frame::Report report;
     const auto primes = std::count(grid.isPrime.begin(), grid.isPrime.end(), true);
     report.answer(QStringLiteral("π(%1) = %2: до %1 %3.")
-                      .arg(groupedNum(grid.limit))
+                      .arg(frame::grouped(grid.limit))
                       .arg(primes)
                       .arg(frame::plural(std::uint64_t(primes), "простое число", "простых числа",
                                          "простых чисел")));
@@ -87,7 +78,7 @@ frame::Result gridResult(const numtheory::SieveGrid &grid)
     for (std::uint32_t i = 2; i <= grid.limit; ++i)
         if (grid.isPrime[i])
             list << QString::number(i);
-    report.heading(QStringLiteral("Простые числа до %1").arg(groupedNum(grid.limit)));
+    report.heading(QStringLiteral("Простые числа до %1").arg(frame::grouped(grid.limit)));
     report.paragraph(list.join(", ") + ".");
 
     report.heading(QStringLiteral("Проходы решета"));
@@ -118,9 +109,9 @@ frame::Result gridResult(const numtheory::SieveGrid &grid)
                                     "%2, и вычёркивать больше нечего. Всего %5, из них %6 "
                                     "(число уже было вычеркнуто меньшим простым делителем).")
                          .arg(next)
-                         .arg(groupedNum(grid.limit))
+                         .arg(frame::grouped(grid.limit))
                          .arg(russian.toString(std::sqrt(double(grid.limit)), 'f', 2))
-                         .arg(groupedNum(std::uint64_t(next) * next))
+                         .arg(frame::grouped(std::uint64_t(next) * next))
                          .arg(frame::withCount(all, "вычёркивание", "вычёркивания", "вычёркиваний"))
                          .arg(frame::withCount(again, "повторное", "повторных", "повторных")));
     return report.result();
@@ -130,37 +121,37 @@ frame::Result countResult(std::uint64_t n, std::uint64_t count,
                           const std::vector<std::uint64_t> &last, unsigned threads, double estimate)
 {
     frame::Report report;
-    report.answer(QStringLiteral("π(%1) = %2").arg(groupedNum(n), groupedNum(count)));
+    report.answer(QStringLiteral("π(%1) = %2").arg(frame::grouped(n), frame::grouped(count)));
 
     if (const int k = powerOfTen(n); k >= 1 && k <= 12) {
         const bool same = kPublishedPi[k - 1] == count;
         report.paragraph(same ? QStringLiteral("Проверка: совпадает с опубликованным значением "
                                                "π(10<sup>%1</sup>) = %2.")
                                     .arg(k)
-                                    .arg(groupedNum(kPublishedPi[k - 1]))
+                                    .arg(frame::grouped(kPublishedPi[k - 1]))
                               : QStringLiteral("<span style=\"color:#b00\"><b>Не совпадает</b> "
                                                "с опубликованным π(10<sup>%1</sup>) = %2.</span>")
                                     .arg(k)
-                                    .arg(groupedNum(kPublishedPi[k - 1])));
+                                    .arg(frame::grouped(kPublishedPi[k - 1])));
     }
 
     const double estimate0 = double(n) / std::log(double(n));
     const QLocale russian(QLocale::Russian);
     report.paragraph(QStringLiteral("Оценка N / ln N = %1; π(N) больше неё в %2 раза.")
-                         .arg(groupedNum(std::uint64_t(std::llround(estimate0))),
+                         .arg(frame::grouped(std::uint64_t(std::llround(estimate0))),
                               russian.toString(double(count) / estimate0, 'f', 4)));
 
-    report.heading(QStringLiteral("Последние простые, не большие %1").arg(groupedNum(n)));
+    report.heading(QStringLiteral("Последние простые, не большие %1").arg(frame::grouped(n)));
     frame::TraceTable table({"Простое", "Расстояние до предыдущего простого"});
     for (std::size_t i = 0; i < last.size(); ++i)
-        table.addRow({groupedNum(last[i]),
+        table.addRow({frame::grouped(last[i]),
                       i == 0 ? QStringLiteral("—") : QString::number(last[i] - last[i - 1])});
     report.table(table);
 
     report.paragraph(QStringLiteral("Решето: сегменты по %1 байт (%2 чисел), %3; перед запуском "
                                     "ожидалось %4.")
-                         .arg(groupedNum(numtheory::kSieveSegmentBytes),
-                              groupedNum(std::uint64_t(numtheory::kSieveSegmentBytes) * 30),
+                         .arg(frame::grouped(numtheory::kSieveSegmentBytes),
+                              frame::grouped(std::uint64_t(numtheory::kSieveSegmentBytes) * 30),
                               frame::withCount(threads, "поток", "потока", "потоков"),
                               aboutSeconds(estimate)));
     return report.result();

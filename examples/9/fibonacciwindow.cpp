@@ -46,15 +46,6 @@ struct Request
     std::uint64_t modulus;
 };
 
-QString grouped(unsigned long long n)
-{
-    QString digits = QString::number(n);
-    if (digits.size() > 4)
-        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-            digits.insert(i, QChar(0x2009));
-    return digits;
-}
-
 QString millis(qint64 ns)
 {
     const double ms = double(ns) / 1e6;
@@ -99,11 +90,11 @@ void addNumberSection(frame::Report &report, const Request &request,
     const std::string digits = numtheory::radix::toDigits(ours, 10, 0, progress);
     const qint64 decimalNs = timer.nsecsElapsed();
 
-    const QString name = QStringLiteral("F(%1)").arg(grouped(n));
+    const QString name = QStringLiteral("F(%1)").arg(frame::grouped(n));
     answer = name + " = " + shortDigits(digits, 40);
 
     report.heading(name + " быстрым удвоением");
-    QString facts = QStringLiteral("Число цифр: <b>%1</b>.").arg(grouped(digits.size()));
+    QString facts = QStringLiteral("Число цифр: <b>%1</b>.").arg(frame::grouped(digits.size()));
     if (digits.size() > 40)
         facts += QStringLiteral(" Первые 20 цифр: %1; последние 20 цифр: %2.")
                      .arg(QString::fromStdString(digits.substr(0, 20)),
@@ -143,14 +134,14 @@ void addNumberSection(frame::Report &report, const Request &request,
             value = frame::shortNum(fib::number(s.index));
         else {
             const unsigned long long d = digitsEstimate(s.index);
-            value = QStringLiteral("≈ %1 %2").arg(grouped(d),
+            value = QStringLiteral("≈ %1 %2").arg(frame::grouped(d),
                                                   frame::plural(d, "цифра", "цифры", "цифр"));
         }
         table.addRow(
-            {QString::number(i + 1), QString::number(s.bit), move, grouped(s.index), value});
+            {QString::number(i + 1), QString::number(s.bit), move, frame::grouped(s.index), value});
     }
     report.paragraph(QStringLiteral("Шаги удвоения по битам n = %1 (двоичная запись %2):")
-                         .arg(grouped(n), QString::number(qulonglong(n), 2)));
+                         .arg(frame::grouped(n), QString::number(qulonglong(n), 2)));
     report.table(table);
 }
 
@@ -189,8 +180,9 @@ QString primeRule(const fib::PrimePowerPeriod &part)
         return QStringLiteral("π(5) = 20");
     const std::uint64_t r = p % 5;
     if (r == 1 || r == 4)
-        return QStringLiteral("p ≡ ±1 (mod 5): π(p) делит p − 1 = %1").arg(grouped(p - 1));
-    return QStringLiteral("p ≡ ±2 (mod 5): π(p) делит 2(p + 1) = %1").arg(grouped(2 * (p + 1)));
+        return QStringLiteral("p ≡ ±1 (mod 5): π(p) делит p − 1 = %1").arg(frame::grouped(p - 1));
+    return QStringLiteral("p ≡ ±2 (mod 5): π(p) делит 2(p + 1) = %1")
+        .arg(frame::grouped(2 * (p + 1)));
 }
 
 void addPisanoSection(frame::Report &report, const Request &request,
@@ -198,9 +190,9 @@ void addPisanoSection(frame::Report &report, const Request &request,
 {
     const std::uint64_t m = request.modulus;
     const fib::Pisano pisano = fib::pisanoPeriod(m, progress);
-    answer = QStringLiteral("π(%1) = %2").arg(grouped(m), grouped(pisano.period));
+    answer = QStringLiteral("π(%1) = %2").arg(frame::grouped(m), frame::grouped(pisano.period));
 
-    report.heading(QStringLiteral("Период Пизано π(%1)").arg(grouped(m)));
+    report.heading(QStringLiteral("Период Пизано π(%1)").arg(frame::grouped(m)));
     if (m == 1) {
         report.paragraph(QStringLiteral("По модулю 1 все остатки равны нулю, так что π(1) = 1."));
         return;
@@ -210,16 +202,17 @@ void addPisanoSection(frame::Report &report, const Request &request,
     frame::TraceTable table({"p" + frame::sup("k"), "Правило для π(p)", "π(p)",
                              "π(p" + frame::sup("k") + ") = p" + frame::sup("k−1") + "·π(p)"});
     for (const fib::PrimePowerPeriod &part : pisano.parts) {
-        const QString power = grouped(part.prime) +
+        const QString power = frame::grouped(part.prime) +
                               (part.exponent > 1 ? frame::sup(QString::number(part.exponent)) : "");
         factors << power;
-        periods << grouped(part.period);
-        table.addRow({power, primeRule(part), grouped(part.primePeriod), grouped(part.period)});
+        periods << frame::grouped(part.period);
+        table.addRow({power, primeRule(part), frame::grouped(part.primePeriod),
+                      frame::grouped(part.period)});
     }
     report.paragraph(QStringLiteral("Разложение: m = %1.").arg(factors.join(" · ")));
     report.table(table);
     report.paragraph(QStringLiteral("π(m) = НОК(%1) = <b>%2</b>.")
-                         .arg(periods.join(", "), grouped(pisano.period)));
+                         .arg(periods.join(", "), frame::grouped(pisano.period)));
     const bool powers =
         std::any_of(pisano.parts.begin(), pisano.parts.end(),
                     [](const fib::PrimePowerPeriod &part) { return part.exponent > 1; });
@@ -233,10 +226,10 @@ void addPisanoSection(frame::Report &report, const Request &request,
         report.paragraph(walk == pisano.period
                              ? QStringLiteral("Проверка прямым обходом пар (F(k), F(k + 1)) mod m: "
                                               "пара (0, 1) вернулась через %1 шагов.")
-                                   .arg(grouped(walk))
+                                   .arg(frame::grouped(walk))
                              : QStringLiteral("<span style=\"color:#b00\">Прямой обход даёт "
                                               "%1.</span>")
-                                   .arg(grouped(walk)));
+                                   .arg(frame::grouped(walk)));
     }
     if (pisano.period <= kShownResidues) {
         const std::vector<std::uint64_t> r = fib::residues(m, pisano.period + 2);
@@ -247,7 +240,7 @@ void addPisanoSection(frame::Report &report, const Request &request,
         report.paragraph(QStringLiteral("Остатки F(0), F(1), …, F(%1) по модулю %2 (жирным — "
                                         "начало нового периода):<br>%3")
                              .arg(pisano.period + 1)
-                             .arg(grouped(m), cells.join(", ")));
+                             .arg(frame::grouped(m), cells.join(", ")));
     }
 }
 

@@ -1,6 +1,8 @@
 // Result building: rich text and plain text side by side.
 #include "report.h"
 
+#include "multiply.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -50,15 +52,7 @@ QString num(const mpq_class &q)
 
 std::size_t digitCount(const mpz_class &n)
 {
-    if (n == 0)
-        return 1;
-    // mpz_sizeinbase may exceed the true count by one for base 10.
-    std::size_t d = mpz_sizeinbase(n.get_mpz_t(), 10);
-    mpz_class p;
-    mpz_ui_pow_ui(p.get_mpz_t(), 10, d - 1);
-    if (mpz_class(abs(n)) < p)
-        --d;
-    return d;
+    return numtheory::decimalDigits(n);
 }
 
 QString shortNum(const mpz_class &n, int keep)
@@ -152,13 +146,18 @@ QString plural(unsigned long long n, const QString &one, const QString &few, con
     return many;
 }
 
-QString withCount(unsigned long long n, const QString &one, const QString &few, const QString &many)
+QString grouped(unsigned long long n)
 {
     QString digits = QString::number(n);
     if (digits.size() > 4)
         for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
             digits.insert(i, QChar(0x2009));
-    return digits + QChar(0x00A0) + plural(n, one, few, many);
+    return digits;
+}
+
+QString withCount(unsigned long long n, const QString &one, const QString &few, const QString &many)
+{
+    return grouped(n) + QChar(0x00A0) + plural(n, one, few, many);
 }
 
 TraceTable::TraceTable(const QStringList &headers) : m_headers(headers) {}

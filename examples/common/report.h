@@ -32,8 +32,12 @@ QString num(const mpq_class &q);
 QString shortNum(const mpz_class &n, int keep = 60);
 // A long run of digits with zero-width spaces every 50, as num() does.
 QString breakable(const QString &digits);
-// Number of decimal digits of |n| (1 for zero).
+// Number of decimal digits of |n| (1 for zero); numtheory::decimalDigits.
 std::size_t digitCount(const mpz_class &n);
+
+// The decimal digits of n grouped by threes with thin spaces (U+2009) when it
+// has five or more: "1234", "12 345". The parser reads such groups back.
+QString grouped(unsigned long long n);
 
 // HTML escaping of plain text.
 QString esc(const QString &text);

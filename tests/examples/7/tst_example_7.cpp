@@ -1,6 +1,7 @@
 // Example 7's window on the offscreen platform: the default grid and its
 // animation controls, the count mode with its published check, bad bounds in
 // both modes, and a cancelled count up to 10¹².
+#include "report.h"
 #include "sievegridpanel.h"
 #include "sievegridview.h"
 #include "sievewindow.h"
@@ -20,16 +21,6 @@
 using frame::ExampleWindow;
 
 namespace {
-
-// Digits grouped by thin spaces, as the result writes long numbers.
-QString grouped(quint64 n)
-{
-    QString digits = QString::number(n);
-    if (digits.size() > 4)
-        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-            digits.insert(i, QChar(0x2009));
-    return digits;
-}
 
 struct Window
 {
@@ -151,18 +142,20 @@ void TestExample7::countModeChecksPublishedValue()
 
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     const QString text = w.window->resultText();
-    QVERIFY2(text.contains("π(" + grouped(1'000'000'000) + ") = " + grouped(50847534)),
-             qPrintable(text.left(300)));
+    QVERIFY2(
+        text.contains("π(" + frame::grouped(1'000'000'000) + ") = " + frame::grouped(50847534)),
+        qPrintable(text.left(300)));
     QVERIFY(text.contains("совпадает с опубликованным значением"));
     // The last ten primes below 10⁹, the largest one 999 999 937.
-    QVERIFY(text.contains(grouped(999'999'937) + "\t8"));
-    QVERIFY(text.contains(grouped(999'999'733) + "\t—"));
+    QVERIFY(text.contains(frame::grouped(999'999'937) + "\t8"));
+    QVERIFY(text.contains(frame::grouped(999'999'733) + "\t—"));
 
     // A non-round bound on one thread: no published value, still a count.
     w.type("1234567");
     w.threads->setValue(1);
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
-    QVERIFY(w.window->resultText().contains("π(" + grouped(1234567) + ") = " + grouped(95360)));
+    QVERIFY(w.window->resultText().contains("π(" + frame::grouped(1234567) +
+                                            ") = " + frame::grouped(95360)));
     QVERIFY(!w.window->resultText().contains("опубликованным"));
 }
 

@@ -95,6 +95,8 @@ private slots:
     void parsesLongInteger();
 
     void shortensLongNumbers();
+    void groupsDigits_data();
+    void groupsDigits();
     void pluralForms_data();
     void pluralForms();
     void tableShowsOmittedSteps();
@@ -259,6 +261,28 @@ void TestFrame::shortensLongNumbers()
     QCOMPARE(frame::digitCount(big), std::size_t(10000));
     QCOMPARE(frame::digitCount(mpz_class(big - 1)), std::size_t(9999));
     QCOMPARE(frame::digitCount(mpz_class(0)), std::size_t(1));
+}
+
+void TestFrame::groupsDigits_data()
+{
+    QTest::addColumn<qulonglong>("n");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0ull << "0";
+    QTest::newRow("four digits stay whole") << 9999ull << "9999";
+    QTest::newRow("five") << 12345ull << "12\u2009345";
+    QTest::newRow("six") << 999999ull << "999\u2009999";
+    QTest::newRow("seven") << 1000000ull << "1\u2009000\u2009000";
+    QTest::newRow("largest") << 18446744073709551615ull
+                             << "18\u2009446\u2009744\u2009073\u2009709\u2009551\u2009615";
+}
+
+void TestFrame::groupsDigits()
+{
+    QFETCH(qulonglong, n);
+    QFETCH(QString, text);
+    QCOMPARE(frame::grouped(n), text);
+    // The parser reads the groups back.
+    QCOMPARE(frame::parseInteger(frame::grouped(n), "n"), mpz_class(std::to_string(n)));
 }
 
 void TestFrame::pluralForms_data()
