@@ -10,6 +10,7 @@
 // x(G)·z(jQ) − x(jQ)·z(G) over all such q shares p with n.
 #include "factor_methods.h"
 #include "primality.h"
+#include "workers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +19,6 @@
 #include <mutex>
 #include <numeric>
 #include <optional>
-#include <thread>
 
 namespace numtheory {
 
@@ -321,9 +321,7 @@ EcmStep ecmRun(const mpz_class &n, const EcmLevel &level, std::uint64_t seed, un
     step.curvesPlanned = level.curves;
 
     const Plan plan = makePlan(level.b1, level.b2);
-    if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = unsigned(std::min<std::uint64_t>(threads, level.curves));
+    threads = unsigned(std::min<std::uint64_t>(threadsToUse(threads), level.curves));
 
     std::atomic<std::uint64_t> nextCurve{0}, done{0};
     std::atomic<bool> found{false};
@@ -353,12 +351,7 @@ EcmStep ecmRun(const mpz_class &n, const EcmLevel &level, std::uint64_t seed, un
             progress.report(share.at(double(++done) / double(level.curves)));
         }
     };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool)
-        t.join();
+    runOnThreads(threads, work);
     progress.check();
 
     std::sort(finished.begin(), finished.end(),

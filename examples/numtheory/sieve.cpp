@@ -1,6 +1,7 @@
 // The classic sieve for the grid, and the segmented, bit-packed, threaded
 // count of primes. See sieve.h for what each function costs.
 #include "sieve.h"
+#include "workers.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 namespace numtheory {
 namespace {
@@ -391,13 +391,6 @@ private:
     std::vector<LargePrime> m_large;
 };
 
-unsigned threadsToUse(unsigned threads)
-{
-    if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
-    return threads;
-}
-
 } // namespace
 
 SieveGrid sieveGrid(std::uint32_t n)
@@ -479,12 +472,7 @@ std::uint64_t primePi(std::uint64_t n, unsigned threads, const Progress &progres
         }
     };
 
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool)
-        t.join();
+    runOnThreads(threads, work);
     if (failure)
         std::rethrow_exception(failure);
     progress.check();
