@@ -2,10 +2,13 @@
 // from the factorisation of the modulus (see fibonacci.h).
 #include "fibonacci.h"
 
+#include "factor.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 namespace numtheory::fibonacci {
 
@@ -18,98 +21,15 @@ std::uint64_t mulMod(std::uint64_t a, std::uint64_t b, std::uint64_t m)
     return std::uint64_t(u128(a) * b % m);
 }
 
-std::uint64_t powMod(std::uint64_t a, std::uint64_t e, std::uint64_t m)
-{
-    std::uint64_t r = 1 % m;
-    for (a %= m; e; e >>= 1, a = mulMod(a, a, m))
-        if (e & 1)
-            r = mulMod(r, a, m);
-    return r;
-}
-
-// Miller–Rabin with the first twelve primes as bases: exact below 3.3·10²⁴.
-bool isPrime(std::uint64_t n)
-{
-    if (n < 2)
-        return false;
-    static constexpr std::uint64_t bases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
-    for (std::uint64_t p : bases)
-        if (n % p == 0)
-            return n == p;
-    std::uint64_t d = n - 1;
-    const int s = std::countr_zero(d);
-    d >>= s;
-    for (std::uint64_t a : bases) {
-        std::uint64_t x = powMod(a, d, n);
-        if (x == 1 || x == n - 1)
-            continue;
-        bool composite = true;
-        for (int i = 1; i < s && composite; ++i) {
-            x = mulMod(x, x, n);
-            composite = x != n - 1;
-        }
-        if (composite)
-            return false;
-    }
-    return true;
-}
-
-// A non-trivial factor of an odd composite n by Pollard's rho in Brent's form.
-std::uint64_t rhoFactor(std::uint64_t n)
-{
-    for (std::uint64_t c = 1;; ++c) {
-        auto f = [&](std::uint64_t x) { return (mulMod(x, x, n) + c) % n; };
-        std::uint64_t y = 2, x = 2, q = 1, g = 1, ys = 2;
-        const std::uint64_t batch = 128;
-        for (std::uint64_t r = 1; g == 1; r <<= 1) {
-            x = y;
-            for (std::uint64_t i = 0; i < r; ++i)
-                y = f(y);
-            for (std::uint64_t k = 0; k < r && g == 1; k += batch) {
-                ys = y;
-                for (std::uint64_t i = 0; i < std::min(batch, r - k); ++i) {
-                    y = f(y);
-                    q = mulMod(q, x > y ? x - y : y - x, n);
-                }
-                g = std::gcd(q, n);
-            }
-        }
-        if (g == n) {
-            // The batch overshot: step through it one by one.
-            do {
-                ys = f(ys);
-                g = std::gcd(x > ys ? x - ys : ys - x, n);
-            } while (g == 1);
-        }
-        if (g != n)
-            return g;
-    }
-}
-
-void collectPrimes(std::uint64_t n, std::vector<std::uint64_t> &primes)
-{
-    if (n == 1)
-        return;
-    if (isPrime(n)) {
-        primes.push_back(n);
-        return;
-    }
-    const std::uint64_t d = rhoFactor(n);
-    collectPrimes(d, primes);
-    collectPrimes(n / d, primes);
-}
-
-// The prime factors of n ≥ 1 with multiplicity, in increasing order.
+// The prime factors of n ≥ 1 with multiplicity, in increasing order. Below
+// 2⁶⁴ every part left after trial division has a prime factor below 2³², in
+// reach of rho and, failing that, of ECM, so the factorisation is complete.
 std::vector<std::uint64_t> primeFactors(std::uint64_t n)
 {
+    const Factorization f = factorize(mpz_class(std::to_string(n)));
     std::vector<std::uint64_t> primes;
-    for (std::uint64_t p = 2; p < 1000 && p * p <= n; p += (p == 2 ? 1 : 2))
-        while (n % p == 0) {
-            primes.push_back(p);
-            n /= p;
-        }
-    collectPrimes(n, primes);
-    std::sort(primes.begin(), primes.end());
+    for (const Factor &factor : f.factors)
+        primes.insert(primes.end(), factor.exponent, std::stoull(factor.value.get_str()));
     return primes;
 }
 

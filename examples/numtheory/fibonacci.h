@@ -7,9 +7,9 @@
 // digits, O(n²) limb operations in all. number(n) takes log₂ n doubling steps
 // of two squarings each and one last multiplication, so its cost is a small
 // multiple of one product of two numbers of n·0.35 bits. pisanoPeriod(m)
-// factors m and, for each prime p of it, p − 1 or 2(p + 1), by trial division
-// and Pollard's rho, then walks O(log p) modular doublings per divisor tried:
-// milliseconds for any m up to kMaxModulus.
+// factors m and, for each prime p of it, p − 1 or 2(p + 1), with factorize()
+// (trial division, Pollard's rho, ECM if ever needed), then walks O(log p) modular doublings per
+// divisor tried: milliseconds for any m up to kMaxModulus.
 #pragma once
 
 #include "progress.h"
