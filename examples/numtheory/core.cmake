@@ -9,3 +9,5 @@ numtheory_add_group(core
     modular.h modular.cpp
     crt.h crt.cpp
     smallfactor.h smallfactor.cpp)
+# φ(m) and decimal periods split their numbers with the factoring module's rho.
+target_link_libraries(numtheory_core PUBLIC numtheory_factor)

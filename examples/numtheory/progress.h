@@ -45,6 +45,10 @@ public:
                               std::memory_order_relaxed);
     }
 
+    // The same cancellation without the reporting: for a helper whose own
+    // shares would not match the caller's progress bar.
+    Progress cancelOnly() const { return Progress(m_cancel, nullptr); }
+
     // Reports and checks in one call.
     void step(double done) const
     {

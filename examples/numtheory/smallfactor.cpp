@@ -1,5 +1,9 @@
-// Trial division, then Brent's rho on what is left, recursively.
+// Trial division, then Brent's rho (the factoring module's) on what is left,
+// recursively.
 #include "smallfactor.h"
+
+#include "factor_methods.h"
+#include "primality.h"
 
 #include <algorithm>
 #include <map>
@@ -8,22 +12,11 @@ namespace numtheory::core_detail {
 
 namespace {
 
-constexpr unsigned long kTrialBound = 100000;
+constexpr std::uint32_t kTrialBound = 100000;
 
-const std::vector<unsigned long> &smallPrimes()
+const std::vector<std::uint32_t> &smallPrimes()
 {
-    static const std::vector<unsigned long> primes = [] {
-        std::vector<bool> composite(kTrialBound, false);
-        std::vector<unsigned long> found;
-        for (unsigned long i = 2; i < kTrialBound; ++i) {
-            if (composite[i])
-                continue;
-            found.push_back(i);
-            for (unsigned long j = i * i; j < kTrialBound; j += i)
-                composite[j] = true;
-        }
-        return found;
-    }();
+    static const std::vector<std::uint32_t> primes = primesBelow(kTrialBound);
     return primes;
 }
 
@@ -32,49 +25,17 @@ bool isProbablePrime(const mpz_class &n)
     return mpz_probab_prime_p(n.get_mpz_t(), 24) > 0;
 }
 
-// A non-trivial factor of the odd composite n, or 0 when the budget ran out.
+// A non-trivial factor of the odd composite n, or 0 when the budget ran out:
+// the factoring module's rho with one constant after another.
 mpz_class brentRho(const mpz_class &n, const Progress &progress, std::uint64_t budget)
 {
+    const Progress quiet = progress.cancelOnly(); // the caller reports its own shares
     std::uint64_t spent = 0;
     for (unsigned long c = 1; c < 50 && spent < budget; ++c) {
-        mpz_class y = 2, x, ys, q = 1, g = 1, t;
-        std::uint64_t r = 1;
-        constexpr std::uint64_t batch = 128;
-        auto f = [&](mpz_class &v) {
-            v = v * v + c;
-            mpz_mod(v.get_mpz_t(), v.get_mpz_t(), n.get_mpz_t());
-        };
-        do {
-            x = y;
-            for (std::uint64_t i = 0; i < r; ++i)
-                f(y);
-            std::uint64_t k = 0;
-            do {
-                ys = y;
-                const std::uint64_t steps = std::min(batch, r - k);
-                for (std::uint64_t i = 0; i < steps; ++i) {
-                    f(y);
-                    t = x - y;
-                    q = q * abs(t);
-                    mpz_mod(q.get_mpz_t(), q.get_mpz_t(), n.get_mpz_t());
-                }
-                spent += steps;
-                progress.check();
-                mpz_gcd(g.get_mpz_t(), q.get_mpz_t(), n.get_mpz_t());
-                k += steps;
-            } while (k < r && g == 1);
-            r *= 2;
-        } while (g == 1 && spent < budget);
-        if (g == n) {
-            // The batch overshot: step back one at a time.
-            do {
-                f(ys);
-                t = x - ys;
-                mpz_gcd(g.get_mpz_t(), t.get_mpz_t(), n.get_mpz_t());
-            } while (g == 1);
-        }
-        if (g != n && g != 1)
-            return g;
+        const RhoStep step = rhoBrent(n, c, budget - spent, quiet);
+        if (step.divisor != 0)
+            return step.divisor;
+        spent += step.iterations;
     }
     return 0;
 }
@@ -88,7 +49,7 @@ SmallFactorization smallFactor(const mpz_class &n, const Progress &progress, std
     SmallFactorization result;
     mpz_class m = abs(n);
     std::size_t index = 0;
-    for (unsigned long p : smallPrimes()) {
+    for (const unsigned long p : smallPrimes()) {
         if (m == 1)
             break;
         if (++index % 256 == 0)
