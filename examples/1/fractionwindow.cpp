@@ -97,9 +97,9 @@ void decimalPart(frame::Report &report, const mpq_class &value,
     }
     QStringList factors;
     if (e.twos > 0)
-        factors << "2" + (e.twos > 1 ? sup(QString::number(e.twos)) : QString());
+        factors << frame::power("2", e.twos);
     if (e.fives > 0)
-        factors << "5" + (e.fives > 1 ? sup(QString::number(e.fives)) : QString());
+        factors << frame::power("5", e.fives);
     if (e.coprimePart != 1)
         factors << shortNum(e.coprimePart);
     if (factors.size() > 1)

@@ -148,8 +148,7 @@ QString totientPart(frame::Report &report, const mpz_class &m, const numtheory::
     const numtheory::Totient t = numtheory::totient(m, progress);
     QStringList factors, terms;
     for (const auto &f : t.factors) {
-        factors << shortNum(f.prime) +
-                       (f.exponent > 1 ? sup(QString::number(f.exponent)) : QString());
+        factors << frame::power(shortNum(f.prime), f.exponent);
         terms << "(1 − 1/" + shortNum(f.prime) + ")";
     }
     if (!t.known) {

@@ -34,11 +34,6 @@ struct Request
     FermatOptions options;
 };
 
-QString power(const mpz_class &p, unsigned e)
-{
-    return frame::num(p) + (e > 1 ? frame::sup(QString::number(e)) : QString());
-}
-
 QString steps(const mpz_class &count)
 {
     const unsigned long long small = count.fits_ulong_p() ? count.get_ui() : 0;
@@ -51,12 +46,11 @@ QString answer(const FermatFactorization &f)
 {
     QStringList parts;
     if (f.twos > 0)
-        parts << power(2, f.twos);
+        parts << frame::power("2", f.twos);
     for (const FermatPart &p : f.parts)
         parts << (p.verdict == FermatVerdict::Composite
-                      ? "[" + frame::num(p.value) + "]" +
-                            (p.exponent > 1 ? frame::sup(QString::number(p.exponent)) : QString())
-                      : power(p.value, p.exponent));
+                      ? frame::power("[" + frame::num(p.value) + "]", p.exponent)
+                      : frame::power(frame::num(p.value), p.exponent));
     return "n = " + parts.join(" · ");
 }
 
@@ -148,7 +142,7 @@ frame::Result run(const Request &request, const Progress &progress)
                                  "метод Ферма, нет.");
     else if (f.twos > 0)
         summary = QStringLiteral("n чётно: n = %1 · m, и метод применяется к нечётному m = %2.")
-                      .arg(power(2, f.twos), frame::shortNum(f.odd, kCellDigits));
+                      .arg(frame::power("2", f.twos), frame::shortNum(f.odd, kCellDigits));
     else
         summary = QStringLiteral("n нечётно, метод применяется к нему сразу.");
     if (!f.runs.empty())

@@ -36,19 +36,12 @@ struct Request
     unsigned ecmDigits;
 };
 
-QString power(const mpz_class &p, unsigned e)
-{
-    return frame::num(p) + (e > 1 ? frame::sup(QString::number(e)) : QString());
-}
-
 QString canonicalForm(const Factorization &f)
 {
     QStringList parts;
     for (const Factor &p : f.factors)
-        parts << (p.composite
-                      ? "[" + frame::num(p.value) + "]" +
-                            (p.exponent > 1 ? frame::sup(QString::number(p.exponent)) : QString())
-                      : power(p.value, p.exponent));
+        parts << (p.composite ? frame::power("[" + frame::num(p.value) + "]", p.exponent)
+                              : frame::power(frame::num(p.value), p.exponent));
     return parts.join(" · ");
 }
 
@@ -61,7 +54,8 @@ QString methodText(const Factorization &f, const Factor &p)
     case FactorMethod::PerfectPower:
         if (const auto *s = step ? std::get_if<PerfectPowerStep>(step) : nullptr)
             return QStringLiteral("точная степень: %1 = %2")
-                .arg(frame::shortNum(s->n, kCellDigits), power(s->root, s->exponent));
+                .arg(frame::shortNum(s->n, kCellDigits),
+                     frame::power(frame::num(s->root), s->exponent));
         return QStringLiteral("точная степень");
     case FactorMethod::PollardRho:
         if (const auto *s = step ? std::get_if<RhoStep>(step) : nullptr)
@@ -99,7 +93,7 @@ void addTrialDivision(frame::Report &report, const TrialDivisionStep &s)
     report.heading(QStringLiteral("Пробное деление"));
     QStringList found;
     for (const auto &[p, e] : s.found)
-        found << power(p, e);
+        found << frame::power(frame::num(p), e);
     QString text = QStringLiteral("Делим n на простые числа меньше %1 по порядку, пока p² ≤ n: "
                                   "испробовано %2.")
                        .arg(QLocale(QLocale::Russian).toString(qulonglong(s.bound)))
@@ -234,9 +228,7 @@ frame::Result run(const Request &request, const Progress &progress)
     for (const Factor &p : f.factors) {
         const QString value =
             p.composite ? "[" + frame::shortNum(p.value, 60) + "]" : frame::shortNum(p.value, 60);
-        factors.addRow(
-            {value + (p.exponent > 1 ? frame::sup(QString::number(p.exponent)) : QString()),
-             methodText(f, p), statusText(p)});
+        factors.addRow({frame::power(value, p.exponent), methodText(f, p), statusText(p)});
         probable = probable || (!p.composite && !p.proven);
     }
     report.heading(QStringLiteral("Множители"));
@@ -252,9 +244,9 @@ frame::Result run(const Request &request, const Progress &progress)
         if (const auto *s = std::get_if<TrialDivisionStep>(&step))
             addTrialDivision(report, *s);
         else if (const auto *s = std::get_if<PerfectPowerStep>(&step))
-            report.paragraph(
-                QStringLiteral("Проверка на точную степень: %1 = %2.")
-                    .arg(frame::shortNum(s->n, kCellDigits), power(s->root, s->exponent)));
+            report.paragraph(QStringLiteral("Проверка на точную степень: %1 = %2.")
+                                 .arg(frame::shortNum(s->n, kCellDigits),
+                                      frame::power(frame::num(s->root), s->exponent)));
         else if (const auto *s = std::get_if<PrimalityStep>(&step))
             report.paragraph(QStringLiteral("Тест на простоту: %1 — %2.")
                                  .arg(frame::shortNum(s->n, kCellDigits),

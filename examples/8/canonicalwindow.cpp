@@ -37,10 +37,7 @@ QString powers(const numtheory::CanonicalGcd &r, const std::vector<unsigned> &ex
     for (std::size_t b = 0; b < r.bases.size(); ++b) {
         if (exponents[b] == 0)
             continue;
-        QString part = frame::num(r.bases[b]);
-        if (exponents[b] > 1)
-            part += frame::sup(QString::number(exponents[b]));
-        parts << part;
+        parts << frame::power(frame::num(r.bases[b]), exponents[b]);
     }
     return parts.isEmpty() ? QStringLiteral("1") : parts.join(" · ");
 }

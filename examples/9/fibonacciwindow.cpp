@@ -202,8 +202,7 @@ void addPisanoSection(frame::Report &report, const Request &request,
     frame::TraceTable table({"p" + frame::sup("k"), "Правило для π(p)", "π(p)",
                              "π(p" + frame::sup("k") + ") = p" + frame::sup("k−1") + "·π(p)"});
     for (const fib::PrimePowerPeriod &part : pisano.parts) {
-        const QString power = frame::grouped(part.prime) +
-                              (part.exponent > 1 ? frame::sup(QString::number(part.exponent)) : "");
+        const QString power = frame::power(frame::grouped(part.prime), part.exponent);
         factors << power;
         periods << frame::grouped(part.period);
         table.addRow({power, primeRule(part), frame::grouped(part.primePeriod),

@@ -109,6 +109,11 @@ QString sup(const QString &exponent)
 {
     return "<sup>" + exponent + "</sup>";
 }
+QString power(const QString &base, unsigned long long exponent)
+{
+    return exponent > 1 ? base + sup(QString::number(exponent)) : base;
+}
+
 QString sub(const QString &index)
 {
     return "<sub>" + index + "</sub>";

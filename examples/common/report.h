@@ -44,6 +44,8 @@ QString esc(const QString &text);
 // "<sup>e</sup>": an exponent in rich text (^e in the plain text).
 QString sup(const QString &exponent);
 QString sub(const QString &index);
+// base^exponent in rich text, the exponent written only above 1: "2<sup>4</sup>", "5".
+QString power(const QString &base, unsigned long long exponent);
 // Plain text of a rich-text fragment: tags dropped, <br> and </p> as line
 // breaks, <sup>/<sub> as ^ and _, entities decoded.
 QString plainFromHtml(const QString &html);
