@@ -100,32 +100,44 @@ QString withoutBreaks(const QString &text)
     return s;
 }
 
+// The typed text without line breaks and trailing spaces; `start` is set to
+// its first non-space (the text's size when it is blank).
+QString trimmedBody(const QString &input, qsizetype &start)
+{
+    const QString text = withoutBreaks(input);
+    qsizetype end = text.size();
+    while (end > 0 && isSpace(text[end - 1]))
+        --end;
+    start = 0;
+    while (start < end && isSpace(text[start]))
+        ++start;
+    return text.left(end);
+}
+
+// Skips a sign (+, - or −) at i and the spaces after it; true for a minus.
+bool readSign(const QString &body, qsizetype &i)
+{
+    if (i == body.size() || !(isMinus(body[i]) || body[i] == '+'))
+        return false;
+    const bool negative = body[i] != '+';
+    ++i;
+    while (i < body.size() && isSpace(body[i]))
+        ++i;
+    return negative;
+}
+
 } // namespace
 
 mpz_class parseInteger(const QString &input, const QString &name, QWidget *field)
 {
-    const QString text = withoutBreaks(input);
     qsizetype i = 0;
-    const qsizetype end = [&] {
-        qsizetype e = text.size();
-        while (e > 0 && isSpace(text[e - 1]))
-            --e;
-        return e;
-    }();
-    while (i < end && isSpace(text[i]))
-        ++i;
+    const QString body = trimmedBody(input, i);
+    const qsizetype end = body.size();
     if (i == end)
         throw InputError(QStringLiteral("%1: пусто. Введите целое число, например 42 или −17.")
                              .arg(fieldPrefix(name)),
                          field);
-    const QString body = text.left(end);
-    bool negative = false;
-    if (isMinus(body[i]) || body[i] == '+') {
-        negative = body[i] != '+';
-        ++i;
-        while (i < end && isSpace(body[i]))
-            ++i;
-    }
+    const bool negative = readSign(body, i);
     if (i == end)
         failAt(name, i - 1, QStringLiteral("после знака нет цифр."), kIntegerRule, field);
     if (!isDigit(body[i]))
@@ -148,25 +160,14 @@ mpz_class parseInteger(const QString &input, const QString &name, QWidget *field
 
 mpq_class parseFraction(const QString &input, const QString &name, QWidget *field)
 {
-    const QString text = withoutBreaks(input);
-    qsizetype end = text.size();
-    while (end > 0 && isSpace(text[end - 1]))
-        --end;
-    const QString body = text.left(end);
     qsizetype i = 0;
-    while (i < end && isSpace(body[i]))
-        ++i;
+    const QString body = trimmedBody(input, i);
+    const qsizetype end = body.size();
     if (i == end)
         throw InputError(QStringLiteral("%1: пусто. Введите дробь, например 3/4, −5 или 2 1/3.")
                              .arg(fieldPrefix(name)),
                          field);
-    bool negative = false;
-    if (isMinus(body[i]) || body[i] == '+') {
-        negative = body[i] != '+';
-        ++i;
-        while (i < end && isSpace(body[i]))
-            ++i;
-    }
+    const bool negative = readSign(body, i);
     auto number = [&](const QString &what) {
         if (i >= end)
             failAt(name, end - 1, QStringLiteral("нет %1.").arg(what), kFractionRule, field);
