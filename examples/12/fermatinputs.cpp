@@ -31,9 +31,8 @@ QSpinBox *FermatInputs::rowsSpin() const
 
 void FermatInputs::fillRandom()
 {
-    mpz_class p, q;
-    const mpz_class start = frame::randomDigits(std::size_t(frame::randomBetween(6, 12)));
-    mpz_nextprime(p.get_mpz_t(), start.get_mpz_t());
+    mpz_class q;
+    const mpz_class p = frame::randomPrime(std::size_t(frame::randomBetween(6, 12)));
     // Mostly a gap about √p, which Fermat's method closes in a few steps;
     // one time in four a second prime of its own length, far away.
     mpz_class gap;

@@ -11,14 +11,6 @@ namespace {
 // The depths of the combo box, in its order.
 constexpr unsigned kDepths[] = {20, 25, 30, 35, 40};
 
-mpz_class randomPrime(std::size_t digits)
-{
-    mpz_class p;
-    const mpz_class start = frame::randomDigits(digits);
-    mpz_nextprime(p.get_mpz_t(), start.get_mpz_t());
-    return p;
-}
-
 } // namespace
 
 FactorInputs::FactorInputs(QWidget *parent) : QWidget(parent), ui(new Ui::FactorInputs)
@@ -52,7 +44,7 @@ void FactorInputs::fillRandom()
     if (frame::randomBetween(0, 1) == 0)
         n = frame::randomDigits(std::size_t(frame::randomBetween(20, 40)));
     else
-        n = randomPrime(std::size_t(frame::randomBetween(8, 20))) *
-            randomPrime(std::size_t(frame::randomBetween(8, 20)));
+        n = frame::randomPrime(std::size_t(frame::randomBetween(8, 20))) *
+            frame::randomPrime(std::size_t(frame::randomBetween(8, 20)));
     ui->numberEdit->setText(QString::fromStdString(n.get_str()));
 }

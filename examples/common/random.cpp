@@ -25,6 +25,14 @@ mpz_class randomDigits(std::size_t digits)
     return low + generator().get_z_range(span);
 }
 
+mpz_class randomPrime(std::size_t digits)
+{
+    mpz_class p;
+    const mpz_class start = randomDigits(digits);
+    mpz_nextprime(p.get_mpz_t(), start.get_mpz_t());
+    return p;
+}
+
 mpz_class randomBelow(const mpz_class &bound)
 {
     return generator().get_z_range(bound);
