@@ -44,9 +44,8 @@ private:
 
 void TestExample12::init()
 {
-    window = makeFermatWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = windowtest::open(makeFermatWindow());
+    QVERIFY(window);
     number = window->findChild<QLineEdit *>("numberEdit");
     limit = window->findChild<QSpinBox *>("limitSpin");
     rows = window->findChild<QSpinBox *>("rowsSpin");

@@ -43,9 +43,8 @@ private:
 
 void TestExample2::init()
 {
-    m_window.reset(createMultiplyWindow());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window.reset(windowtest::open(createMultiplyWindow()));
+    QVERIFY(m_window);
 }
 
 void TestExample2::cleanup()

@@ -41,9 +41,8 @@ private:
 
 void TestExample3::init()
 {
-    m_window.reset(createGcdWindow());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window.reset(windowtest::open(createGcdWindow()));
+    QVERIFY(m_window);
 }
 
 void TestExample3::cleanup()

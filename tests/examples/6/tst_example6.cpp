@@ -47,9 +47,8 @@ private:
 
 void TestExample6::init()
 {
-    window = makeFactorWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = windowtest::open(makeFactorWindow());
+    QVERIFY(window);
     number = window->findChild<QLineEdit *>("numberEdit");
     depth = window->findChild<QComboBox *>("depthCombo");
     QVERIFY(number && depth);

@@ -28,16 +28,21 @@ inline QString randomDigits(int count, quint32 seed)
     return digits;
 }
 
-// A new window of the example, shown and exposed (nullptr if it never was).
-template <class Window> Window *open()
+// The window, shown and exposed (nullptr, the window deleted, if it never was).
+template <class Window> Window *open(Window *window)
 {
-    auto *window = new Window;
     window->show();
     if (!QTest::qWaitForWindowExposed(window)) {
         delete window;
         return nullptr;
     }
     return window;
+}
+
+// A new window of the example's class, shown and exposed.
+template <class Window> Window *open()
+{
+    return open(new Window);
 }
 
 // The child widget of that name; a missing one ends the test program, since
