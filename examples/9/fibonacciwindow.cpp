@@ -78,7 +78,7 @@ void addNumberSection(frame::Report &report, const Request &request,
     const unsigned long n = request.index;
     QElapsedTimer timer;
     timer.start();
-    const mpz_class ours = fib::number(n, progress);
+    const mpz_class ours = fib::number(n, progress.part(0.0, 0.15));
     const qint64 oursNs = timer.nsecsElapsed();
     progress.check();
     timer.restart();
@@ -87,7 +87,7 @@ void addNumberSection(frame::Report &report, const Request &request,
     const qint64 gmpNs = timer.nsecsElapsed();
     progress.check();
     timer.restart();
-    const std::string digits = numtheory::radix::toDigits(ours, 10, 0, progress);
+    const std::string digits = numtheory::radix::toDigits(ours, 10, 0, progress.part(0.2, 1.0));
     const qint64 decimalNs = timer.nsecsElapsed();
 
     const QString name = QStringLiteral("F(%1)").arg(frame::grouped(n));
@@ -247,9 +247,10 @@ frame::Result run(const Request &request, const numtheory::Progress &progress)
 {
     frame::Report body;
     QString numberAnswer, pisanoAnswer;
-    addNumberSection(body, request, progress, numberAnswer);
-    addTableSection(body, request, progress);
-    addPisanoSection(body, request, progress, pisanoAnswer);
+    // One bar for the three stages; F(n) and its decimal digits weigh most.
+    addNumberSection(body, request, progress.part(0.0, 0.8), numberAnswer);
+    addTableSection(body, request, progress.part(0.8, 0.95));
+    addPisanoSection(body, request, progress.part(0.95, 1.0), pisanoAnswer);
 
     frame::Report report;
     report.answer(numberAnswer + ";&nbsp;&nbsp; " + pisanoAnswer);

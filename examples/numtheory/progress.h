@@ -41,13 +41,25 @@ public:
     void report(double done) const
     {
         if (m_permille)
-            m_permille->store(static_cast<int>(std::clamp(done, 0.0, 1.0) * 1000.0),
-                              std::memory_order_relaxed);
+            m_permille->store(
+                static_cast<int>((m_from + m_span * std::clamp(done, 0.0, 1.0)) * 1000.0),
+                std::memory_order_relaxed);
     }
 
     // The same cancellation without the reporting: for a helper whose own
     // shares would not match the caller's progress bar.
     Progress cancelOnly() const { return Progress(m_cancel, nullptr); }
+
+    // The same cancellation, reporting into the share [from, to] of this
+    // progress: for one stage of a computation made of several, so that the
+    // bar goes once from start to end instead of once per stage.
+    Progress part(double from, double to) const
+    {
+        Progress stage(m_cancel, m_permille);
+        stage.m_from = m_from + m_span * std::clamp(from, 0.0, 1.0);
+        stage.m_span = m_span * (std::clamp(to, 0.0, 1.0) - std::clamp(from, 0.0, 1.0));
+        return stage;
+    }
 
     // Reports and checks in one call.
     void step(double done) const
@@ -59,6 +71,8 @@ public:
 private:
     const std::atomic<bool> *m_cancel = nullptr;
     std::atomic<int> *m_permille = nullptr;
+    double m_from = 0.0;
+    double m_span = 1.0;
 };
 
 } // namespace numtheory
