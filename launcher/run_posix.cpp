@@ -89,7 +89,13 @@ void start(const char *path, char *const argv[])
         posix_spawnattr_destroy(&attributes);
         return;
     }
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    // Without the closing action the program would inherit our descriptors:
+    // then it is better not started at all.
+    if (posix_spawn_file_actions_addclosefrom_np(&actions, 3) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        return;
+    }
 
     constexpr std::size_t kStackSize = 64 * 1024;
     const std::unique_ptr<char[]> stack(new char[kStackSize]);
