@@ -2,9 +2,9 @@
 // extended Euclid (which keeps its rows) against mpz_gcdext, and the decimal
 // expansion by long division, on numbers of 100 to 100 000 digits. The
 // argument is the number of decimal digits.
-#include "bezout.h"
-#include "fraction.h"
-#include "modular.h"
+#include "numtheory/bezout.h"
+#include "numtheory/fraction.h"
+#include "numtheory/modular.h"
 
 #include <benchmark/benchmark.h>
 #include <gmpxx.h>

@@ -6,9 +6,9 @@
 //                        (T = 0: ECM on all cores, else on T threads)
 //   Split12Rho, Split12Ecm   the 12-digit factor by rho alone, by ECM alone
 //   FermatClose/gap10^G  Fermat's method on 30-digit primes p and q ≈ p + 10^G
-#include "factor.h"
-#include "factor_methods.h"
-#include "fermat.h"
+#include "numtheory/factor.h"
+#include "numtheory/factor_methods.h"
+#include "numtheory/fermat.h"
 
 #include <benchmark/benchmark.h>
 

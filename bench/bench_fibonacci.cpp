@@ -1,7 +1,7 @@
 // F(n) by our fast doubling beside GMP's mpz_fib_ui, for n = 10^4 … 10^7.
 // Run both in one go and compare the two lines of each n:
 //   bench_fibonacci --benchmark_filter=/10000000
-#include "fibonacci.h"
+#include "numtheory/fibonacci.h"
 
 #include <benchmark/benchmark.h>
 

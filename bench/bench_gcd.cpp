@@ -2,7 +2,7 @@
 // number of bits (Lehmer and GMP also on 100 000 bits). Compare the rows of
 // one size from the same run:
 //   build/bench/bench_gcd --benchmark_filter='/10000$'
-#include "gcd_algorithms.h"
+#include "numtheory/gcd_algorithms.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // factors of the same number of decimal digits. The argument is the digit
 // count; compare the three rows of one size from the same run:
 //   build/bench/bench_multiply --benchmark_filter='/10000$'
-#include "multiply.h"
+#include "numtheory/multiply.h"
 
 #include <benchmark/benchmark.h>
 

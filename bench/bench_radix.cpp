@@ -1,7 +1,7 @@
 // Base conversion of long numbers: our divide and conquer beside GMP's
 // mpz_get_str (writing) and mpz_set_str (reading), and a whole convert()
 // of a typed 100 000-digit number from base 10 to base 36 and 7 to 2.
-#include "radix.h"
+#include "numtheory/radix.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 //   build/bench/bench_sieve --benchmark_repetitions=5
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 // (one command line).
-#include "sieve.h"
+#include "numtheory/sieve.h"
 
 #include <benchmark/benchmark.h>
 #include <primesieve.hpp>

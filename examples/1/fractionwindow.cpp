@@ -1,6 +1,6 @@
 #include "fractionwindow.h"
 
-#include "fraction.h"
+#include "numtheory/fraction.h"
 #include "parse.h"
 #include "random.h"
 #include "report.h"

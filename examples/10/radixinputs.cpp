@@ -1,7 +1,7 @@
 #include "radixinputs.h"
 #include "ui_radixinputs.h"
 
-#include "radix.h"
+#include "numtheory/radix.h"
 #include "random.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "radixwindow.h"
 
-#include "radix.h"
+#include "numtheory/radix.h"
 #include "radixinputs.h"
 #include "report.h"
 

@@ -1,7 +1,7 @@
 #include "modularwindow.h"
 
-#include "crt.h"
-#include "modular.h"
+#include "numtheory/crt.h"
+#include "numtheory/modular.h"
 #include "parse.h"
 #include "random.h"
 #include "report.h"

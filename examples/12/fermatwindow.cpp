@@ -1,6 +1,6 @@
 #include "fermatwindow.h"
 
-#include "fermat.h"
+#include "numtheory/fermat.h"
 #include "fermatinputs.h"
 #include "parse.h"
 #include "report.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "examplewindow.h"
-#include "multiply.h"
+#include "numtheory/multiply.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // per row and algorithm.
 #pragma once
 
-#include "gcd_race.h"
+#include "numtheory/gcd_race.h"
 
 #include <QtCharts/QChartView>
 

@@ -2,7 +2,7 @@
 // per size, the step limit of subtraction and whether to add Fibonacci pairs.
 #pragma once
 
-#include "gcd_race.h"
+#include "numtheory/gcd_race.h"
 
 #include <QWidget>
 

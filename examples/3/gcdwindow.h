@@ -3,7 +3,7 @@
 #pragma once
 
 #include "examplewindow.h"
-#include "gcd_race.h"
+#include "numtheory/gcd_race.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "divisionwindow.h"
 
-#include "division.h"
+#include "numtheory/division.h"
 #include "longdivisionlayout.h"
 #include "parse.h"
 #include "random.h"

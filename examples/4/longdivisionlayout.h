@@ -5,7 +5,7 @@
 // enough for its steps to be kept whole (see numtheory::LongDivision).
 #pragma once
 
-#include "division.h"
+#include "numtheory/division.h"
 
 #include <QString>
 

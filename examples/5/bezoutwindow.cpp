@@ -1,6 +1,6 @@
 #include "bezoutwindow.h"
 
-#include "bezout.h"
+#include "numtheory/bezout.h"
 #include "parse.h"
 #include "random.h"
 #include "report.h"

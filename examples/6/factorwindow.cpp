@@ -1,6 +1,6 @@
 #include "factorwindow.h"
 
-#include "factor.h"
+#include "numtheory/factor.h"
 #include "factorinputs.h"
 #include "parse.h"
 #include "report.h"

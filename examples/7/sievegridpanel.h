@@ -4,7 +4,7 @@
 // many crossings as the chosen speed asks for.
 #pragma once
 
-#include "sieve.h"
+#include "numtheory/sieve.h"
 
 #include <QWidget>
 

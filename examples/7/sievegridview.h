@@ -5,7 +5,7 @@
 // shown as a prime. Painting costs one cell per number; a step costs O(1).
 #pragma once
 
-#include "sieve.h"
+#include "numtheory/sieve.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "sieveinputs.h"
 
-#include "sieve.h"
+#include "numtheory/sieve.h"
 #include "ui_sieveinputs.h"
 
 #include "random.h"

@@ -2,7 +2,7 @@
 
 #include "parse.h"
 #include "report.h"
-#include "sieve.h"
+#include "numtheory/sieve.h"
 #include "sievegridpanel.h"
 #include "sieveinputs.h"
 

@@ -1,6 +1,6 @@
 #include "canonicalwindow.h"
 
-#include "canonical_gcd.h"
+#include "numtheory/canonical_gcd.h"
 #include "canonicalinputs.h"
 #include "report.h"
 

@@ -1,9 +1,9 @@
 #include "fibonacciwindow.h"
 
-#include "fibonacci.h"
+#include "numtheory/fibonacci.h"
 #include "fibonacciinputs.h"
 #include "parse.h"
-#include "radix.h"
+#include "numtheory/radix.h"
 #include "report.h"
 
 #include <QElapsedTimer>

@@ -54,7 +54,7 @@
 // progress atomic while a job runs; nothing while idle.
 #pragma once
 
-#include "progress.h"
+#include "numtheory/progress.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 // Result building: rich text and plain text side by side.
 #include "report.h"
 
-#include "multiply.h"
+#include "numtheory/multiply.h"
 
 #include <QLocale>
 #include <QRegularExpression>

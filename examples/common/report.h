@@ -9,7 +9,7 @@
 #pragma once
 
 #include "examplewindow.h"
-#include "trace.h"
+#include "numtheory/trace.h"
 
 #include <QString>
 #include <QStringList>

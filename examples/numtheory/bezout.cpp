@@ -1,5 +1,5 @@
 // The extended Euclidean algorithm, row by row.
-#include "bezout.h"
+#include "numtheory/bezout.h"
 
 namespace numtheory {
 

@@ -11,8 +11,8 @@
 // trace keeps a bounded number of rows (trace.h).
 #pragma once
 
-#include "progress.h"
-#include "trace.h"
+#include "numtheory/progress.h"
+#include "numtheory/trace.h"
 
 #include <gmpxx.h>
 

@@ -1,8 +1,8 @@
 // Factoring each number, making the factors a pairwise coprime base, and
 // reading the GCD and LCM off the exponents.
-#include "canonical_gcd.h"
+#include "numtheory/canonical_gcd.h"
 
-#include "factor.h"
+#include "numtheory/factor.h"
 
 #include <algorithm>
 #include <stdexcept>

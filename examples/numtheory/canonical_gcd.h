@@ -10,7 +10,7 @@
 // digit of the smaller number (Lamé).
 #pragma once
 
-#include "progress.h"
+#include "numtheory/progress.h"
 
 #include <gmpxx.h>
 

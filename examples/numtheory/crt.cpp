@@ -1,8 +1,8 @@
 // Merging congruences pairwise.
-#include "crt.h"
+#include "numtheory/crt.h"
 
-#include "bezout.h"
-#include "modular.h"
+#include "numtheory/bezout.h"
+#include "numtheory/modular.h"
 
 #include <stdexcept>
 

@@ -5,7 +5,7 @@
 // Cost: one extended Euclid (bezout.h) on the moduli per congruence.
 #pragma once
 
-#include "progress.h"
+#include "numtheory/progress.h"
 
 #include <gmpxx.h>
 

@@ -1,6 +1,6 @@
 // The three conventions from GMP's truncating and flooring divisions, and long
 // division digit by digit.
-#include "division.h"
+#include "numtheory/division.h"
 
 #include <stdexcept>
 

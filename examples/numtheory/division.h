@@ -6,8 +6,8 @@
 // by the divisor, so it is linear in the product of the two lengths.
 #pragma once
 
-#include "progress.h"
-#include "trace.h"
+#include "numtheory/progress.h"
+#include "numtheory/trace.h"
 
 #include <gmpxx.h>
 

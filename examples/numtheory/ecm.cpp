@@ -8,9 +8,9 @@
 // more prime q in (B1, B2]: with giant steps G = kD·Q and baby steps jQ,
 // q = kD ± j gives x(G) = x(jQ) modulo p, so the product of the differences
 // x(G)·z(jQ) − x(jQ)·z(G) over all such q shares p with n.
-#include "factor_methods.h"
-#include "primality.h"
-#include "workers.h"
+#include "numtheory/factor_methods.h"
+#include "numtheory/primality.h"
+#include "numtheory/workers.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,9 +6,9 @@
 // ECM level by level; a divisor found splits the part in two, and each piece
 // goes back into the queue. A prime found is divided out of every pending
 // part at once, so no prime is searched for twice.
-#include "factor.h"
-#include "factor_methods.h"
-#include "primality.h"
+#include "numtheory/factor.h"
+#include "numtheory/factor_methods.h"
+#include "numtheory/primality.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -13,7 +13,7 @@
 // one seconds on all cores. The curves run on all cores (FactorOptions::threads).
 #pragma once
 
-#include "progress.h"
+#include "numtheory/progress.h"
 
 #include <gmpxx.h>
 

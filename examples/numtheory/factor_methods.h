@@ -8,7 +8,7 @@
 // prime up to B2.
 #pragma once
 
-#include "factor.h"
+#include "numtheory/factor.h"
 
 #include <cstdint>
 #include <vector>

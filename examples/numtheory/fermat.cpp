@@ -1,6 +1,6 @@
-#include "fermat.h"
-#include "factor.h"
-#include "primality.h"
+#include "numtheory/fermat.h"
+#include "numtheory/factor.h"
+#include "numtheory/primality.h"
 
 #include <algorithm>
 #include <stdexcept>

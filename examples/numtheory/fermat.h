@@ -7,7 +7,7 @@
 // steps to reach its only split 1·n). The runs stop at a stated step limit.
 #pragma once
 
-#include "progress.h"
+#include "numtheory/progress.h"
 
 #include <gmpxx.h>
 

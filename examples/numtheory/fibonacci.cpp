@@ -1,8 +1,8 @@
 // Fibonacci numbers by additions and by fast doubling, and Pisano periods
 // from the factorisation of the modulus (see fibonacci.h).
-#include "fibonacci.h"
+#include "numtheory/fibonacci.h"
 
-#include "factor.h"
+#include "numtheory/factor.h"
 
 #include <algorithm>
 #include <bit>

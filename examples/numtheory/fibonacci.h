@@ -12,7 +12,7 @@
 // divisor tried: milliseconds for any m up to kMaxModulus.
 #pragma once
 
-#include "progress.h"
+#include "numtheory/progress.h"
 
 #include <gmpxx.h>
 

@@ -1,8 +1,8 @@
 // The four operations on fractions with their school steps, and the decimal
 // expansion by long division.
-#include "fraction.h"
+#include "numtheory/fraction.h"
 
-#include "smallfactor.h"
+#include "numtheory/smallfactor.h"
 
 #include <stdexcept>
 

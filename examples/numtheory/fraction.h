@@ -10,7 +10,7 @@
 // within the digits computed).
 #pragma once
 
-#include "progress.h"
+#include "numtheory/progress.h"
 
 #include <gmpxx.h>
 

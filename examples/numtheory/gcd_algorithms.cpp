@@ -1,8 +1,8 @@
 // Euclid by remainders and by subtraction, the binary algorithm and
 // Lehmer's, with their step counts.
-#include "gcd_algorithms.h"
+#include "numtheory/gcd_algorithms.h"
 
-#include "bignum.h"
+#include "numtheory/bignum.h"
 
 #include <algorithm>
 #include <utility>

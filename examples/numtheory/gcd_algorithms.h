@@ -20,7 +20,7 @@
 // the Progress for a cancel every few thousand steps.
 #pragma once
 
-#include "progress.h"
+#include "numtheory/progress.h"
 
 #include <gmpxx.h>
 

@@ -1,5 +1,5 @@
 // The timed comparison of the GCD algorithms.
-#include "gcd_race.h"
+#include "numtheory/gcd_race.h"
 
 #include <algorithm>
 #include <chrono>

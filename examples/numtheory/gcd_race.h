@@ -8,8 +8,8 @@
 // costs about the sum of bits² over its sizes times the number of pairs.
 #pragma once
 
-#include "gcd_algorithms.h"
-#include "progress.h"
+#include "numtheory/gcd_algorithms.h"
+#include "numtheory/progress.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Residues, powers, inverses and φ.
-#include "modular.h"
+#include "numtheory/modular.h"
 
-#include "smallfactor.h"
+#include "numtheory/smallfactor.h"
 
 #include <stdexcept>
 

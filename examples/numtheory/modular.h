@@ -9,9 +9,9 @@
 // cofactor beyond that is reported as not factored, and φ as unknown.
 #pragma once
 
-#include "bezout.h"
-#include "progress.h"
-#include "trace.h"
+#include "numtheory/bezout.h"
+#include "numtheory/progress.h"
+#include "numtheory/trace.h"
 
 #include <gmpxx.h>
 

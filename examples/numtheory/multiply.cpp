@@ -1,6 +1,6 @@
 // Schoolbook and Karatsuba multiplication on limbs, the column layout and
 // the timed comparison with GMP.
-#include "multiply.h"
+#include "numtheory/multiply.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,8 +10,8 @@
 // GMP's mpz_mul is only the reference we check and time against.
 #pragma once
 
-#include "bignum.h"
-#include "progress.h"
+#include "numtheory/bignum.h"
+#include "numtheory/progress.h"
 
 #include <gmpxx.h>
 

@@ -1,4 +1,4 @@
-#include "primality.h"
+#include "numtheory/primality.h"
 
 namespace numtheory {
 

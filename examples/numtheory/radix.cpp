@@ -1,7 +1,7 @@
 // Conversions between bases by divide and conquer, the reading of typed
 // numbers, and base-p to base-q conversion with the fraction's exact period
 // (see radix.h).
-#include "radix.h"
+#include "numtheory/radix.h"
 
 #include <algorithm>
 #include <bit>

@@ -12,7 +12,7 @@
 // fractional digits.
 #pragma once
 
-#include "progress.h"
+#include "numtheory/progress.h"
 
 #include <gmpxx.h>
 

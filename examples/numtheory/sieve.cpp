@@ -1,7 +1,7 @@
 // The classic sieve for the grid, and the segmented, bit-packed, threaded
 // count of primes. See sieve.h for what each function costs.
-#include "sieve.h"
-#include "workers.h"
+#include "numtheory/sieve.h"
+#include "numtheory/workers.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 // O(√n) for the sieving primes plus one segment per thread.
 #pragma once
 
-#include "progress.h"
+#include "numtheory/progress.h"
 
 #include <cstddef>
 #include <cstdint>

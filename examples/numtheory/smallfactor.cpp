@@ -1,9 +1,9 @@
 // Trial division, then Brent's rho (the factoring module's) on what is left,
 // recursively.
-#include "smallfactor.h"
+#include "numtheory/smallfactor.h"
 
-#include "factor_methods.h"
-#include "primality.h"
+#include "numtheory/factor_methods.h"
+#include "numtheory/primality.h"
 
 #include <algorithm>
 #include <map>

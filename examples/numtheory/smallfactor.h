@@ -9,7 +9,7 @@
 // part being split.
 #pragma once
 
-#include "progress.h"
+#include "numtheory/progress.h"
 
 #include <gmpxx.h>
 

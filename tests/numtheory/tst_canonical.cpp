@@ -2,7 +2,7 @@
 // mpz_gcd and mpz_lcm on random lists (numbers built from shared primes, so
 // that the GCDs are not all 1, and plain random ones), with zeros and
 // negative numbers, and the exponent table read back into each number.
-#include "canonical_gcd.h"
+#include "numtheory/canonical_gcd.h"
 #include "random_numbers.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // The extended Euclidean algorithm against GMP's mpz_gcdext, and every row of
 // its table by the equation r_i = a·x_i + b·y_i.
-#include "bezout.h"
+#include "numtheory/bezout.h"
 #include "tst_core_common.h"
 
 using namespace numtheory;

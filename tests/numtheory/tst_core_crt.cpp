@@ -1,7 +1,7 @@
 // Systems of congruences: hand cases, solvable and unsolvable, an exhaustive
 // comparison with a search over all residues, and random solvable systems of
 // long numbers.
-#include "crt.h"
+#include "numtheory/crt.h"
 #include "tst_core_common.h"
 
 #include <numeric>

@@ -1,6 +1,6 @@
 // Division with remainder in three conventions, checked by the equations that
 // define them, and school long division against GMP's quotient.
-#include "division.h"
+#include "numtheory/division.h"
 #include "tst_core_common.h"
 
 #include <stdexcept>

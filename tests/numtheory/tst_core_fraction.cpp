@@ -1,6 +1,6 @@
 // Fractions against GMP's rational arithmetic, and decimal expansions against
 // known periods and by rebuilding the fraction from its digits.
-#include "fraction.h"
+#include "numtheory/fraction.h"
 #include "tst_core_common.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // Modular arithmetic against GMP (mpz_powm, mpz_invert) and φ against a count
 // of the residues prime to m.
-#include "modular.h"
+#include "numtheory/modular.h"
 #include "tst_core_common.h"
 
 #include <numeric>

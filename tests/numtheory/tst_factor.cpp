@@ -2,7 +2,7 @@
 // to a bound against a plain trial-division reference, thousands of random
 // numbers (the factors multiply back to n and each passes an independent
 // primality check), the arithmetic functions, unsplit parts and cancelling.
-#include "factor.h"
+#include "numtheory/factor.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // Tests of the splitting methods one at a time: Brent's rho against the
 // map it iterates and on every small composite, and ECM against the group
 // order of each curve, counted point by point modulo a small prime.
-#include "factor_methods.h"
-#include "primality.h"
+#include "numtheory/factor_methods.h"
+#include "numtheory/primality.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // (n/a + a)/2 − ⌈√n⌉ + 1 on every small odd n and on close and far-apart
 // large factors, the table's rows, the step limit and the count it states,
 // and the full factorisation against trial division.
-#include "fermat.h"
+#include "numtheory/fermat.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Tests of the Fibonacci module: fast doubling against GMP's mpz_fib_ui and
 // published values, the table of the first numbers, and Pisano periods
 // against the published table, the direct walk and the defining property.
-#include "fibonacci.h"
+#include "numtheory/fibonacci.h"
 #include "random_numbers.h"
 
 #include <QTest>

@@ -2,8 +2,8 @@
 // random pairs of mixed sizes, the predicate that the gcd divides both and
 // is a combination of them, the step counts of known cases, the step limit
 // of subtraction, cancellation, and the race's table.
-#include "gcd_algorithms.h"
-#include "gcd_race.h"
+#include "numtheory/gcd_algorithms.h"
+#include "numtheory/gcd_race.h"
 #include "random_numbers.h"
 
 #include <QTest>

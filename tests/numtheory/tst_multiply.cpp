@@ -1,7 +1,7 @@
 // Tests of our long multiplication: products against GMP's mpz_mul on hand
 // cases and random factors of mixed sizes, the column layout against the
 // rules of school arithmetic, progress and cancellation.
-#include "multiply.h"
+#include "numtheory/multiply.h"
 #include "random_numbers.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // Progress: shares reported into the caller's thousandths, stages nested
 // into parts of the bar, and cancellation seen through every copy.
-#include "progress.h"
+#include "numtheory/progress.h"
 
 #include <QTest>
 

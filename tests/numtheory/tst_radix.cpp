@@ -2,7 +2,7 @@
 // mpz_get_str and mpz_set_str in every base, the reading of typed numbers
 // and its errors, and fractional conversions checked exactly with mpq and
 // against the walk that stops at the first repeated remainder.
-#include "radix.h"
+#include "numtheory/radix.h"
 #include "random_numbers.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 // a plain reference sieve near the segment, block and chunk borders and on
 // random n, the short-range sieve and the last primes against GMP, the
 // grid's passes, cancellation and progress.
-#include "sieve.h"
+#include "numtheory/sieve.h"
 
 #include <QTest>
 
