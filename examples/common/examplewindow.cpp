@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
 #include <climits>
 #include <new>
 
@@ -391,6 +392,29 @@ void ExampleWindow::showResult(const QString &html, const QString &plain)
     ui->resultView->setHtml(html);
     m_plain = plain;
     ui->copyButton->setEnabled(!plain.isEmpty());
+}
+
+void ExampleWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_divided) {
+        m_divided = true;
+        divideHeight();
+    }
+}
+
+void ExampleWindow::divideHeight()
+{
+    // The explanation and the inputs get the room they ask for, up to half of
+    // the window; on a small screen the explanation starts folded, so that
+    // the inputs are in sight (the button unfolds it).
+    const int total = ui->splitter->height();
+    const int half = total / 2;
+    if (ui->topWidget->sizeHint().height() > half)
+        ui->explanationToggle->setChecked(false);
+    const int top = std::min(ui->topWidget->sizeHint().height() + 2, half);
+    const int extras = ui->extrasPane->isVisibleTo(this) ? (total - top) / 2 : 0;
+    ui->splitter->setSizes({top, total - top - extras, extras});
 }
 
 void ExampleWindow::closeEvent(QCloseEvent *event)

@@ -180,6 +180,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void start(Job job);
@@ -189,6 +190,7 @@ private:
     void restoreFocus();
     void showResult(const QString &html, const QString &plain);
     void guard(QLineEdit *edit);
+    void divideHeight();
     QString fieldName(const QLineEdit *edit) const;
 
     Ui::ExampleWindow *ui;
@@ -199,6 +201,7 @@ private:
     Prepare m_prepare;
     std::function<void()> m_randomFill;
     Status m_status = Status::Idle;
+    bool m_divided = false;
     QString m_plain;
 
     std::atomic<bool> m_cancel{false};
