@@ -1,11 +1,11 @@
 #include "bezoutwindow.h"
 
+#include "bezoutinputs.h"
 #include "numtheory/bezout.h"
 #include "parse.h"
-#include "random.h"
 #include "report.h"
-#include "ui_bezoutwindow.h"
 
+using frame::bracketed;
 using frame::num;
 using frame::shortNum;
 using frame::sub;
@@ -28,11 +28,6 @@ const char *const kExplanation =
 
 constexpr std::size_t kDigitLimit = 100000;
 
-QString factor(const mpz_class &v)
-{
-    return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v);
-}
-
 // "x + k·s" with the sign of s folded in: "−9 + 23k", "47 − 120k".
 QString shifted(const mpz_class &x, const mpz_class &step, bool plus)
 {
@@ -45,40 +40,15 @@ QString shifted(const mpz_class &x, const mpz_class &step, bool plus)
            "<i>k</i>";
 }
 
-} // namespace
-
-BezoutWindow::BezoutWindow(QWidget *parent)
-    : frame::ExampleWindow("Вычисление коэффициентов Безу", kExplanation, parent),
-      ui(new Ui::BezoutInputs)
+frame::Job prepare(const BezoutInputs *inputs)
 {
-    setInputsForm(ui);
-    setPrepare([this] { return prepare(); });
-    setRandomFill([this] {
-        const mpz_class common = frame::randomDigits(std::size_t(frame::randomBetween(1, 3)));
-        mpz_class a = common * frame::randomDigits(std::size_t(frame::randomBetween(2, 8)));
-        mpz_class b = common * frame::randomDigits(std::size_t(frame::randomBetween(2, 8)));
-        if (frame::randomBetween(0, 3) == 0)
-            a = -a;
-        if (frame::randomBetween(0, 3) == 0)
-            b = -b;
-        ui->aEdit->setText(QString::fromStdString(a.get_str()));
-        ui->bEdit->setText(QString::fromStdString(b.get_str()));
-    });
-}
-
-BezoutWindow::~BezoutWindow()
-{
-    delete ui;
-}
-
-frame::Job BezoutWindow::prepare()
-{
-    const mpz_class a = frame::readInteger(ui->aEdit, "a");
-    const mpz_class b = frame::readInteger(ui->bEdit, "b");
-    const QString why = QStringLiteral("дольше алгоритм считал бы слишком долго.");
-    frame::requireDigitsAtMost(a, kDigitLimit, "a", why, ui->aEdit);
-    frame::requireDigitsAtMost(b, kDigitLimit, "b", why, ui->bEdit);
-    return [a, b](const numtheory::Progress &progress) {
+    frame::IntegerRange range;
+    range.digits = kDigitLimit;
+    range.why = QStringLiteral("Для более длинных чисел алгоритм считал бы слишком долго.");
+    const frame::IntegerText aText = frame::checkInteger(inputs->aEdit(), "a", range);
+    const frame::IntegerText bText = frame::checkInteger(inputs->bEdit(), "b", range);
+    return [aText, bText](const numtheory::Progress &progress) {
+        const mpz_class a = aText.value(), b = bText.value();
         const numtheory::Bezout e = numtheory::extendedEuclid(a, b, progress);
         frame::Report report;
         // Long operands are named by their letters, so that the answer stays readable.
@@ -101,8 +71,8 @@ frame::Job BezoutWindow::prepare()
         const mpz_class ax = a * e.x, by = b * e.y;
         progress.check();
         report.paragraph(
-            "Проверка: <i>a</i>·<i>x</i> + <i>b</i>·<i>y</i> = " + factor(a) + "·" + factor(e.x) +
-            " + " + factor(b) + "·" + factor(e.y) + " = " + shortNum(ax, 30) + " + " + factor(by) +
+            "Проверка: <i>a</i>·<i>x</i> + <i>b</i>·<i>y</i> = " + bracketed(a) + "·" + bracketed(e.x) +
+            " + " + bracketed(b) + "·" + bracketed(e.y) + " = " + shortNum(ax, 30) + " + " + bracketed(by) +
             " = " + shortNum(mpz_class(ax + by), 30) + (ax + by == e.gcd ? " ✓" : " — ошибка!"));
         if (a == 0 || b == 0)
             report.paragraph("Одно из чисел равно нулю, а НОД(<i>n</i>, 0) = |<i>n</i>|: любое "
@@ -147,4 +117,16 @@ frame::Job BezoutWindow::prepare()
             "<i>a</i>·(<i>b</i>/<i>d</i>) − <i>b</i>·(<i>a</i>/<i>d</i>) = 0.");
         return report.result();
     };
+}
+
+} // namespace
+
+frame::ExampleWindow *example5::makeWindow(QWidget *parent)
+{
+    auto *window = new frame::ExampleWindow("Вычисление коэффициентов Безу", kExplanation, parent);
+    auto *inputs = new BezoutInputs;
+    window->setInputs(inputs);
+    window->setPrepare([inputs] { return prepare(inputs); });
+    window->setRandomFill([inputs] { inputs->fillRandom(); });
+    return window;
 }

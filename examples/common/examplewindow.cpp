@@ -9,12 +9,18 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QShortcut>
 #include <QThread>
 #include <QTimer>
+#include <QValidator>
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 namespace frame {
@@ -37,15 +43,32 @@ namespace {
 constexpr int kProgressDelayMs = 150;
 constexpr int kPollMs = 50;
 
-QString durationText(qint64 ns)
+const QString kInternal = QStringLiteral("Внутренняя ошибка: %1. Окно работает дальше; "
+                                         "попробуйте другие данные.");
+
+// Refuses a text longer than the frame's limit before the line edit lays it
+// out, and says so through `refused` (queued: the validator runs inside the
+// edit's change).
+class LengthGuard : public QValidator
 {
-    const double s = double(ns) / 1e9;
-    if (s < 0.001)
-        return QStringLiteral("менее 1 мс");
-    if (s < 1.0)
-        return QStringLiteral("%1 мс").arg(s * 1000.0, 0, 'f', 0);
-    return QStringLiteral("%1 с").arg(QLocale(QLocale::Russian).toString(s, 'f', 2));
-}
+public:
+    LengthGuard(QLineEdit *edit, std::function<void(qsizetype)> refused)
+        : QValidator(edit), m_refused(std::move(refused))
+    {
+    }
+
+    State validate(QString &text, int &) const override
+    {
+        if (text.size() <= kFieldChars)
+            return Acceptable;
+        const qsizetype length = text.size();
+        QTimer::singleShot(0, parent(), [refused = m_refused, length] { refused(length); });
+        return Invalid;
+    }
+
+private:
+    std::function<void(qsizetype)> m_refused;
+};
 
 } // namespace
 
@@ -56,18 +79,32 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
     setWindowTitle(title);
     ui->titleLabel->setText(title);
     ui->explanationLabel->setText(explanationHtml);
-    ui->resultView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    ui->splitter->setStretchFactor(0, 0);
+    ui->splitter->setStretchFactor(1, 1);
+    ui->splitter->setStretchFactor(2, 1);
     // Room for the trace below the inputs, within the screen.
     if (const QScreen *s = screen())
-        resize(QSize(960, 900).boundedTo(s->availableSize() * 0.92));
+        resize(QSize(960, 860).boundedTo(s->availableSize() * 0.95));
 
+    connect(ui->explanationToggle, &QToolButton::toggled, this, [this](bool shown) {
+        ui->explanationLabel->setVisible(shown);
+        ui->explanationToggle->setText(shown ? QStringLiteral("Скрыть пояснение")
+                                             : QStringLiteral("Показать пояснение"));
+    });
     connect(ui->computeButton, &QPushButton::clicked, this, &ExampleWindow::compute);
     connect(ui->cancelButton, &QPushButton::clicked, this, &ExampleWindow::cancel);
     connect(ui->copyButton, &QPushButton::clicked, this, &ExampleWindow::copyResult);
     connect(ui->randomButton, &QPushButton::clicked, this, [this] {
         if (m_randomFill && !isRunning()) {
-            m_randomFill();
+            clearResult();
             setError({});
+            try {
+                m_randomFill();
+            } catch (const InputError &e) {
+                fail(e.message(), e.field());
+                return;
+            }
+            restoreFocus();
         }
     });
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -77,6 +114,15 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
     }
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &ExampleWindow::cancel);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !isAncestorOf(now))
+            return;
+        bool field = m_inputs && m_inputs->isAncestorOf(now);
+        for (QWidget *panel : std::as_const(m_panels))
+            field = field || panel->isAncestorOf(now);
+        if (field)
+            m_lastField = now;
+    });
 
     m_poll->setInterval(kPollMs);
     connect(m_poll, &QTimer::timeout, this, [this] {
@@ -104,14 +150,47 @@ void ExampleWindow::setInputs(QWidget *inputs)
     }
     m_inputs = inputs;
     ui->inputsLayout->insertWidget(0, inputs, 1);
+    for (QLineEdit *edit : inputs->findChildren<QLineEdit *>())
+        guard(edit);
     // The first field of the form gets the focus, so typing starts there.
     for (QWidget *w = inputs->nextInFocusChain(); w && inputs->isAncestorOf(w);
          w = w->nextInFocusChain()) {
         if (w->focusPolicy() & Qt::TabFocus) {
             w->setFocus();
+            m_lastField = w;
             break;
         }
     }
+}
+
+void ExampleWindow::guard(QLineEdit *edit)
+{
+    // No cut at QLineEdit's 32 767 characters: the guard refuses a longer text
+    // whole, before it is laid out.
+    edit->setMaxLength(INT_MAX);
+    QPointer<QLineEdit> guarded(edit);
+    edit->setValidator(new LengthGuard(edit, [this, guarded](qsizetype length) {
+        if (!guarded)
+            return;
+        clearResult();
+        setError(QStringLiteral("Поле «%1»: вставлен текст из %2, а поле принимает не больше "
+                                "%3. Вставка отменена, в поле прежний текст.")
+                     .arg(fieldName(guarded), withCount(std::uint64_t(length), "знака", "знаков",
+                                                        "знаков"),
+                          withCount(std::uint64_t(kFieldChars), "знака", "знаков", "знаков")));
+    }));
+}
+
+QString ExampleWindow::fieldName(const QLineEdit *edit) const
+{
+    for (const QLabel *label : window()->findChildren<QLabel *>())
+        if (label->buddy() == edit) {
+            QString name = label->text().remove('&').trimmed();
+            if (name.endsWith(':'))
+                name.chop(1);
+            return name;
+        }
+    return edit->placeholderText().isEmpty() ? edit->objectName() : edit->placeholderText();
 }
 
 void ExampleWindow::addPanel(QWidget *panel)
@@ -123,6 +202,7 @@ void ExampleWindow::addPanel(QWidget *panel)
 void ExampleWindow::addResultWidget(QWidget *widget, int stretch)
 {
     ui->resultExtrasLayout->addWidget(widget, stretch);
+    ui->extrasPane->setVisible(true);
 }
 
 void ExampleWindow::setPrepare(Prepare prepare)
@@ -153,24 +233,43 @@ void ExampleWindow::setError(const QString &message)
     ui->errorLabel->setVisible(!message.isEmpty());
 }
 
+void ExampleWindow::clearResult()
+{
+    ui->resultView->clear();
+    m_plain.clear();
+    ui->copyButton->setEnabled(false);
+    emit resultCleared();
+}
+
+void ExampleWindow::fail(const QString &message, QWidget *field)
+{
+    setError(message);
+    m_status = Status::Failed;
+    if (field)
+        m_lastField = field;
+    restoreFocus();
+}
+
 void ExampleWindow::compute()
 {
     if (isRunning() || !m_prepare)
         return;
     setError({});
+    clearResult();
     Job job;
     try {
         job = m_prepare();
     } catch (const InputError &e) {
-        setError(e.message());
-        if (e.field())
-            e.field()->setFocus();
-        m_status = Status::Failed;
-        emit runFinished(m_status);
-        return;
+        fail(e.message(), e.field());
+    } catch (const std::exception &e) {
+        fail(kInternal.arg(QString::fromLocal8Bit(e.what())), nullptr);
+    } catch (...) {
+        fail(kInternal.arg(QStringLiteral("неизвестное исключение")), nullptr);
     }
     if (job)
         start(std::move(job));
+    else
+        emit runFinished(m_status);
 }
 
 void ExampleWindow::cancel()
@@ -210,8 +309,9 @@ void ExampleWindow::start(Job job)
         } catch (const std::bad_alloc &) {
             outcome->error = QStringLiteral("Не хватило памяти: возьмите числа поменьше.");
         } catch (const std::exception &e) {
-            outcome->error =
-                QStringLiteral("Внутренняя ошибка: %1").arg(QString::fromUtf8(e.what()));
+            outcome->error = kInternal.arg(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            outcome->error = kInternal.arg(QStringLiteral("неизвестное исключение"));
         }
         outcome->nanoseconds = timer.nsecsElapsed();
     });
@@ -236,26 +336,33 @@ void ExampleWindow::finish()
     setLocked(false);
     ui->progressBar->setVisible(false);
 
-    const QString took = durationText(outcome->nanoseconds);
+    const QString took = duration(double(outcome->nanoseconds) / 1e9);
     m_status = outcome->status;
     switch (outcome->status) {
     case Status::Done: {
         const QString tail = QStringLiteral("Время вычисления: %1.").arg(took);
         showResult(outcome->result.html + "<p style=\"color:#666\">" + tail + "</p>",
                    outcome->result.plain + "\n" + tail + "\n");
-        if (outcome->result.apply)
-            outcome->result.apply();
+        if (outcome->result.apply) {
+            try {
+                outcome->result.apply();
+            } catch (...) {
+                clearResult();
+                setError(kInternal.arg(QStringLiteral("результат не удалось показать")));
+                m_status = Status::Failed;
+            }
+        }
+        restoreFocus();
         break;
     }
     case Status::Cancelled: {
         const QString text = QStringLiteral("Вычисление отменено (прервано через %1).").arg(took);
         showResult("<p><b>" + text + "</b></p>", text + "\n");
+        restoreFocus();
         break;
     }
     default:
-        setError(outcome->error);
-        if (outcome->field)
-            outcome->field->setFocus();
+        fail(outcome->error, outcome->field);
         break;
     }
     emit runFinished(m_status);
@@ -270,12 +377,14 @@ void ExampleWindow::setLocked(bool locked)
     ui->computeButton->setEnabled(!locked);
     ui->randomButton->setEnabled(!locked);
     ui->cancelButton->setEnabled(locked);
-    if (locked) {
-        m_focusBefore = QApplication::focusWidget();
+    if (locked)
         ui->cancelButton->setFocus();
-    } else if (m_focusBefore) {
-        m_focusBefore->setFocus();
-    }
+}
+
+void ExampleWindow::restoreFocus()
+{
+    if (m_lastField && m_lastField->isEnabled() && m_lastField->isVisibleTo(this))
+        m_lastField->setFocus();
 }
 
 void ExampleWindow::showResult(const QString &html, const QString &plain)
@@ -285,6 +394,29 @@ void ExampleWindow::showResult(const QString &html, const QString &plain)
     ui->copyButton->setEnabled(!plain.isEmpty());
 }
 
+void ExampleWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_divided) {
+        m_divided = true;
+        divideHeight();
+    }
+}
+
+void ExampleWindow::divideHeight()
+{
+    // The explanation and the inputs get the room they ask for, up to half of
+    // the window; on a small screen the explanation starts folded, so that
+    // the inputs are in sight (the button unfolds it).
+    const int total = ui->splitter->height();
+    const int half = total / 2;
+    if (ui->topWidget->sizeHint().height() > half)
+        ui->explanationToggle->setChecked(false);
+    const int top = std::min(ui->topWidget->sizeHint().height() + 2, half);
+    const int extras = ui->extrasPane->isVisibleTo(this) ? (total - top) / 2 : 0;
+    ui->splitter->setSizes({top, total - top - extras, extras});
+}
+
 void ExampleWindow::closeEvent(QCloseEvent *event)
 {
     if (m_thread) {
@@ -292,6 +424,20 @@ void ExampleWindow::closeEvent(QCloseEvent *event)
         m_thread->wait();
     }
     QWidget::closeEvent(event);
+}
+
+int runExample(int &argc, char **argv, int number, ExampleWindow *(*make)(QWidget *parent))
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("dorvenal-example-%1").arg(number));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/dorvenal-%1.png").arg(size), QSize(size, size));
+    app.setWindowIcon(icon);
+    QLocale::setDefault(russian());
+    const std::unique_ptr<ExampleWindow> window(make(nullptr));
+    window->show();
+    return app.exec();
 }
 
 } // namespace frame

@@ -11,6 +11,7 @@
 #include "examplewindow.h"
 #include "numtheory/trace.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -20,9 +21,9 @@
 
 namespace frame {
 
-// The decimal digits of n, with "−" (U+2212) for a negative one. A long
-// number gets a zero-width space every 50 digits, so that the result view can
-// break it into lines quickly; plainFromHtml() and the parser drop them.
+// The decimal digits of n, with "−" (U+2212) for a negative one. The result
+// view shows a number longer than kViewDigits shortened (Report does it, see
+// below); the plain text keeps it whole.
 QString num(const mpz_class &n);
 QString num(long n);
 // "a/b" in lowest terms (an integer for denominator 1).
@@ -30,10 +31,28 @@ QString num(const mpq_class &q);
 // n itself when it has at most `keep` digits, otherwise its first and last
 // digits around "…" and the count of digits: "12345…67890 (10 000 цифр)".
 QString shortNum(const mpz_class &n, int keep = 60);
-// A long run of digits with zero-width spaces every 50, as num() does.
-QString breakable(const QString &digits);
+QString shortNum(const mpq_class &q, int keep = 60);
+// The same for a run of characters: "1A2B…FF00 (2 000 знаков)" with the noun
+// forms given (digits by default).
+QString shortDigits(QStringView text, qsizetype keep = 60, const QString &one = "цифра",
+                    const QString &few = "цифры", const QString &many = "цифр");
+// A negative number in brackets, as a factor of a product: "(−5)", "7".
+QString bracketed(const mpz_class &n, int keep = 60);
+QString bracketed(const mpq_class &q);
+// A factor of a canonical form: p, p^e in rich text, and a composite part in
+// square brackets: "[1000…0049 (50 цифр)]^2".
+QString factorPower(const mpz_class &p, unsigned long long exponent, bool composite = false,
+                    int keep = 0);
 // Number of decimal digits of |n| (1 for zero); numtheory::decimalDigits.
 std::size_t digitCount(const mpz_class &n);
+
+// Numbers with more digits than this are shown shortened in the result view.
+inline constexpr qsizetype kViewDigits = 3000;
+
+// The locale all numbers in words are written in, whatever the default.
+const QLocale &russian();
+// x with `decimals` digits after the decimal comma: "0,25".
+QString decimal(double x, int decimals);
 
 // The decimal digits of n grouped by threes with thin spaces (U+2009) when it
 // has five or more: "1234", "12 345". The parser reads such groups back.
@@ -47,8 +66,11 @@ QString sub(const QString &index);
 // base^exponent in rich text, the exponent written only above 1: "2<sup>4</sup>", "5".
 QString power(const QString &base, unsigned long long exponent);
 // Plain text of a rich-text fragment: tags dropped, <br> and </p> as line
-// breaks, <sup>/<sub> as ^ and _, entities decoded.
+// breaks, <sup>/<sub> as ^ and _, entities decoded, and cleaned as below.
 QString plainFromHtml(const QString &html);
+// Text as a copy gives it to another program: no zero-width spaces, and "-"
+// for the minus sign of a number ("−17" becomes "-17"; "a − b" stays).
+QString cleanCopy(QString text);
 
 // A measured time with three significant digits in the unit that suits it:
 // "850 нс", "12,3 мкс", "4,56 мс", "1,23 с".
@@ -111,11 +133,19 @@ public:
     void preformatted(const QString &text);
     // Raw rich text with its own plain version.
     void raw(const QString &html, const QString &plain);
+    // All of another report after this one.
+    void append(const Report &other);
+    // Long numbers of the rich text shortened (see kViewDigits) with a note
+    // that the copy holds them whole; the plain text as written.
     Result result() const;
 
 private:
     QString m_html;
     QString m_plain;
 };
+
+// Every run of more than kViewDigits decimal digits of a rich text replaced
+// by its shortened form; `shortened` tells whether there was one. Linear.
+QString forView(const QString &html, bool *shortened = nullptr);
 
 } // namespace frame
