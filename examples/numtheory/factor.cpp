@@ -7,6 +7,7 @@
 // goes back into the queue. A prime found is divided out of every pending
 // part at once, so no prime is searched for twice.
 #include "numtheory/factor.h"
+#include "numtheory/bignum.h"
 #include "numtheory/factor_methods.h"
 #include "numtheory/primality.h"
 
@@ -24,11 +25,6 @@ struct Part
     FactorMethod method; // how the part came about, for the prime it may be
     int step;
 };
-
-std::size_t digits(const mpz_class &n)
-{
-    return n.get_str().size();
-}
 
 // The primes for trial division: those below 2^16 are sieved once, larger
 // bounds get a table of their own.
@@ -200,7 +196,7 @@ private:
         // Levels up to the size of the smallest factor a part of this size
         // can have, with some room, and no higher than the options allow.
         std::vector<EcmLevel> levels;
-        const std::size_t most = digits(part.value) / 2 + 5;
+        const std::size_t most = decimalDigits(part.value) / 2 + 5;
         for (const EcmLevel &level : ecmLevels())
             if (level.digits <= m_options.ecmDigits && (level.digits <= most || levels.empty()))
                 levels.push_back(level);

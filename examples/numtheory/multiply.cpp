@@ -53,22 +53,6 @@ Limb addInto(Limb *r, std::size_t nr, const Limb *b, std::size_t nb)
     return carry;
 }
 
-// r[0..nr) -= b[0..nb), nb <= nr; returns the borrow out of r.
-Limb subFrom(Limb *r, std::size_t nr, const Limb *b, std::size_t nb)
-{
-    Limb borrow = 0;
-    std::size_t i = 0;
-    for (; i < nb; ++i) {
-        const Limb x = r[i], y = b[i];
-        const Limb d = x - y - borrow;
-        borrow = (x < y) || (x == y && borrow);
-        r[i] = d;
-    }
-    for (; borrow && i < nr; ++i)
-        borrow = (r[i]-- == 0);
-    return borrow;
-}
-
 // r[0..m) = |x[0..m) − y[0..h)|, h <= m; true when x < y.
 bool absDifference(Limb *r, const Limb *x, std::size_t m, const Limb *y, std::size_t h)
 {
@@ -84,11 +68,11 @@ bool absDifference(Limb *r, const Limb *x, std::size_t m, const Limb *y, std::si
     }
     if (!less) {
         std::copy(x, x + m, r);
-        subFrom(r, m, y, h);
+        bignum::subtractFrom(r, m, y, h);
     } else {
         std::copy(y, y + h, r);
         std::fill(r + h, r + m, 0);
-        subFrom(r, m, x, m);
+        bignum::subtractFrom(r, m, x, m);
     }
     return less;
 }
@@ -161,7 +145,7 @@ void karatsubaBalanced(Limb *r, const Limb *a, const Limb *b, std::size_t n, Lim
     middle[2 * m] = 0;
     addInto(middle, 2 * m + 1, r + 2 * m, 2 * h);
     if (negativeA == negativeB)
-        subFrom(middle, 2 * m + 1, p, 2 * m);
+        bignum::subtractFrom(middle, 2 * m + 1, p, 2 * m);
     else
         addInto(middle, 2 * m + 1, p, 2 * m);
     std::size_t used = 2 * m + 1;
@@ -296,20 +280,6 @@ mpz_class multiplyKaratsuba(const mpz_class &a, const mpz_class &b, const Progre
 {
     return withSign(multiplyKaratsuba(bignum::fromMpz(a), bignum::fromMpz(b), progress),
                     productNegative(a, b));
-}
-
-std::size_t decimalDigits(const mpz_class &x)
-{
-    // mpz_sizeinbase may overstate by one for base 10; the string is exact
-    // but costly, so only the boundary case is settled by comparison.
-    std::size_t digits = mpz_sizeinbase(x.get_mpz_t(), 10);
-    if (digits > 1) {
-        mpz_class power;
-        mpz_ui_pow_ui(power.get_mpz_t(), 10, digits - 1);
-        if (mpz_cmpabs(x.get_mpz_t(), power.get_mpz_t()) < 0)
-            --digits;
-    }
-    return digits;
 }
 
 std::optional<ColumnLayout> columnLayout(const mpz_class &a, const mpz_class &b)
