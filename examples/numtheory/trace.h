@@ -2,6 +2,12 @@
 // steps and the last `tail` ones, and the count of all of them. A run of a
 // million steps on long numbers thus keeps a few hundred for the window while
 // the answer itself stays complete. add() costs one move of the step.
+//
+// An algorithm whose steps are costly to build (copies of long numbers)
+// builds only those that are kept: it adds steps while headOpen(), counts
+// the ones in the middle with skip(), and adds the last tailCapacity() ones
+// once it knows them (the extended Euclidean algorithm rebuilds them
+// backwards from its final state).
 #pragma once
 
 #include <cstddef>
@@ -30,6 +36,22 @@ public:
                 m_tailStart = (m_tailStart + 1) % m_tailCap;
             }
         }
+    }
+
+    // Whether the next step added goes into the head.
+    bool headOpen() const { return m_head.size() < m_headCap; }
+    std::size_t tailCapacity() const { return m_tailCap; }
+
+    // Counts `count` steps that are not kept. The tail then holds only the
+    // steps added after this call, so the steps added next must be the
+    // last ones (at most tailCapacity() of them are kept).
+    void skip(std::size_t count)
+    {
+        if (count == 0)
+            return;
+        m_total += count;
+        m_tail.clear();
+        m_tailStart = 0;
     }
 
     // All steps taken, kept or not.
