@@ -3,6 +3,7 @@
 #include "numtheory/canonical_gcd.h"
 
 #include "numtheory/factor.h"
+#include "numtheory/primality.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -87,7 +88,7 @@ CanonicalGcd canonicalGcd(const std::vector<mpz_class> &numbers, const Progress 
 
     result.bases = coprimeBase(std::move(factors));
     for (const mpz_class &base : result.bases)
-        result.baseIsPrime.push_back(mpz_probab_prime_p(base.get_mpz_t(), 30) > 0);
+        result.baseIsPrime.push_back(isProbablePrime(base));
 
     const std::size_t count = result.bases.size();
     result.gcdExponents.assign(count, 0);

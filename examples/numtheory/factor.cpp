@@ -115,13 +115,19 @@ private:
         const mpz_class &m = part.value;
         if (m == 1)
             return;
+        if (m_options.maxPartDigits != 0 && decimalDigits(m) > m_options.maxPartDigits) {
+            if (!splitPower(part))
+                m_factors.push_back({m, part.exponent, FactorMethod::Unsplit, true, false,
+                                     int(m_out.trace.size()) - 1});
+            return;
+        }
 
         // Every part is free of the primes below the bound.
         const mpz_class bound = m_options.trialBound;
         const Primality verdict = m < bound * bound ? Primality::Prime : primality(m);
         const int test =
-            record(PrimalityStep{m, verdict != Primality::Composite, verdict == Primality::Prime});
-        if (verdict != Primality::Composite) {
+            record(PrimalityStep{m, verdict != Primality::NotPrime, verdict == Primality::Prime});
+        if (verdict != Primality::NotPrime) {
             const bool named = part.method != FactorMethod::ProbablePrime;
             addPrime({m, part.exponent, part.method, false, verdict == Primality::Prime,
                       named ? part.step : test});
