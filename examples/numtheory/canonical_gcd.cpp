@@ -3,6 +3,7 @@
 #include "numtheory/canonical_gcd.h"
 
 #include "numtheory/factor.h"
+#include "numtheory/gcd_algorithms.h"
 #include "numtheory/primality.h"
 
 #include <algorithm>
@@ -48,20 +49,6 @@ unsigned valuation(const mpz_class &n, const mpz_class &base)
 }
 
 } // namespace
-
-mpz_class euclidGcd(const mpz_class &a, const mpz_class &b, std::uint64_t &divisions)
-{
-    mpz_class x = abs(a);
-    mpz_class y = abs(b);
-    while (y != 0) {
-        mpz_class r;
-        mpz_tdiv_r(r.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-        x.swap(y);
-        y.swap(r);
-        ++divisions;
-    }
-    return x;
-}
 
 CanonicalGcd canonicalGcd(const std::vector<mpz_class> &numbers, const Progress &progress)
 {
@@ -126,8 +113,11 @@ CanonicalGcd canonicalGcd(const std::vector<mpz_class> &numbers, const Progress 
     }
 
     result.euclidGcd = abs(numbers.front());
-    for (std::size_t i = 1; i < numbers.size(); ++i)
-        result.euclidGcd = euclidGcd(result.euclidGcd, numbers[i], result.euclidDivisions);
+    for (std::size_t i = 1; i < numbers.size(); ++i) {
+        const GcdResult step = gcdEuclid(result.euclidGcd, numbers[i], progress);
+        result.euclidGcd = step.gcd;
+        result.euclidDivisions += step.steps;
+    }
     progress.report(1.0);
     return result;
 }

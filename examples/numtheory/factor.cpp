@@ -18,6 +18,14 @@ namespace numtheory {
 
 namespace {
 
+// The part [from, to] of the whole bar that a stage of the work gets.
+struct Share
+{
+    double from = 0.0;
+    double to = 1.0;
+    double at(double done) const { return from + done * (to - from); }
+};
+
 struct Part
 {
     mpz_class value;
@@ -180,8 +188,9 @@ private:
             if (c == part.value - 2)
                 continue;
             RhoStep step = rhoBrent(
-                part.value, c, left, m_progress,
-                {share.at(1.0 - double(left) / double(m_options.rhoIterations)), share.to});
+                part.value, c, left,
+                m_progress.part(share.at(1.0 - double(left) / double(m_options.rhoIterations)),
+                                share.to));
             left -= std::min(left, step.iterations);
             const bool closed = step.cycleClosed;
             const mpz_class divisor = step.divisor;
@@ -213,8 +222,8 @@ private:
         for (const EcmLevel &level : levels) {
             const double to =
                 from + (share.to - share.from) * double(level.b1) * double(level.curves) / total;
-            EcmStep step = ecmRun(part.value, level, m_options.seed, m_options.threads, m_progress,
-                                  {from, to});
+            EcmStep step = ecmRun(part.value, level, m_options.seed, m_options.threads,
+                                  m_progress.part(from, to));
             const mpz_class divisor = step.divisor;
             const int index = record(std::move(step));
             report(to);
