@@ -126,7 +126,7 @@ using FactorStep =
 
 struct FactorOptions
 {
-    std::uint32_t trialBound = 65536;       // primes below this divide by trial
+    std::uint32_t trialBound = 65536;       // primes below this divide by trial (3 at least)
     std::uint64_t rhoIterations = 1u << 18; // rho's budget per part (0: no rho)
     unsigned ecmDigits = 25;                // ECM looks for factors up to this size (0: no ECM)
     unsigned threads = 0;                   // ECM threads; 0: all cores

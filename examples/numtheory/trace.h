@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -68,9 +69,12 @@ public:
             ordered.push_back(m_tail[(m_tailStart + i) % m_tail.size()]);
         return ordered;
     }
-    // The last step taken (the trace must not be empty).
+    // The last step kept; throws std::out_of_range when none is (an empty
+    // trace, or one that keeps no step at all).
     const T &last() const
     {
+        if (m_head.empty() && m_tail.empty())
+            throw std::out_of_range("the trace holds no step");
         if (m_tail.empty())
             return m_head.back();
         return m_tail[(m_tailStart + m_tail.size() - 1) % m_tail.size()];
