@@ -52,16 +52,18 @@ void BM_PowerModGmp(benchmark::State &state)
     }
 }
 
-void BM_BezoutOurs(benchmark::State &state)
+// The extended Euclid with its table, on random operands or (Input =
+// FibonacciPair) on consecutive Fibonacci numbers.
+template <class Input> void BM_BezoutOurs(benchmark::State &state)
 {
-    const Operands x(state.range(0));
+    const Input x(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(numtheory::extendedEuclid(x.a, x.b).x);
 }
 
-void BM_BezoutGmp(benchmark::State &state)
+template <class Input> void BM_BezoutGmp(benchmark::State &state)
 {
-    const Operands x(state.range(0));
+    const Input x(state.range(0));
     mpz_class g, s, t;
     for (auto _ : state) {
         mpz_gcdext(g.get_mpz_t(), s.get_mpz_t(), t.get_mpz_t(), x.a.get_mpz_t(), x.b.get_mpz_t());
@@ -79,13 +81,6 @@ struct FibonacciPair
         mpz_fib2_ui(a.get_mpz_t(), b.get_mpz_t(), n + 1);
     }
 };
-
-void BM_BezoutFibonacciTable(benchmark::State &state)
-{
-    const FibonacciPair x(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(numtheory::extendedEuclid(x.a, x.b).x);
-}
 
 // extendedEuclid's arithmetic, step for step (a quotient of 1 by
 // subtraction), without the rows.
@@ -113,16 +108,6 @@ void BM_BezoutFibonacciNoTrace(benchmark::State &state)
     }
 }
 
-void BM_BezoutFibonacciGmp(benchmark::State &state)
-{
-    const FibonacciPair x(state.range(0));
-    mpz_class g, s, t;
-    for (auto _ : state) {
-        mpz_gcdext(g.get_mpz_t(), s.get_mpz_t(), t.get_mpz_t(), x.a.get_mpz_t(), x.b.get_mpz_t());
-        benchmark::DoNotOptimize(s);
-    }
-}
-
 // 10 000 decimals of 1/m, as example 1 computes them.
 void BM_DecimalExpansion(benchmark::State &state)
 {
@@ -136,15 +121,15 @@ void BM_DecimalExpansion(benchmark::State &state)
 
 BENCHMARK(BM_PowerModOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PowerModGmp)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BezoutOurs)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BezoutGmp)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BezoutOurs<Operands>)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BezoutGmp<Operands>)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 // Size by size, the three side by side.
-BENCHMARK(BM_BezoutFibonacciTable)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BezoutOurs<FibonacciPair>)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BezoutFibonacciNoTrace)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BezoutFibonacciGmp)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BezoutFibonacciTable)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BezoutGmp<FibonacciPair>)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BezoutOurs<FibonacciPair>)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BezoutFibonacciNoTrace)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BezoutFibonacciGmp)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BezoutGmp<FibonacciPair>)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecimalExpansion)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
