@@ -1,6 +1,7 @@
 #include "canonicalwindow.h"
 
 #include "numtheory/canonical_gcd.h"
+#include "numtheory/gcd_algorithms.h"
 #include "canonicalinputs.h"
 #include "report.h"
 
@@ -165,10 +166,9 @@ frame::ExampleWindow *example8::makeWindow(QWidget *parent)
             const qint64 totalNs = timer.nsecsElapsed();
             // Euclid alone once more, to time it beside the factoring.
             timer.restart();
-            std::uint64_t divisions = 0;
             mpz_class g = abs(numbers.front());
             for (std::size_t i = 1; i < numbers.size(); ++i)
-                g = numtheory::euclidGcd(g, numbers[i], divisions);
+                g = numtheory::gcdEuclid(g, numbers[i]).gcd;
             const qint64 euclidNs = timer.nsecsElapsed();
             return describe(r, numbers, totalNs, euclidNs);
         };

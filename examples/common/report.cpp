@@ -1,7 +1,7 @@
 // Result building: rich text and plain text side by side.
 #include "report.h"
 
-#include "numtheory/multiply.h"
+#include "numtheory/bignum.h"
 
 #include <algorithm>
 

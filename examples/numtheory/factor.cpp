@@ -7,6 +7,7 @@
 // goes back into the queue. A prime found is divided out of every pending
 // part at once, so no prime is searched for twice.
 #include "numtheory/factor.h"
+#include "numtheory/bignum.h"
 #include "numtheory/factor_methods.h"
 #include "numtheory/primality.h"
 
@@ -17,6 +18,14 @@ namespace numtheory {
 
 namespace {
 
+// The part [from, to] of the whole bar that a stage of the work gets.
+struct Share
+{
+    double from = 0.0;
+    double to = 1.0;
+    double at(double done) const { return from + done * (to - from); }
+};
+
 struct Part
 {
     mpz_class value;
@@ -24,11 +33,6 @@ struct Part
     FactorMethod method; // how the part came about, for the prime it may be
     int step;
 };
-
-std::size_t digits(const mpz_class &n)
-{
-    return n.get_str().size();
-}
 
 // The primes for trial division: those below 2^16 are sieved once, larger
 // bounds get a table of their own.
@@ -119,13 +123,19 @@ private:
         const mpz_class &m = part.value;
         if (m == 1)
             return;
+        if (m_options.maxPartDigits != 0 && decimalDigits(m) > m_options.maxPartDigits) {
+            if (!splitPower(part))
+                m_factors.push_back({m, part.exponent, FactorMethod::Unsplit, true, false,
+                                     int(m_out.trace.size()) - 1});
+            return;
+        }
 
         // Every part is free of the primes below the bound.
         const mpz_class bound = m_options.trialBound;
         const Primality verdict = m < bound * bound ? Primality::Prime : primality(m);
         const int test =
-            record(PrimalityStep{m, verdict != Primality::Composite, verdict == Primality::Prime});
-        if (verdict != Primality::Composite) {
+            record(PrimalityStep{m, verdict != Primality::NotPrime, verdict == Primality::Prime});
+        if (verdict != Primality::NotPrime) {
             const bool named = part.method != FactorMethod::ProbablePrime;
             addPrime({m, part.exponent, part.method, false, verdict == Primality::Prime,
                       named ? part.step : test});
@@ -178,8 +188,9 @@ private:
             if (c == part.value - 2)
                 continue;
             RhoStep step = rhoBrent(
-                part.value, c, left, m_progress,
-                {share.at(1.0 - double(left) / double(m_options.rhoIterations)), share.to});
+                part.value, c, left,
+                m_progress.part(share.at(1.0 - double(left) / double(m_options.rhoIterations)),
+                                share.to));
             left -= std::min(left, step.iterations);
             const bool closed = step.cycleClosed;
             const mpz_class divisor = step.divisor;
@@ -200,7 +211,7 @@ private:
         // Levels up to the size of the smallest factor a part of this size
         // can have, with some room, and no higher than the options allow.
         std::vector<EcmLevel> levels;
-        const std::size_t most = digits(part.value) / 2 + 5;
+        const std::size_t most = decimalDigits(part.value) / 2 + 5;
         for (const EcmLevel &level : ecmLevels())
             if (level.digits <= m_options.ecmDigits && (level.digits <= most || levels.empty()))
                 levels.push_back(level);
@@ -211,8 +222,8 @@ private:
         for (const EcmLevel &level : levels) {
             const double to =
                 from + (share.to - share.from) * double(level.b1) * double(level.curves) / total;
-            EcmStep step = ecmRun(part.value, level, m_options.seed, m_options.threads, m_progress,
-                                  {from, to});
+            EcmStep step = ecmRun(part.value, level, m_options.seed, m_options.threads,
+                                  m_progress.part(from, to));
             const mpz_class divisor = step.divisor;
             const int index = record(std::move(step));
             report(to);

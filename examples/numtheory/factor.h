@@ -31,7 +31,8 @@ enum class FactorMethod
     PollardRho,    // split off by Pollard's rho (Brent's form)
     Ecm,           // split off by Lenstra's elliptic-curve method
     ProbablePrime, // what was left after splitting passed the probable-prime test
-    Unsplit,       // a composite part that no method split within the limits
+    Unsplit,       // a composite part that no method split within the limits, or a
+                   // part longer than FactorOptions::maxPartDigits, not tested
 };
 
 struct Factor
@@ -39,7 +40,7 @@ struct Factor
     mpz_class value;       // a prime, or (method == Unsplit) a composite
     unsigned exponent = 1; // value^exponent divides n exactly
     FactorMethod method = FactorMethod::ProbablePrime;
-    bool composite = false; // true only for an unsplit part
+    bool composite = false; // true only for an unsplit part (not prime as far as is known)
     bool proven = false;    // primality is certain (small, or proven by the test)
     int step = -1;          // index into Factorization::trace of the step that found it
 };
@@ -125,11 +126,16 @@ using FactorStep =
 
 struct FactorOptions
 {
-    std::uint32_t trialBound = 65536;       // primes below this divide by trial
+    std::uint32_t trialBound = 65536;       // primes below this divide by trial (3 at least)
     std::uint64_t rhoIterations = 1u << 18; // rho's budget per part (0: no rho)
     unsigned ecmDigits = 25;                // ECM looks for factors up to this size (0: no ECM)
     unsigned threads = 0;                   // ECM threads; 0: all cores
     std::uint64_t seed = 1;                 // picks rho's constants and ECM's sigmas
+    // A part left after trial division with more decimal digits than this
+    // (counted exactly) is only taken apart as a perfect power; otherwise
+    // it is left Unsplit without a primality test, which on a number of
+    // many thousand digits would take minutes. 0: no limit.
+    std::size_t maxPartDigits = 0;
 };
 
 struct Factorization

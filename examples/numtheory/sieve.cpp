@@ -1,6 +1,7 @@
 // The classic sieve for the grid, and the segmented, bit-packed, threaded
 // count of primes. See sieve.h for what each function costs.
 #include "numtheory/sieve.h"
+#include "numtheory/primality.h"
 #include "numtheory/workers.h"
 
 #include <algorithm>
@@ -81,23 +82,6 @@ std::uint64_t isqrt(std::uint64_t n)
     while ((r + 1) * (r + 1) <= n)
         ++r;
     return r;
-}
-
-// All primes ≤ limit by the plain sieve, one byte per number.
-std::vector<std::uint32_t> primesUpTo(std::uint32_t limit)
-{
-    std::vector<std::uint32_t> primes;
-    if (limit < 2)
-        return primes;
-    std::vector<char> composite(std::size_t(limit) + 1, 0);
-    for (std::uint64_t p = 2; p * p <= limit; ++p)
-        if (!composite[p])
-            for (std::uint64_t m = p * p; m <= limit; m += p)
-                composite[m] = 1;
-    for (std::uint32_t i = 2; i <= limit; ++i)
-        if (!composite[i])
-            primes.push_back(i);
-    return primes;
 }
 
 // One pre-sieve pattern: the packed sieve of the numbers prime to 30 with
@@ -424,7 +408,7 @@ std::uint64_t primePi(std::uint64_t n, unsigned threads, const Progress &progres
     if (n < kFirstSievingPrime)
         return count;
 
-    const std::vector<std::uint32_t> primes = primesUpTo(std::uint32_t(isqrt(n)));
+    const std::vector<std::uint32_t> primes = primesBelow(isqrt(n) + 1);
     const std::uint64_t totalBytes = n / 30 + 1;
     threads = threadsToUse(threads);
 
@@ -486,7 +470,7 @@ std::vector<std::uint64_t> primesBetween(std::uint64_t lo, std::uint64_t hi)
     if (hi < lo)
         return result;
     std::vector<char> composite(std::size_t(hi - lo) + 1, 0);
-    for (std::uint64_t p : primesUpTo(std::uint32_t(isqrt(hi)))) {
+    for (std::uint64_t p : primesBelow(isqrt(hi) + 1)) {
         std::uint64_t m = std::max(p * p, (lo + p - 1) / p * p);
         for (; m <= hi; m += p)
             composite[m - lo] = 1;
