@@ -345,7 +345,7 @@ public:
             list.clear();
     }
 
-    void add(int c, int w, WheelPrime prime) { m_lists[std::size_t(c * 8 + w)].push_back(prime); }
+    void add(int c, int w, WheelPrime prime) { m_lists[std::size_t(c * 8 + w)].push(prime); }
 
     // Crosses every prime's multiples in seg and moves its index on to the
     // next segment.
@@ -364,18 +364,37 @@ private:
 
     template <int C, int W> void crossList(std::uint8_t *seg, std::size_t length)
     {
-        std::vector<WheelPrime> &list = m_lists[C * 8 + W];
+        List &list = m_lists[C * 8 + W];
         for (const WheelPrime &s : list) {
             unsigned w = W;
             const std::size_t i = Cycles ? crossCycles<C>(seg, length, s.q, s.index, w)
                                          : crossSteps<C>(seg, length, s.q, s.index, w);
-            m_next[C * 8 + w].push_back({std::uint32_t(i - length), s.q});
+            m_next[C * 8 + w].push({std::uint32_t(i - length), s.q});
         }
         list.clear();
     }
 
-    std::array<std::vector<WheelPrime>, 64> m_lists;
-    std::array<std::vector<WheelPrime>, 64> m_next; // empty between calls
+    // A vector whose push is a check and a store, inlined.
+    class List
+    {
+    public:
+        void push(WheelPrime prime)
+        {
+            if (m_size == m_items.size()) [[unlikely]]
+                m_items.resize(std::max<std::size_t>(64, 2 * m_size));
+            m_items[m_size++] = prime;
+        }
+        void clear() { m_size = 0; }
+        const WheelPrime *begin() const { return m_items.data(); }
+        const WheelPrime *end() const { return m_items.data() + m_size; }
+
+    private:
+        std::vector<WheelPrime> m_items;
+        std::size_t m_size = 0;
+    };
+
+    std::array<List, 64> m_lists;
+    std::array<List, 64> m_next; // empty between calls
 };
 
 // The largest chunk a thread takes at once, so that offsets fit 32 bits.
@@ -461,38 +480,71 @@ private:
         }
     }
 
-    // The first pattern is copied, the others and-ed in, each from its place
-    // in its period.
+    // The patterns and-ed together, each from its place in its period, in
+    // one pass over the segment.
     void preSieve(std::uint8_t *seg, std::uint64_t low, std::size_t length) const
     {
-        const PreSievePattern &first = m_patterns.front();
-        std::memcpy(seg, first.bytes.data() + low % first.period, length);
-        for (std::size_t g = 1; g < m_patterns.size(); ++g) {
-            const PreSievePattern &pattern = m_patterns[g];
-            andInto(seg, pattern.bytes.data() + low % pattern.period, length);
-        }
-    }
-    // seg[i] &= from[i] for i < length, 32 bytes at a time; the pattern and
-    // the segment never overlap.
-    static void andInto(std::uint8_t *__restrict seg, const std::uint8_t *__restrict from,
-                        std::size_t length)
-    {
-#if defined(__GNUC__)
-        using Block = std::uint64_t __attribute__((vector_size(32)));
-#else
-        using Block = std::uint64_t;
+        Sources from{};
+        for (std::size_t g = 0; g < from.size(); ++g)
+            from[g] = m_patterns[g].bytes.data() + low % m_patterns[g].period;
+#if defined(__x86_64__) && defined(__GNUC__)
+        static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+        if (hasAvx2)
+            return combineAvx2(seg, from, length);
 #endif
+        combine<Vector16>(seg, from, length);
+    }
+
+    using Sources = std::array<const std::uint8_t *, kPreSieveGroups.size()>;
+#if defined(__GNUC__)
+    using Vector16 = std::uint64_t __attribute__((vector_size(16)));
+    using Vector32 = std::uint64_t __attribute__((vector_size(32)));
+#else
+    using Vector16 = std::uint64_t;
+    using Vector32 = std::uint64_t;
+#endif
+
+    // seg[i] = the and of from[g][i] over the patterns g, for i < length,
+    // a Word at a time.
+    template <typename Word>
+    SIEVE_INLINE static void combine(std::uint8_t *__restrict seg, const Sources &from,
+                                     std::size_t length)
+    {
+        static_assert(std::tuple_size_v<Sources> == 7);
+        const std::uint8_t *__restrict f0 = from[0], *__restrict f1 = from[1];
+        const std::uint8_t *__restrict f2 = from[2], *__restrict f3 = from[3];
+        const std::uint8_t *__restrict f4 = from[4], *__restrict f5 = from[5];
+        const std::uint8_t *__restrict f6 = from[6];
         std::size_t i = 0;
-        for (; i + sizeof(Block) <= length; i += sizeof(Block)) {
-            Block a, b;
-            std::memcpy(&a, seg + i, sizeof a);
-            std::memcpy(&b, from + i, sizeof b);
-            a &= b;
-            std::memcpy(seg + i, &a, sizeof a);
+        for (; i + sizeof(Word) <= length; i += sizeof(Word)) {
+            Word all, next;
+            std::memcpy(&all, f0 + i, sizeof all);
+            std::memcpy(&next, f1 + i, sizeof next);
+            all &= next;
+            std::memcpy(&next, f2 + i, sizeof next);
+            all &= next;
+            std::memcpy(&next, f3 + i, sizeof next);
+            all &= next;
+            std::memcpy(&next, f4 + i, sizeof next);
+            all &= next;
+            std::memcpy(&next, f5 + i, sizeof next);
+            all &= next;
+            std::memcpy(&next, f6 + i, sizeof next);
+            all &= next;
+            std::memcpy(seg + i, &all, sizeof all);
         }
         for (; i < length; ++i)
-            seg[i] &= from[i];
+            seg[i] = f0[i] & f1[i] & f2[i] & f3[i] & f4[i] & f5[i] & f6[i];
     }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    // The same loop built for the processor's 32-byte vectors.
+    __attribute__((target("avx2"))) static void combineAvx2(std::uint8_t *seg, const Sources &from,
+                                                            std::size_t length)
+    {
+        combine<Vector32>(seg, from, length);
+    }
+#endif
 
     static std::uint64_t countBits(const std::uint8_t *seg, std::size_t length)
     {
