@@ -400,9 +400,12 @@ private:
 // The largest chunk a thread takes at once, so that offsets fit 32 bits.
 constexpr std::uint64_t kMaxChunkBytes = std::uint64_t(1) << 30;
 
-// The primes below this cross segment by segment in whole cycles (at least a
-// few of them fit a segment), the larger ones step by step a block at a time.
+// The sieving primes in three tiers: below kSmallPrimeLimit they cross
+// segment by segment in whole cycles (at least four fit a segment); below
+// kMediumPrimeLimit in whole cycles a block at a time; the larger ones, of
+// which fewer than four cycles fit a block, step by step a block at a time.
 constexpr std::uint32_t kSmallPrimeLimit = kSieveSegmentBytes / 4;
+constexpr std::uint32_t kMediumPrimeLimit = kSieveBlockBytes / 4;
 
 class SegmentSieve
 {
@@ -430,6 +433,7 @@ public:
                 preSieve(block + at, low + at, piece);
                 m_small.cross(block + at, piece);
             }
+            m_medium.cross(block, length);
             m_large.cross(block, length);
             if (low == 0)
                 block[0] &= 0xFE; // 1 is not a prime
@@ -462,6 +466,7 @@ private:
     void start(std::uint64_t begin, std::uint64_t end)
     {
         m_small.clear();
+        m_medium.clear();
         m_large.clear();
         const std::uint64_t top = end * 30;
         for (std::uint32_t p : m_primes) {
@@ -475,6 +480,8 @@ private:
             const WheelPrime s{std::uint32_t(std::uint64_t(p) * m / 30 - begin), p / 30};
             if (p < kSmallPrimeLimit)
                 m_small.add(kBitOf[p % 30], kBitOf[m % 30], s);
+            else if (p < kMediumPrimeLimit)
+                m_medium.add(kBitOf[p % 30], kBitOf[m % 30], s);
             else
                 m_large.add(kBitOf[p % 30], kBitOf[m % 30], s);
         }
@@ -583,9 +590,9 @@ private:
     const std::vector<std::uint32_t> &m_primes;
     std::vector<std::uint8_t> m_block;
     const std::vector<PreSievePattern> &m_patterns;
-    // The primes below smallPrimeLimit() cross segment by segment, the
-    // others block by block; one list for each class of p mod 30.
+    // The three tiers of sieving primes.
     WheelLists<true> m_small;
+    WheelLists<true> m_medium;
     WheelLists<false> m_large;
 };
 
