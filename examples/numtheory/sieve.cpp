@@ -160,26 +160,31 @@ template <int C> struct WheelClass
 
 // Crosses the multiples of a prime of class C from seg[i] (the w-th of its
 // cycle) to the end of seg; returns the index of the next one, past length,
-// and leaves its place in the cycle in w. Whole cycles that fit go without a
-// check, eight and-instructions each; the ones on either side step by step.
-// seg needs no spare bytes: nothing is written at or after length.
-template <int C>
-SIEVE_INLINE std::size_t crossCycles(std::uint8_t *seg, std::size_t length, std::size_t q,
-                                     std::size_t i, unsigned &w)
+// and leaves its place in the cycle in w. With Cycles, whole cycles that fit
+// go without a check, eight and-instructions each, and the multiples on
+// either side step by step; without, all step by step, for a prime of which
+// few cycles fit seg. seg needs no spare bytes: nothing is written at or
+// after length.
+template <int C, bool Cycles>
+SIEVE_INLINE std::size_t crossWheel(std::uint8_t *seg, std::size_t length, std::size_t q,
+                                    std::size_t i, unsigned &w)
 {
     using K = WheelClass<C>;
-    const std::size_t o1 = q * (kWheel[1] - 1) + K::extra[1],
-                      o2 = q * (kWheel[2] - 1) + K::extra[2],
-                      o3 = q * (kWheel[3] - 1) + K::extra[3];
-    const std::size_t o4 = q * (kWheel[4] - 1) + K::extra[4],
-                      o5 = q * (kWheel[5] - 1) + K::extra[5],
-                      o6 = q * (kWheel[6] - 1) + K::extra[6];
-    const std::size_t o7 = q * (kWheel[7] - 1) + K::extra[7], step = q * 30 + K::r;
+    // The offsets of a cycle's multiples from its first, and from one cycle
+    // to the next.
+    const std::size_t o1 = q * 6 + K::extra[1];
+    const std::size_t o2 = q * 10 + K::extra[2];
+    const std::size_t o3 = q * 12 + K::extra[3];
+    const std::size_t o4 = q * 16 + K::extra[4];
+    const std::size_t o5 = q * 18 + K::extra[5];
+    const std::size_t o6 = q * 22 + K::extra[6];
+    const std::size_t o7 = q * 28 + K::extra[7];
+    const std::size_t step = q * 30 + K::r;
     const std::size_t fast = length > o7 ? length - o7 : 0;
     switch (w) {
     default:
         for (;;) {
-            for (; i < fast; i += step) {
+            for (; Cycles && i < fast; i += step) {
                 std::uint8_t *at = seg + i;
                 at[0] &= K::mask[0];
                 at[o1] &= K::mask[1];
@@ -190,82 +195,6 @@ SIEVE_INLINE std::size_t crossCycles(std::uint8_t *seg, std::size_t length, std:
                 at[o6] &= K::mask[6];
                 at[o7] &= K::mask[7];
             }
-            if (i >= length) {
-                w = 0;
-                return i;
-            }
-            seg[i] &= K::mask[0];
-            i += q * kGap[0] + K::gapExtra[0];
-            [[fallthrough]];
-        case 1:
-            if (i >= length) {
-                w = 1;
-                return i;
-            }
-            seg[i] &= K::mask[1];
-            i += q * kGap[1] + K::gapExtra[1];
-            [[fallthrough]];
-        case 2:
-            if (i >= length) {
-                w = 2;
-                return i;
-            }
-            seg[i] &= K::mask[2];
-            i += q * kGap[2] + K::gapExtra[2];
-            [[fallthrough]];
-        case 3:
-            if (i >= length) {
-                w = 3;
-                return i;
-            }
-            seg[i] &= K::mask[3];
-            i += q * kGap[3] + K::gapExtra[3];
-            [[fallthrough]];
-        case 4:
-            if (i >= length) {
-                w = 4;
-                return i;
-            }
-            seg[i] &= K::mask[4];
-            i += q * kGap[4] + K::gapExtra[4];
-            [[fallthrough]];
-        case 5:
-            if (i >= length) {
-                w = 5;
-                return i;
-            }
-            seg[i] &= K::mask[5];
-            i += q * kGap[5] + K::gapExtra[5];
-            [[fallthrough]];
-        case 6:
-            if (i >= length) {
-                w = 6;
-                return i;
-            }
-            seg[i] &= K::mask[6];
-            i += q * kGap[6] + K::gapExtra[6];
-            [[fallthrough]];
-        case 7:
-            if (i >= length) {
-                w = 7;
-                return i;
-            }
-            seg[i] &= K::mask[7];
-            i += q * kGap[7] + K::gapExtra[7];
-        }
-    }
-}
-
-// The same walk for a prime that hits seg a few times at most: no whole
-// cycles are tried, so each multiple costs a check, an and and an add.
-template <int C>
-SIEVE_INLINE std::size_t crossSteps(std::uint8_t *seg, std::size_t length, std::size_t q,
-                                    std::size_t i, unsigned &w)
-{
-    using K = WheelClass<C>;
-    switch (w) {
-    default:
-        for (;;) {
             if (i >= length) {
                 w = 0;
                 return i;
@@ -367,8 +296,7 @@ private:
         List &list = m_lists[C * 8 + W];
         for (const WheelPrime &s : list) {
             unsigned w = W;
-            const std::size_t i = Cycles ? crossCycles<C>(seg, length, s.q, s.index, w)
-                                         : crossSteps<C>(seg, length, s.q, s.index, w);
+            const std::size_t i = crossWheel<C, Cycles>(seg, length, s.q, s.index, w);
             m_next[C * 8 + w].push({std::uint32_t(i - length), s.q});
         }
         list.clear();

@@ -47,7 +47,8 @@ struct SieveGrid
 SieveGrid sieveGrid(std::uint32_t n);
 
 // The number of primes ≤ n. threads = 0 uses every core. Throws Cancelled
-// when progress is cancelled; every thread checks after each segment.
+// when progress is cancelled; every thread checks after each block of
+// segments (a few milliseconds of work).
 std::uint64_t primePi(std::uint64_t n, unsigned threads = 0, const Progress &progress = {});
 
 // The number of primes in [lo, hi], by the same sieve as primePi; its time
