@@ -61,28 +61,28 @@ QString stepSentence(const numtheory::BezoutRow &row, const std::vector<numtheor
 {
     const QString i = QString::number(row.index);
     if (row.index == 0)
-        return QStringLiteral("Строка 0 — само число a = %1: a = a·1 + b·0.").arg(said(row.remainder));
+        return QStringLiteral("Строка 0: само число a = %1 = a·1 + b·0.").arg(said(row.remainder));
     if (row.index == 1)
-        return QStringLiteral("Строка 1 — само число b = %1: b = a·0 + b·1.").arg(said(row.remainder));
+        return QStringLiteral("Строка 1: само число b = %1 = a·0 + b·1.").arg(said(row.remainder));
     const bool known = before.size() == 2 && before[0].index + 2 == row.index;
     QString out;
     if (known) {
         const numtheory::BezoutRow &older = before[0], &prev = before[1];
-        out = QStringLiteral("Делим %1 на %2: частное %3, остаток %4. Из строк %5 и %6: "
+        out = QStringLiteral("делим %1 на %2 — частное %3, остаток %4; по строкам %5 и %6 "
                              "x = %7 − %3·%8 = %9, y = %10 − %3·%11 = %12.")
                   .arg(said(older.remainder), said(prev.remainder), said(row.quotient),
                        said(row.remainder), QString::number(older.index), QString::number(prev.index),
                        said(older.x), saidFactor(prev.x), said(row.x))
                   .arg(said(older.y), saidFactor(prev.y), said(row.y));
     } else {
-        out = QStringLiteral("Частное %1, остаток %2 = a·%3 + b·%4.")
+        out = QStringLiteral("частное %1, остаток %2 = a·%3 + b·%4.")
                   .arg(said(row.quotient), said(row.remainder), saidFactor(row.x), saidFactor(row.y));
     }
     if (row.remainder == 0)
         out += QStringLiteral(" Остаток 0: деление закончено, НОД — остаток строки %1.").arg(gcdRow);
     else if (row.index == gcdRow)
         out += QStringLiteral(" Это последний ненулевой остаток.");
-    return "Строка " + i + ". " + out;
+    return "Строка " + i + ": " + out;
 }
 
 frame::Job prepare(const BezoutInputs *inputs)
