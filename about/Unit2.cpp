@@ -8,8 +8,8 @@
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(new Ui::AboutBox)
 {
-    ui->setupUi(this);
     formlook::setUpWindow(this, true);
+    ui->setupUi(this);
 }
 
 void TAboutBox::setVisible(bool visible)

@@ -1,5 +1,6 @@
 // The about box as laid out, and shown and hidden through the main window's
 // menu command as a user does it.
+#include "faces.h"
 #include "program.h"
 
 #include <QAction>
@@ -79,7 +80,8 @@ void TestAboutBox::windowAsLaidOut()
     const QRect screen = m_about->screen()->availableGeometry();
     QVERIFY2((frame.center() - screen.center()).manhattanLength() <= 2,
              qPrintable(QString("centre %1,%2").arg(frame.center().x()).arg(frame.center().y())));
-    QCOMPARE(m_about->font().family(), QString("MS Sans Serif"));
+    QVERIFY2(kSansFaces.contains(drawnFace(m_about->font())),
+             qPrintable(drawnFace(m_about->font())));
     QCOMPARE(m_about->font().pixelSize(), 11);
     QCOMPARE(m_about->backgroundRole(), QPalette::Button);
 
@@ -140,6 +142,7 @@ void TestAboutBox::labels()
     QCOMPARE(l->pos(), place);
     QCOMPARE(l->font().bold(), bold);
     QCOMPARE(l->font().pixelSize(), 11);
+    QVERIFY2(kSansFaces.contains(drawnFace(l->font())), qPrintable(drawnFace(l->font())));
     if (!text.isEmpty())
         QCOMPARE(l->text(), text);
     if (wrapWidth > 0) {

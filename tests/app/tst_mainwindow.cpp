@@ -2,6 +2,7 @@
 // confirmation, the end of the program, and the handler of escaped faults.
 #include "application.h"
 #include "catalogue.h"
+#include "faces.h"
 #include "program.h"
 
 #include <QAbstractButton>
@@ -166,7 +167,7 @@ void TestMainWindow::windowAsLaidOut()
                             .arg(screen.height())));
 
     // The window's font and the 3-D face colour.
-    QCOMPARE(m_form->font().family(), QString("MS Sans Serif"));
+    QVERIFY2(kSansFaces.contains(drawnFace(m_form->font())), qPrintable(drawnFace(m_form->font())));
     QCOMPARE(m_form->font().pixelSize(), 11);
     QVERIFY(!m_form->font().bold());
     QCOMPARE(m_form->backgroundRole(), QPalette::Button);
@@ -177,12 +178,9 @@ void TestMainWindow::childrenAsLaidOut_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("place");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pixels");
-    QTest::newRow("Label2") << "Label2" << QPoint(208, 192) << "Электронная поддержка курса"
-                            << "Times New Roman" << 27;
-    QTest::newRow("Label3") << "Label3" << QPoint(160, 248) << "Дорвенал"
-                            << "Times New Roman" << 33;
+    QTest::newRow("Label2") << "Label2" << QPoint(208, 192) << "Электронная поддержка курса" << 27;
+    QTest::newRow("Label3") << "Label3" << QPoint(160, 248) << "Дорвенал" << 33;
 }
 
 void TestMainWindow::childrenAsLaidOut()
@@ -190,7 +188,6 @@ void TestMainWindow::childrenAsLaidOut()
     QFETCH(QString, name);
     QFETCH(QPoint, place);
     QFETCH(QString, text);
-    QFETCH(QString, family);
     QFETCH(int, pixels);
 
     auto *panel = m_form->findChild<QFrame *>("Panel1");
@@ -207,7 +204,7 @@ void TestMainWindow::childrenAsLaidOut()
     QCOMPARE(label->parentWidget(), panel);
     QCOMPARE(label->pos() - panel->contentsRect().topLeft(), place);
     QCOMPARE(label->text(), text);
-    QCOMPARE(label->font().family(), family);
+    QVERIFY2(kSerifFaces.contains(drawnFace(label->font())), qPrintable(drawnFace(label->font())));
     QCOMPARE(label->font().pixelSize(), pixels);
     QVERIFY(!label->font().bold());
     // Sized to its text, dark text on the panel.
