@@ -11,6 +11,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName("dorvenal");
     setApplicationVersion("3.0");
     setQuitOnLastWindowClosed(true);
+    // The menu entry's name (packaging/): a Wayland desktop finds the
+    // program's name and icon for its windows through it.
+    setDesktopFileName("org.dorvenal.Dorvenal");
     // The sizes a caption bar, a taskbar and a window switcher use, up to
     // one that covers 64 logical pixels on the most scaled screen; the
     // platform hands every size over when a window is created, so larger

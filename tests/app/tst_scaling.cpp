@@ -1,5 +1,7 @@
 // The windows on a scaled screen, at the scale QT_SCALE_FACTOR gives (CTest
-// runs this at 1, 1.5 and 2): the layout stays in logical pixels, so every
+// runs this at 1, 1.5 and 2), or at the screen's own scale where
+// DORVENAL_SCREEN_SCALE says which (the Wayland stage runs it on a compositor
+// whose output is scaled 2): the layout stays in logical pixels, so every
 // size and place is that of 100 %, while what is drawn has the scale's
 // resolution: the windows' pictures are their logical sizes times the scale,
 // the chooser appears where its logical place times the scale says, and the
@@ -81,9 +83,12 @@ private:
 
 void TestScaling::initTestCase()
 {
+    const char *variable = qEnvironmentVariableIsSet("DORVENAL_SCREEN_SCALE")
+                               ? "DORVENAL_SCREEN_SCALE"
+                               : "QT_SCALE_FACTOR";
     bool ok = false;
-    m_scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble(&ok);
-    QVERIFY2(ok && m_scale > 0, "QT_SCALE_FACTOR is not a number");
+    m_scale = qEnvironmentVariable(variable, "1").toDouble(&ok);
+    QVERIFY2(ok && m_scale > 0, qPrintable(QString("%1 is not a number").arg(variable)));
     qInfo("scale %g", m_scale);
     QCOMPARE(qApp->devicePixelRatio(), m_scale);
 }
