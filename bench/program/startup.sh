@@ -13,7 +13,9 @@
 # changed. PSS depends on what else runs that shares the libraries; RSS does
 # not. Then bench_launcher and bench_chooser run on the offscreen platform;
 # the time from a change to the started program's start is compared with
-# its goal (2 ms). SAMPLES=FILE keeps the raw start-up samples.
+# its goal (2 ms). SAMPLES=FILE keeps the raw start-up samples. INSTRUCTIONS=1
+# also counts each program's instructions to its first frame under callgrind
+# (valgrind), which the machine's load does not change.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 build=$(cd "${1:-build}" && pwd)
@@ -96,6 +98,33 @@ row "window mapped" 2 ms ""
 row "window drawn" 3 ms "1.10"
 row "RSS when shown" 4 kB "1.10"
 row "PSS when shown" 5 kB "1.10"
+
+# Instructions, which a busy machine does not change: each program once under
+# callgrind on the same display, ended by the watcher once its window has been
+# drawn and nothing more was drawn for two seconds (it then waits in its event
+# loop, which costs next to nothing).
+if [ -n "${INSTRUCTIONS:-}" ] && command -v valgrind >/dev/null; then
+    instructions() { # program: its own instructions (not those of what it starts)
+        local log pid
+        log=$(cd "$(dirname "$1")" && "$watch" -settle 2000 -timeout 180000 \
+            "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null || true)
+        pid=$(sed -n 's/^==\([0-9]*\)== Command:.*/\1/p' <<<"$log")
+        awk -v p="==$pid==" '$1 == p && /Collected/ { gsub(",", "", $4); print $4 }' <<<"$log"
+    }
+    echo
+    echo "Instructions until the window waits for input (callgrind, one start each)"
+    e=$(instructions "$empty")
+    p=$(instructions "$program")
+    printf '%-16s %12s' "" floor
+    [ -n "$before" ] && printf ' %12s %7s' before ratio
+    printf ' %12s %7s\n' dorvenal ratio
+    printf '%-16s %10s M' "instructions" "$(awk -v v="$e" 'BEGIN { printf "%.1f", v / 1e6 }')"
+    if [ -n "$before" ]; then
+        b=$(instructions "$before")
+        printf ' %10s M %7s' "$(awk -v v="$b" 'BEGIN { printf "%.1f", v / 1e6 }')" "$(ratio "$b" "$e")"
+    fi
+    printf ' %10s M %7s\n' "$(awk -v v="$p" 'BEGIN { printf "%.1f", v / 1e6 }')" "$(ratio "$p" "$e")"
+fi
 
 echo
 echo "Launch command (Google Benchmark)"
