@@ -73,6 +73,8 @@ QString methodText(const Factorization &f, const Factor &p)
                 .arg(frame::num(long(s->b1)));
         }
         return QStringLiteral("ECM");
+    case FactorMethod::QuadraticSieve:
+        return QStringLiteral("квадратичное решето");
     case FactorMethod::ProbablePrime:
         return QStringLiteral("остаток после деления, проверен тестом на простоту");
     case FactorMethod::Unsplit:

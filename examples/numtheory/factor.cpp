@@ -139,7 +139,11 @@ private:
         const double from = m_done, rhoEnd = from + (1.0 - from) * 0.1;
         if (splitByRho(part, {from, rhoEnd}))
             return;
-        if (splitByEcm(part, {rhoEnd, 1.0}))
+        const bool sieve = sieveTakes(m);
+        const double ecmEnd = sieve ? rhoEnd + (1.0 - rhoEnd) * 0.1 : 1.0;
+        if (splitByEcm(part, {rhoEnd, ecmEnd}, sieve ? shortEcmDigits(m) : m_options.ecmDigits))
+            return;
+        if (sieve && splitBySieve(part, {ecmEnd, 1.0}))
             return;
 
         m_factors.push_back(
@@ -195,14 +199,44 @@ private:
         return false;
     }
 
-    bool splitByEcm(const Part &part, Share share)
+    // The quadratic sieve takes parts of 30 digits up to the options' limit.
+    bool sieveTakes(const mpz_class &m) const
+    {
+        const std::size_t size = digits(m);
+        return size >= 30 && size <= std::min(m_options.sieveDigits, 110u);
+    }
+
+    // Before the sieve, ECM looks for factors as long as it is cheaper
+    // than the sieve would be.
+    unsigned shortEcmDigits(const mpz_class &m) const
+    {
+        return std::min(m_options.ecmDigits, digits(m) < 60 ? 15u : 20u);
+    }
+
+    bool splitBySieve(const Part &part, Share share)
+    {
+        SiqsOptions options;
+        options.threads = m_options.threads;
+        options.seed = m_options.seed;
+        SiqsStep step = quadraticSieve(part.value, options, m_progress.part(share.from, share.to));
+        const mpz_class divisor = step.divisor;
+        const int index = record(std::move(step));
+        report(share.to);
+        // gcd(x − y, n) and gcd(x + y, n): both parts come from the sieve.
+        m_pending.push_back(
+            {part.value / divisor, part.exponent, FactorMethod::QuadraticSieve, index});
+        m_pending.push_back({divisor, part.exponent, FactorMethod::QuadraticSieve, index});
+        return true;
+    }
+
+    bool splitByEcm(const Part &part, Share share, unsigned maxDigits)
     {
         // Levels up to the size of the smallest factor a part of this size
         // can have, with some room, and no higher than the options allow.
         std::vector<EcmLevel> levels;
         const std::size_t most = digits(part.value) / 2 + 5;
         for (const EcmLevel &level : ecmLevels())
-            if (level.digits <= m_options.ecmDigits && (level.digits <= most || levels.empty()))
+            if (level.digits <= maxDigits && (level.digits <= most || levels.empty()))
                 levels.push_back(level);
         double total = 0;
         for (const EcmLevel &level : levels)
