@@ -18,6 +18,8 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -31,12 +33,43 @@ namespace numtheory {
 
 namespace {
 
+#ifdef SIQS_TUNE
+namespace tune {
+std::atomic<long> candidates{0}, fulls{0}, partials{0};
+double get(const char *name, double fallback)
+{
+    const char *v = std::getenv(name);
+    return v ? std::atof(v) : fallback;
+}
+struct Print
+{
+    ~Print()
+    {
+        fprintf(stderr, "candidates %ld fulls %ld partials %ld\n", candidates.load(), fulls.load(),
+                partials.load());
+    }
+} print;
+} // namespace tune
+#define TUNE(name, value) tune::get(name, value)
+#else
+#define TUNE(name, value) (value)
+#endif
+
 // A block of the sieve fits the first-level data cache; bucket entries hold
 // a position in the block (15 bits) and an index into the factor base (17).
-constexpr unsigned kBlockBits = 15;
+#ifndef SIQS_BLOCK_BITS
+#define SIQS_BLOCK_BITS 15
+#endif
+constexpr unsigned kBlockBits = SIQS_BLOCK_BITS;
 constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
 constexpr std::uint32_t kBlockMask = kBlockSize - 1;
 constexpr std::uint32_t kMaxPrimes = 1u << (32 - kBlockBits);
+
+// Primes from this size on are sieved through buckets, in chunks; a
+// chunk's primes hit one block at most kChunkHits times in all.
+constexpr std::uint32_t kBucketPrimes = kBlockSize;
+constexpr std::size_t kChunk = 256;
+constexpr std::uint32_t kChunkHits = 2 * kChunk * (kBlockSize / kBucketPrimes + 1);
 
 // Relations beyond the number of columns, so that the elimination leaves
 // several dependencies to try.
@@ -123,9 +156,9 @@ struct Parameters
 
 constexpr Parameters kTable[] = {
     {8, 40, 0.25, 10},      {15, 70, 0.5, 20},    {20, 110, 0.5, 30},    {25, 170, 1, 30},
-    {30, 250, 1, 40},       {35, 380, 1, 40},     {40, 600, 2, 50},      {45, 950, 2, 50},
-    {50, 1500, 3, 60},      {55, 2300, 4, 70},    {60, 3600, 6, 80},     {65, 5800, 8, 90},
-    {70, 9000, 10, 100},    {75, 14000, 12, 110}, {80, 22000, 14, 120},  {85, 34000, 16, 120},
+    {30, 250, 1, 40},       {35, 380, 1, 40},     {40, 600, 2, 50},      {45, 1000, 3, 50},
+    {50, 1600, 4, 60},      {55, 2800, 4, 70},    {60, 4500, 5, 80},     {65, 6500, 7, 90},
+    {70, 9500, 10, 100},    {75, 14000, 12, 110}, {80, 22000, 14, 120},  {85, 34000, 16, 120},
     {90, 50000, 18, 130},   {95, 70000, 20, 130}, {100, 90000, 22, 140}, {105, 110000, 24, 140},
     {110, 130000, 26, 150},
 };
@@ -274,7 +307,25 @@ public:
         m_delta.assign(setup.s, std::vector<std::uint32_t>(size));
         m_b.resize(setup.s);
         m_sieve.resize(kBlockSize);
-        m_buckets.resize(setup.blocks);
+        // A bucket's expected fill is BS·Σ 2/p over the bucket primes.
+        double expected = 0;
+        for (std::size_t i = m_fb.firstLarge; i < size; ++i)
+            expected += 2.0 * kBlockSize / m_fb.prime[i];
+        m_bucketCapacity = std::uint32_t(expected * 1.25) + 2 * kChunkHits;
+        m_bucketStore.resize(std::size_t(m_bucketCapacity) * (setup.blocks + 1));
+        m_bucketSize.resize(setup.blocks + 1);
+        m_hitsAtLeast.resize(size);
+        for (std::size_t i = m_fb.firstLarge; i < size; ++i)
+            m_hitsAtLeast[i] = setup.interval / m_fb.prime[i];
+        // The bucket primes in runs of one logarithm: within a block's
+        // bucket the entries come in the order of the primes, so each run
+        // is a stretch of it, added with one constant.
+        for (std::size_t i = m_fb.firstLarge; i < size; ++i)
+            if (m_classes.empty() || m_classes.back().logp != m_fb.logp[i])
+                m_classes.push_back({i, i + 1, m_fb.logp[i]});
+            else
+                m_classes.back().to = i + 1;
+        m_classEnds.resize(m_classes.size() * setup.blocks);
         m_aIndex.resize(setup.s);
         m_hits.reserve(1024);
     }
@@ -454,18 +505,106 @@ private:
     }
 
     // The large primes' hits of the whole interval, sorted into blocks.
+    // Each bucket has room for what a chunk of primes can add at most
+    // before the chunk starts; it grows in the rare case that it has not.
     void fillBuckets()
     {
-        for (std::vector<std::uint32_t> &bucket : m_buckets)
-            bucket.clear();
-        const std::uint32_t interval = m_setup.interval;
-        const std::size_t size = m_fb.prime.size();
-        for (std::size_t i = m_fb.firstLarge; i < size; ++i) {
-            const std::uint32_t p = m_fb.prime[i];
-            const std::uint32_t tag = std::uint32_t(i) << kBlockBits;
-            for (std::uint32_t r : {std::uint32_t(m_root1[i]), std::uint32_t(m_root2[i])})
-                for (; r < interval; r += p)
-                    m_buckets[r >> kBlockBits].push_back(tag | (r & kBlockMask));
+        const std::uint32_t blocks = m_setup.blocks, interval = m_setup.interval;
+        std::fill(m_bucketSize.begin(), m_bucketSize.end(), 0);
+        for (std::size_t c = 0; c < m_classes.size(); ++c) {
+            const LogClass &lc = m_classes[c];
+            for (std::size_t chunk = lc.from; chunk < lc.to; chunk += kChunk) {
+                m_bucketSize[blocks] = 0; // the misses are not kept
+                for (std::uint32_t b = 0; b < blocks; ++b)
+                    if (m_bucketSize[b] + kChunkHits > m_bucketCapacity) {
+                        growBuckets();
+                        break;
+                    }
+                const std::size_t end = std::min(lc.to, chunk + kChunk);
+                std::uint32_t *store = m_bucketStore.data();
+                std::uint32_t *count = m_bucketSize.data();
+                const std::uint32_t capacity = m_bucketCapacity;
+                const std::uint32_t *primes = m_fb.prime.data();
+                const std::int32_t *root1 = m_root1.data(), *root2 = m_root2.data();
+                for (std::size_t i = chunk; i < end; ++i) {
+                    // Every root hits ⌊interval/p⌋ times and maybe once
+                    // more; that last entry goes to the spare bucket past
+                    // the end when it misses, which saves a branch.
+                    const std::uint32_t p = primes[i], times = m_hitsAtLeast[i];
+                    const std::uint32_t tag = std::uint32_t(i) << kBlockBits;
+                    for (std::uint32_t r : {std::uint32_t(root1[i]), std::uint32_t(root2[i])}) {
+                        for (std::uint32_t k = 0; k < times; ++k, r += p) {
+                            const std::uint32_t b = r >> kBlockBits;
+                            store[b * capacity + count[b]++] = tag | (r & kBlockMask);
+                        }
+                        const std::uint32_t b = r < interval ? r >> kBlockBits : blocks;
+                        store[b * capacity + count[b]++] = tag | (r & kBlockMask);
+                    }
+                }
+            }
+            std::copy_n(m_bucketSize.begin(), blocks,
+                        m_classEnds.begin() + std::ptrdiff_t(c * blocks));
+        }
+    }
+
+    // Adds the bucket's logarithms into the block, one class at a time.
+    void sieveBucket(std::uint8_t *sieve, std::uint32_t block) const
+    {
+        const std::uint32_t *entries = bucket(block);
+        std::uint32_t k = 0;
+        for (std::size_t c = 0; c < m_classes.size(); ++c) {
+            const std::uint8_t lp = m_classes[c].logp;
+            const std::uint32_t end = m_classEnds[c * m_setup.blocks + block];
+            for (; k < end; ++k)
+                sieve[entries[k] & kBlockMask] += lp;
+        }
+    }
+
+    void growBuckets()
+    {
+        const std::uint32_t old = m_bucketCapacity, capacity = 2 * old;
+        std::vector<std::uint32_t> store(std::size_t(capacity) * (m_setup.blocks + 1));
+        for (std::uint32_t b = 0; b <= m_setup.blocks; ++b)
+            std::copy_n(m_bucketStore.begin() + std::ptrdiff_t(b) * old, m_bucketSize[b],
+                        store.begin() + std::ptrdiff_t(b) * capacity);
+        m_bucketStore = std::move(store);
+        m_bucketCapacity = capacity;
+    }
+
+    const std::uint32_t *bucket(std::uint32_t block) const
+    {
+        return m_bucketStore.data() + std::size_t(block) * m_bucketCapacity;
+    }
+
+    // The primes below the bucket bound on one block: two roots each,
+    // carried from block to block in m_next1 and m_next2.
+    void sieveBlock(std::uint8_t *sieve, std::uint32_t length)
+    {
+        // Local pointers: the byte stores into the sieve could alias the
+        // members, which would be loaded again after each one.
+        const std::size_t from = m_fb.firstSieved, to = m_fb.firstLarge;
+        const std::uint32_t *primes = m_fb.prime.data();
+        const std::uint8_t *logp = m_logp.data();
+        std::uint32_t *next1 = m_next1.data(), *next2 = m_next2.data();
+        for (std::size_t i = from; i < to; ++i) {
+            const std::uint32_t p = primes[i];
+            const std::uint8_t lp = logp[i];
+            std::uint32_t a = next1[i], b = next2[i];
+            if (a > b)
+                std::swap(a, b);
+            while (b < length) {
+                sieve[a] += lp;
+                sieve[b] += lp;
+                a += p;
+                b += p;
+            }
+            if (a < length) {
+                sieve[a] += lp;
+                a += p;
+                std::swap(a, b);
+            }
+            next1[i] = a - length;
+            next2[i] = b - length;
         }
     }
 
@@ -483,28 +622,8 @@ private:
             const std::uint32_t length = std::min(kBlockSize, interval - block * kBlockSize);
             std::uint8_t *sieve = m_sieve.data();
             std::fill(sieve, sieve + kBlockSize, init);
-            for (std::size_t i = from; i < to; ++i) {
-                const std::uint32_t p = m_fb.prime[i];
-                const std::uint8_t lp = m_logp[i];
-                std::uint32_t a = m_next1[i], b = m_next2[i];
-                if (a > b)
-                    std::swap(a, b);
-                while (b < length) {
-                    sieve[a] += lp;
-                    sieve[b] += lp;
-                    a += p;
-                    b += p;
-                }
-                if (a < length) {
-                    sieve[a] += lp;
-                    a += p;
-                    std::swap(a, b);
-                }
-                m_next1[i] = a - length;
-                m_next2[i] = b - length;
-            }
-            for (std::uint32_t e : m_buckets[block])
-                sieve[e & kBlockMask] += m_logp[e >> kBlockBits];
+            sieveBlock(sieve, length);
+            sieveBucket(sieve, block);
             scanBlock(block, length);
         }
         const std::lock_guard lock(m_collector.mutex);
@@ -527,17 +646,22 @@ private:
             return;
         // The large primes that hit a candidate, from one pass over the bucket.
         m_hits.clear();
-        for (std::uint32_t e : m_buckets[block])
-            if (sieve[e & kBlockMask] & 0x80)
-                m_hits.push_back(e);
+        const std::uint32_t *entries = bucket(block);
+        for (std::uint32_t k = 0, end = m_bucketSize[block]; k < end; ++k)
+            if (sieve[entries[k] & kBlockMask] & 0x80)
+                m_hits.push_back(entries[k]);
         for (std::uint32_t j = 0; j < length; j += 8) {
             std::uint64_t word;
             std::memcpy(&word, sieve + j, 8);
             if (!(word & 0x8080808080808080ull))
                 continue;
             for (std::uint32_t b = 0; b < 8; ++b)
-                if (sieve[j + b] & 0x80)
+                if (sieve[j + b] & 0x80) {
+#ifdef SIQS_TUNE
+                    ++tune::candidates;
+#endif
                     divide(block, j + b);
+                }
         }
     }
 
@@ -590,8 +714,14 @@ private:
             }
         if (m_q == 1) {
             m_found.push_back({m_y, m_columns, 1});
+#ifdef SIQS_TUNE
+            ++tune::fulls;
+#endif
         } else if (mpz_cmp_ui(m_q.get_mpz_t(), m_setup.largeBound) < 0) {
             m_found.push_back({m_y, m_columns, std::uint32_t(mpz_get_ui(m_q.get_mpz_t()))});
+#ifdef SIQS_TUNE
+            ++tune::partials;
+#endif
         }
     }
 
@@ -637,7 +767,17 @@ private:
     std::vector<std::uint32_t> m_next1, m_next2;
     std::vector<std::uint8_t> m_logp;
     std::vector<std::uint8_t> m_sieve;
-    std::vector<std::vector<std::uint32_t>> m_buckets;
+    std::vector<std::uint32_t> m_bucketStore; // block b at b·capacity
+    std::vector<std::uint32_t> m_bucketSize;  // blocks + 1: the last takes the misses
+    std::vector<std::uint32_t> m_hitsAtLeast; // ⌊interval/p⌋ for the bucket primes
+    std::uint32_t m_bucketCapacity = 0;
+    struct LogClass
+    {
+        std::size_t from, to;
+        std::uint8_t logp;
+    };
+    std::vector<LogClass> m_classes;
+    std::vector<std::uint32_t> m_classEnds; // per class and block: the bucket's fill after it
     std::vector<std::uint32_t> m_hits;
     mpz_class m_y, m_q;
     std::vector<std::uint32_t> m_columns;
@@ -653,7 +793,10 @@ std::uint32_t prepare(Setup &setup, const mpz_class &n)
     setup.k = chooseMultiplier(n, small);
     setup.kn = n * setup.k;
     const double digits = std::log10(setup.kn.get_d());
-    const Parameters par = parametersFor(digits);
+    Parameters par = parametersFor(digits);
+    par.primes = TUNE("SIQS_FB", par.primes);
+    par.blocks = TUNE("SIQS_BLOCKS", par.blocks);
+    par.largeMultiplier = TUNE("SIQS_LP", par.largeMultiplier);
 
     FactorBase &fb = setup.fb;
     const std::size_t wanted = std::min<std::size_t>(kMaxPrimes - 1, std::size_t(par.primes));
@@ -690,19 +833,23 @@ std::uint32_t prepare(Setup &setup, const mpz_class &n)
     const double lb = std::min(double(largest) * par.largeMultiplier, 2147483647.0);
     setup.largeBound = std::uint32_t(std::min(lb, double(largest) * double(largest)));
 
-    // Primes below ~30 hit too often to pay for sieving; their share of
+    // Primes below 100 hit too often to pay for sieving; their share of
     // the logarithm is made up by a lower threshold.
     fb.firstSieved = 1;
-    while (fb.firstSieved < size && fb.prime[fb.firstSieved] < 30)
+    while (fb.firstSieved < size && fb.prime[fb.firstSieved] < TUNE("SIQS_SKIP", 100))
         ++fb.firstSieved;
     fb.firstLarge = fb.firstSieved;
-    while (fb.firstLarge < size && fb.prime[fb.firstLarge] < kBlockSize)
+    while (fb.firstLarge < size && fb.prime[fb.firstLarge] < TUNE("SIQS_BUCKET", kBucketPrimes))
         ++fb.firstLarge;
 
     // |Q(x)| ≤ M·√(kn/2). A value whose sieved logarithms reach this, less
-    // the large prime and some slack, is divided out.
+    // the large prime and some slack, is divided out. The slack makes up
+    // for the primes not sieved and lets through values that are smooth
+    // but small only near the roots of Q; it grows with n, where the
+    // division costs less against the sieve.
     const double bits = std::log2(double(setup.m)) + 0.5 * std::log2(setup.kn.get_d()) - 0.5;
-    const double target = bits - std::log2(double(setup.largeBound)) - 2.0;
+    const double target =
+        bits - std::log2(double(setup.largeBound)) - TUNE("SIQS_SLACK", 2.0 + 0.22 * digits);
     const double scale = std::min(1.0, 110.0 / std::max(target, 1.0));
     setup.threshold = std::uint8_t(std::clamp(target * scale, 1.0, 127.0));
     fb.logp.resize(size);
@@ -740,12 +887,58 @@ std::uint32_t prepare(Setup &setup, const mpz_class &n)
     return 0;
 }
 
-// Elimination over GF(2). A row is the set of columns with an odd exponent
-// and the set of relations whose product it stands for.
+// Elimination over GF(2). A row holds the columns with an odd exponent and
+// the node of the merge history it stands for: a relation, or the sum of
+// two earlier nodes. The history is unfolded only for the dependencies.
 struct Row
 {
     std::vector<std::uint32_t> columns; // ascending
-    std::vector<std::uint32_t> relations;
+    std::uint32_t node = 0;
+};
+
+class History
+{
+public:
+    std::uint32_t leaf(std::uint32_t relation) { return add(relation, kLeaf); }
+    std::uint32_t sum(std::uint32_t a, std::uint32_t b) { return add(a, b); }
+
+    // The relations that occur an odd number of times in the sum of the
+    // given nodes. A node's parts are older than the node, so one pass from
+    // the newest node down passes every count on.
+    std::vector<std::uint32_t> unfold(const std::vector<std::uint32_t> &nodes,
+                                      std::size_t relations) const
+    {
+        std::vector<char> odd(m_nodes.size(), 0), used(relations, 0);
+        for (std::uint32_t v : nodes)
+            odd[v] ^= 1;
+        for (std::size_t v = m_nodes.size(); v-- > 0;) {
+            if (!odd[v])
+                continue;
+            const auto [a, b] = m_nodes[v];
+            if (b == kLeaf) {
+                used[a] ^= 1;
+            } else {
+                odd[a] ^= 1;
+                odd[b] ^= 1;
+            }
+        }
+        std::vector<std::uint32_t> out;
+        for (std::uint32_t r = 0; r < relations; ++r)
+            if (used[r])
+                out.push_back(r);
+        return out;
+    }
+
+private:
+    static constexpr std::uint32_t kLeaf = ~std::uint32_t(0);
+
+    std::uint32_t add(std::uint32_t a, std::uint32_t b)
+    {
+        m_nodes.emplace_back(a, b);
+        return std::uint32_t(m_nodes.size() - 1);
+    }
+
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_nodes;
 };
 
 std::vector<std::uint32_t> symmetricDifference(const std::vector<std::uint32_t> &a,
@@ -760,10 +953,11 @@ std::vector<std::uint32_t> symmetricDifference(const std::vector<std::uint32_t> 
 // Structured elimination: rows with a column of weight 1 are dropped, and a
 // column of small weight is removed by adding its lightest row to the
 // others. Both keep the dependencies of what is left.
-void reduce(std::vector<Row> &rows, std::size_t columns, const Progress &progress)
+void reduce(std::vector<Row> &rows, std::size_t columns, History &history, const Progress &progress)
 {
     std::vector<std::uint32_t> weight(columns);
-    for (std::size_t maxWeight = 1; maxWeight <= 6;) {
+    const std::size_t heaviest = std::size_t(TUNE("SIQS_MERGE", 16));
+    for (std::size_t maxWeight = 1; maxWeight <= heaviest;) {
         progress.check();
         std::fill(weight.begin(), weight.end(), 0);
         for (const Row &r : rows)
@@ -802,7 +996,7 @@ void reduce(std::vector<Row> &rows, std::size_t columns, const Progress &progres
                 if (r == pivot)
                     continue;
                 rows[r].columns = symmetricDifference(rows[r].columns, rows[pivot].columns);
-                rows[r].relations = symmetricDifference(rows[r].relations, rows[pivot].relations);
+                rows[r].node = history.sum(rows[r].node, rows[pivot].node);
             }
             dead[pivot] = 1;
             changed = true;
@@ -820,13 +1014,14 @@ void reduce(std::vector<Row> &rows, std::size_t columns, const Progress &progres
         else if (maxWeight == 1)
             maxWeight = 2;
     }
-    std::erase_if(rows, [](const Row &r) { return r.columns.empty() && r.relations.empty(); });
 }
 
 // Dense Gaussian elimination on what is left; returns the dependencies as
 // sets of relations.
-std::vector<std::vector<std::uint32_t>>
-dependencies(const std::vector<Row> &rows, std::size_t &columnsLeft, const Progress &progress)
+std::vector<std::vector<std::uint32_t>> dependencies(const std::vector<Row> &rows,
+                                                     const History &history, std::size_t relations,
+                                                     std::size_t &columnsLeft,
+                                                     const Progress &progress)
 {
     std::vector<std::uint32_t> renumber;
     {
@@ -883,12 +1078,13 @@ dependencies(const std::vector<Row> &rows, std::size_t &columnsLeft, const Progr
     std::vector<std::vector<std::uint32_t>> out;
     for (std::size_t r = rank; r < nr; ++r) {
         const std::uint64_t *row = &bits[r * words];
-        std::vector<std::uint32_t> set;
+        std::vector<std::uint32_t> nodes;
         for (std::size_t h = 0; h < nr; ++h) {
             const std::size_t b = nc + h;
             if (row[b / 64] >> (b % 64) & 1)
-                set = symmetricDifference(set, rows[h].relations);
+                nodes.push_back(rows[h].node);
         }
+        std::vector<std::uint32_t> set = history.unfold(nodes, relations);
         if (!set.empty())
             out.push_back(std::move(set));
     }
@@ -1001,6 +1197,7 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
             }
         };
         std::vector<Row> rows;
+        History history;
         rows.reserve(collector.count());
         std::vector<std::uint32_t> all;
         for (std::uint32_t id = 0; id < collector.count(); ++id) {
@@ -1016,15 +1213,16 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
                     row.columns.push_back(all[i]);
                 i = j;
             }
-            row.relations.push_back(id);
+            row.node = history.leaf(id);
             rows.push_back(std::move(row));
         }
         step.matrixRows = rows.size();
         step.matrixColumns = columns;
-        reduce(rows, columns, progress);
+        reduce(rows, columns, history, progress);
         step.reducedRows = rows.size();
         std::size_t left = 0;
-        const std::vector<std::vector<std::uint32_t>> deps = dependencies(rows, left, progress);
+        const std::vector<std::vector<std::uint32_t>> deps =
+            dependencies(rows, history, collector.count(), left, progress);
         step.reducedColumns = left;
         step.dependencies = deps.size();
 
