@@ -17,6 +17,11 @@ namespace numtheory {
 
 namespace {
 
+// Rho's budget on a part the quadratic sieve will take: enough for the
+// factors of up to 8 digits, a few milliseconds, where the sieve needs
+// tens of milliseconds from 30 digits on.
+constexpr std::uint64_t kSieveRho = 1u << 12;
+
 struct Part
 {
     mpz_class value;
@@ -137,9 +142,12 @@ private:
 
         // The rest of the work on this part shares what is left of the bar.
         const double from = m_done, rhoEnd = from + (1.0 - from) * 0.1;
-        if (splitByRho(part, {from, rhoEnd}))
-            return;
         const bool sieve = sieveTakes(m);
+        const std::uint64_t rho = sieve
+                                      ? std::min<std::uint64_t>(m_options.rhoIterations, kSieveRho)
+                                      : m_options.rhoIterations;
+        if (splitByRho(part, {from, rhoEnd}, rho))
+            return;
         const double ecmEnd = sieve ? rhoEnd + (1.0 - rhoEnd) * 0.1 : 1.0;
         if (splitByEcm(part, {rhoEnd, ecmEnd}, sieve ? shortEcmDigits(m) : m_options.ecmDigits))
             return;
@@ -175,15 +183,14 @@ private:
         return true;
     }
 
-    bool splitByRho(const Part &part, Share share)
+    bool splitByRho(const Part &part, Share share, std::uint64_t budget)
     {
-        std::uint64_t left = m_options.rhoIterations;
+        std::uint64_t left = budget;
         for (unsigned long c = 1 + (m_options.seed - 1) % 1000; left > 0; ++c) {
             if (c == part.value - 2)
                 continue;
-            RhoStep step = rhoBrent(
-                part.value, c, left, m_progress,
-                {share.at(1.0 - double(left) / double(m_options.rhoIterations)), share.to});
+            RhoStep step = rhoBrent(part.value, c, left, m_progress,
+                                    {share.at(1.0 - double(left) / double(budget)), share.to});
             left -= std::min(left, step.iterations);
             const bool closed = step.cycleClosed;
             const mpz_class divisor = step.divisor;
@@ -206,11 +213,15 @@ private:
         return size >= 30 && size <= std::min(m_options.sieveDigits, 110u);
     }
 
-    // Before the sieve, ECM looks for factors as long as it is cheaper
-    // than the sieve would be.
+    // Before the sieve, ECM looks for factors only where it costs a small
+    // part of the sieve's time: below 50 digits the sieve itself is about
+    // as quick as curves for a 15-digit factor (measured on 15 cores: 42
+    // digits, 40 ms sieving against 50 ms of ECM at 15 digits); the level
+    // for 20 digits takes seconds and waits for 75-digit parts.
     unsigned shortEcmDigits(const mpz_class &m) const
     {
-        return std::min(m_options.ecmDigits, digits(m) < 60 ? 15u : 20u);
+        const std::size_t size = digits(m);
+        return std::min(m_options.ecmDigits, size < 50 ? 0u : size < 75 ? 15u : 20u);
     }
 
     bool splitBySieve(const Part &part, Share share)

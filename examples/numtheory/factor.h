@@ -5,17 +5,18 @@
 // form and Lenstra's elliptic-curve method (Montgomery curves, Suyama's
 // parametrisation, a two-stage search), until every part passes the strong
 // probable-prime test or stays out of reach. A part of 30 digits or more
-// (up to FactorOptions::sieveDigits) gets only a short ECM run, for factors
-// up to 15–20 digits, and then the quadratic sieve (siqs.h), whose cost
-// depends on the size of the part alone. A part that stays out of reach is
-// reported as composite, never as prime.
+// (up to FactorOptions::sieveDigits) gets a short rho run, from 50 digits a
+// short ECM run (factors up to 15 digits; 20 from 75 digits), and then the
+// quadratic sieve (siqs.h), whose cost depends on the size of the part
+// alone. A part that stays out of reach is reported as composite, never as
+// prime.
 //
 // Cost: trial division is about the number of primes below the bound; rho
 // needs about √p steps for a prime factor p; ECM's cost grows with the size
 // of the factor, not of n: a 12-digit factor takes milliseconds, a 20-digit
-// one seconds on all cores; the sieve takes under a second for 50 digits and
-// about a minute for 70. The curves and the sieve run on all cores
-// (FactorOptions::threads).
+// one seconds on all cores; the sieve takes a fraction of a second up to 55
+// digits and some seconds for 70 on 15 cores. The curves and the sieve run
+// on all cores (FactorOptions::threads).
 #pragma once
 
 #include "numtheory/progress.h"

@@ -223,8 +223,9 @@ void TestFactor::methods_data()
                                              << "67280421310721" << FactorMethod::ProbablePrime;
     QTest::newRow("F6 by ECM without rho")
         << "18446744073709551617" << 0u << ecm << sieve << "274177" << FactorMethod::Ecm;
-    QTest::newRow("F7 by ECM") << "340282366920938463463374607431768211457" << rho << ecm << sieve
-                               << "59649589127497217" << FactorMethod::Ecm;
+    QTest::newRow("F7 by ECM without the sieve")
+        << "340282366920938463463374607431768211457" << rho << ecm << 0u << "59649589127497217"
+        << FactorMethod::Ecm;
     QTest::newRow("square by perfect power") << "1000000014000000049" << rho << ecm << sieve
                                              << "1000000007" << FactorMethod::PerfectPower;
     QTest::newRow("prime by the test") << "2305843009213693951" << rho << ecm << sieve
@@ -377,9 +378,12 @@ void TestFactor::unreachablePartStaysComposite()
 
 void TestFactor::traceDescribesTheWork()
 {
-    // 2^5 · 3 · F7: trial division finds 2 and 3, rho gives up, ECM splits F7.
+    // 2^5 · 3 · F7 without the sieve: trial division finds 2 and 3, rho
+    // gives up, ECM splits F7.
     const mpz_class f7("340282366920938463463374607431768211457");
-    const Factorization f = factorize(96 * f7, {}, twoThreads());
+    FactorOptions options = twoThreads();
+    options.sieveDigits = 0;
+    const Factorization f = factorize(96 * f7, {}, options);
     QCOMPARE(canonical(f), "2^5*3*59649589127497217*5704689200685129054721");
 
     const auto *trial = std::get_if<TrialDivisionStep>(&f.trace.front());
