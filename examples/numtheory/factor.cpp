@@ -17,10 +17,9 @@ namespace numtheory {
 
 namespace {
 
-// Rho's budget on a part the quadratic sieve will take: enough for the
-// factors of up to 8 digits, a few milliseconds, where the sieve needs
-// tens of milliseconds from 30 digits on.
-constexpr std::uint64_t kSieveRho = 1u << 12;
+// Rho's budget on a part the quadratic sieve will take: most factors of up
+// to 9 digits, about 10 ms at 40 digits, as long as the sieve would take.
+constexpr std::uint64_t kSieveRho = 1u << 15;
 
 struct Part
 {
