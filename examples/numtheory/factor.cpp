@@ -213,14 +213,13 @@ private:
     }
 
     // Before the sieve, ECM looks for factors only where it costs a small
-    // part of the sieve's time: below 50 digits the sieve itself is about
-    // as quick as curves for a 15-digit factor (measured on 15 cores: 42
-    // digits, 40 ms sieving against 50 ms of ECM at 15 digits); the level
-    // for 20 digits takes seconds and waits for 75-digit parts.
+    // part of the sieve's time. Its 15-digit level takes about 0.4 s of
+    // processor time whatever the part, the sieve 0.35 s at 50 digits and
+    // 3.5 s at 60; the 20-digit level takes seconds and waits for 75 digits.
     unsigned shortEcmDigits(const mpz_class &m) const
     {
         const std::size_t size = digits(m);
-        return std::min(m_options.ecmDigits, size < 50 ? 0u : size < 75 ? 15u : 20u);
+        return std::min(m_options.ecmDigits, size < 60 ? 0u : size < 75 ? 15u : 20u);
     }
 
     bool splitBySieve(const Part &part, Share share)

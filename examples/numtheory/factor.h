@@ -5,7 +5,7 @@
 // form and Lenstra's elliptic-curve method (Montgomery curves, Suyama's
 // parametrisation, a two-stage search), until every part passes the strong
 // probable-prime test or stays out of reach. A part of 30 digits or more
-// (up to FactorOptions::sieveDigits) gets a short rho run, from 50 digits a
+// (up to FactorOptions::sieveDigits) gets a short rho run, from 60 digits a
 // short ECM run (factors up to 15 digits; 20 from 75 digits), and then the
 // quadratic sieve (siqs.h), whose cost depends on the size of the part
 // alone. A part that stays out of reach is reported as composite, never as
