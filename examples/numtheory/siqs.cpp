@@ -5,9 +5,9 @@
 // a block), the division of the candidates, the relations and their large
 // primes, the elimination over GF(2) and the square roots.
 //
-// Words and limbs: every prime of the base and every large prime is below
-// 2^31, so they go to GMP's _ui functions as unsigned long even where that
-// type has 32 bits; 64-bit values reach GMP only through mpz_import.
+// Word sizes: every prime of the base, every large prime, the multiplier
+// and every x are below 2^31, so they go to GMP's _ui and _si functions as
+// (unsigned) long even where that type has 32 bits; no 64-bit value does.
 #include "numtheory/siqs.h"
 
 #include "numtheory/primality.h"
@@ -18,8 +18,6 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -33,34 +31,9 @@ namespace numtheory {
 
 namespace {
 
-#ifdef SIQS_TUNE
-namespace tune {
-std::atomic<long> candidates{0}, fulls{0}, partials{0};
-double get(const char *name, double fallback)
-{
-    const char *v = std::getenv(name);
-    return v ? std::atof(v) : fallback;
-}
-struct Print
-{
-    ~Print()
-    {
-        fprintf(stderr, "candidates %ld fulls %ld partials %ld\n", candidates.load(), fulls.load(),
-                partials.load());
-    }
-} print;
-} // namespace tune
-#define TUNE(name, value) tune::get(name, value)
-#else
-#define TUNE(name, value) (value)
-#endif
-
 // A block of the sieve fits the first-level data cache; bucket entries hold
 // a position in the block (15 bits) and an index into the factor base (17).
-#ifndef SIQS_BLOCK_BITS
-#define SIQS_BLOCK_BITS 15
-#endif
-constexpr unsigned kBlockBits = SIQS_BLOCK_BITS;
+constexpr unsigned kBlockBits = 15;
 constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
 constexpr std::uint32_t kBlockMask = kBlockSize - 1;
 constexpr std::uint32_t kMaxPrimes = 1u << (32 - kBlockBits);
@@ -70,6 +43,9 @@ constexpr std::uint32_t kMaxPrimes = 1u << (32 - kBlockBits);
 constexpr std::uint32_t kBucketPrimes = kBlockSize;
 constexpr std::size_t kChunk = 256;
 constexpr std::uint32_t kChunkHits = 2 * kChunk * (kBlockSize / kBucketPrimes + 1);
+
+// The primes below this are not sieved, only divided (small-prime variation).
+constexpr std::uint32_t kSmallestSieved = 100;
 
 // Relations beyond the number of columns, so that the elimination leaves
 // several dependencies to try.
@@ -225,12 +201,13 @@ struct FactorBase
     std::vector<std::uint32_t> prime;
     std::vector<std::uint32_t> root;       // √(kn) mod p
     std::vector<std::uint8_t> logp;        // scaled log2 p
-    std::vector<std::uint32_t> reciprocal; // ⌈2^32 / p⌉, for residues of offsets
+    std::vector<std::uint32_t> reciprocal; // ⌊2^32 / p⌋ + 1, for residues of offsets
     std::size_t firstSieved = 1;           // smaller primes are only divided
     std::size_t firstLarge = 0;            // this and larger primes go through buckets
 };
 
-// x mod p for x < 2^21 by a multiplication (p < 2^16).
+// x mod p for x < 2^21 and p < 2^31 by a multiplication: the quotient
+// estimate is off by at most one.
 inline std::uint32_t fastMod(std::uint32_t x, std::uint32_t p, std::uint32_t reciprocal)
 {
     const std::uint32_t q = std::uint32_t((std::uint64_t(x) * reciprocal) >> 32);
@@ -337,8 +314,7 @@ public:
                 m_collector.stop = true;
                 return;
             }
-            if (!chooseA())
-                continue;
+            chooseA();
             const std::uint32_t family = 1u << (m_setup.s - 1);
             for (std::uint32_t i = 0; i < family; ++i) {
                 if (m_collector.stop.load(std::memory_order_relaxed))
@@ -361,7 +337,7 @@ public:
 
 private:
     // A = q_1 ⋯ q_s close to the ideal, not used before by any thread.
-    bool chooseA()
+    void chooseA()
     {
         const unsigned s = m_setup.s;
         const std::size_t from = m_setup.poolFrom, to = m_setup.poolTo;
@@ -408,7 +384,7 @@ private:
                 ++m_collector.aValues;
             }
             setUpA();
-            return true;
+            return;
         }
         // Every A near the ideal is taken: only for tiny n with few primes.
         throw std::runtime_error("the quadratic sieve ran out of polynomials");
@@ -460,11 +436,7 @@ private:
         }
     }
 
-    void firstB()
-    {
-        m_bCurrent = m_bSum;
-        m_c = (m_bCurrent * m_bCurrent - m_setup.kn) / m_a;
-    }
+    void firstB() { m_bCurrent = m_bSum; }
 
     // Polynomial i of the family: the sign of B_v flips, v the lowest set
     // bit of i, and every root moves by ±2·B_v·A^(−1).
@@ -477,7 +449,6 @@ private:
             m_bCurrent -= 2 * m_b[v];
         else
             m_bCurrent += 2 * m_b[v];
-        m_c = (m_bCurrent * m_bCurrent - m_setup.kn) / m_a;
         // B − 2B_v moves a root by +δ, B + 2B_v by −δ.
         const std::vector<std::uint32_t> &delta = m_delta[v];
         const std::size_t from = m_fb.firstSieved, to = m_fb.prime.size();
@@ -656,12 +627,8 @@ private:
             if (!(word & 0x8080808080808080ull))
                 continue;
             for (std::uint32_t b = 0; b < 8; ++b)
-                if (sieve[j + b] & 0x80) {
-#ifdef SIQS_TUNE
-                    ++tune::candidates;
-#endif
+                if (sieve[j + b] & 0x80)
                     divide(block, j + b);
-                }
         }
     }
 
@@ -714,14 +681,8 @@ private:
             }
         if (m_q == 1) {
             m_found.push_back({m_y, m_columns, 1});
-#ifdef SIQS_TUNE
-            ++tune::fulls;
-#endif
         } else if (mpz_cmp_ui(m_q.get_mpz_t(), m_setup.largeBound) < 0) {
             m_found.push_back({m_y, m_columns, std::uint32_t(mpz_get_ui(m_q.get_mpz_t()))});
-#ifdef SIQS_TUNE
-            ++tune::partials;
-#endif
         }
     }
 
@@ -760,7 +721,7 @@ private:
     const Progress &m_progress;
 
     std::vector<std::size_t> m_aIndex;
-    mpz_class m_a, m_bSum, m_bCurrent, m_c;
+    mpz_class m_a, m_bSum, m_bCurrent;
     std::vector<mpz_class> m_b;
     std::vector<std::vector<std::uint32_t>> m_delta;
     std::vector<std::int32_t> m_root1, m_root2;
@@ -793,10 +754,7 @@ std::uint32_t prepare(Setup &setup, const mpz_class &n)
     setup.k = chooseMultiplier(n, small);
     setup.kn = n * setup.k;
     const double digits = std::log10(setup.kn.get_d());
-    Parameters par = parametersFor(digits);
-    par.primes = TUNE("SIQS_FB", par.primes);
-    par.blocks = TUNE("SIQS_BLOCKS", par.blocks);
-    par.largeMultiplier = TUNE("SIQS_LP", par.largeMultiplier);
+    const Parameters par = parametersFor(digits);
 
     FactorBase &fb = setup.fb;
     const std::size_t wanted = std::min<std::size_t>(kMaxPrimes - 1, std::size_t(par.primes));
@@ -836,10 +794,10 @@ std::uint32_t prepare(Setup &setup, const mpz_class &n)
     // Primes below 100 hit too often to pay for sieving; their share of
     // the logarithm is made up by a lower threshold.
     fb.firstSieved = 1;
-    while (fb.firstSieved < size && fb.prime[fb.firstSieved] < TUNE("SIQS_SKIP", 100))
+    while (fb.firstSieved < size && fb.prime[fb.firstSieved] < kSmallestSieved)
         ++fb.firstSieved;
     fb.firstLarge = fb.firstSieved;
-    while (fb.firstLarge < size && fb.prime[fb.firstLarge] < TUNE("SIQS_BUCKET", kBucketPrimes))
+    while (fb.firstLarge < size && fb.prime[fb.firstLarge] < kBucketPrimes)
         ++fb.firstLarge;
 
     // |Q(x)| ≤ M·√(kn/2). A value whose sieved logarithms reach this, less
@@ -848,8 +806,7 @@ std::uint32_t prepare(Setup &setup, const mpz_class &n)
     // but small only near the roots of Q; it grows with n, where the
     // division costs less against the sieve.
     const double bits = std::log2(double(setup.m)) + 0.5 * std::log2(setup.kn.get_d()) - 0.5;
-    const double target =
-        bits - std::log2(double(setup.largeBound)) - TUNE("SIQS_SLACK", 2.0 + 0.22 * digits);
+    const double target = bits - std::log2(double(setup.largeBound)) - (2.0 + 0.22 * digits);
     const double scale = std::min(1.0, 110.0 / std::max(target, 1.0));
     setup.threshold = std::uint8_t(std::clamp(target * scale, 1.0, 127.0));
     fb.logp.resize(size);
@@ -956,7 +913,7 @@ std::vector<std::uint32_t> symmetricDifference(const std::vector<std::uint32_t> 
 void reduce(std::vector<Row> &rows, std::size_t columns, History &history, const Progress &progress)
 {
     std::vector<std::uint32_t> weight(columns);
-    const std::size_t heaviest = std::size_t(TUNE("SIQS_MERGE", 16));
+    const std::size_t heaviest = 16;
     for (std::size_t maxWeight = 1; maxWeight <= heaviest;) {
         progress.check();
         std::fill(weight.begin(), weight.end(), 0);
@@ -1128,7 +1085,7 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
     }
     if (isProbablePrime(n))
         throw std::invalid_argument("the quadratic sieve needs a composite n");
-    if (mpz_sizeinbase(n.get_mpz_t(), 10) > 111)
+    if (n.get_str().size() > 110)
         throw std::invalid_argument("the quadratic sieve takes numbers of at most 110 digits");
 
     Setup setup;

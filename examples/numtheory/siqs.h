@@ -19,10 +19,12 @@
 // whose products are squares, x² ≡ y² (mod n), and gcd(x − y, n) splits n
 // with probability at least 1/2 each.
 //
-// Cost: sub-exponential, about exp(√(ln n · ln ln n)); a 40-digit n takes
-// a fraction of a second, 60 digits seconds, 70 digits about a minute on
-// all cores; the linear algebra is a small part below 80 digits. Memory is
-// a few megabytes per thread and the relations (tens of megabytes at most).
+// Cost: sub-exponential, about exp(√(ln n · ln ln n)); measured on one core
+// of a shared 15-core machine, 40 digits take 0.05 s, 50 digits 0.35 s, 60
+// digits 3 s and 70 digits 40 s, and the threads divide that (at 70 digits
+// 10 s on 15 cores of a loaded machine). The linear algebra takes a few
+// per cent. Memory: under a megabyte per thread up to 70 digits, and the
+// relations, some 10 MB at 70 digits.
 //
 // Failure: n < 4, a prime n or n out of the parameter table (above 110
 // digits) throw std::invalid_argument. A number with a prime factor below
