@@ -192,6 +192,7 @@ frame::Result run(const Request &request, const Progress &progress)
 {
     FactorOptions options;
     options.ecmDigits = request.ecmDigits;
+    options.sieveDigits = 0; // rho and ECM only, until the report shows the sieve's trace
     const Factorization f = factorize(request.n, progress, options);
 
     frame::Report report;
