@@ -909,76 +909,98 @@ std::vector<std::uint32_t> symmetricDifference(const std::vector<std::uint32_t> 
 
 // Structured elimination: rows with a column of weight 1 are dropped, and a
 // column of small weight is removed by adding its lightest row to the
-// others. Both keep the dependencies of what is left.
+// others. Both keep the dependencies of what is left. The column weights
+// follow every change; a column whose list of rows went out of date within
+// a pass (a row gained it) waits for the next pass.
 void reduce(std::vector<Row> &rows, std::size_t columns, History &history, const Progress &progress)
 {
-    std::vector<std::uint32_t> weight(columns);
-    const std::size_t heaviest = 16;
-    for (std::size_t maxWeight = 1; maxWeight <= heaviest;) {
+    constexpr std::uint32_t kHeaviest = 16;
+    std::vector<std::uint32_t> weight(columns, 0), start(columns + 1), holders;
+    std::vector<char> alive(rows.size(), 1);
+    for (const Row &r : rows)
+        for (std::uint32_t c : r.columns)
+            ++weight[c];
+    const auto kill = [&](std::size_t r) {
+        alive[r] = 0;
+        for (std::uint32_t c : rows[r].columns)
+            --weight[c];
+    };
+    for (std::uint32_t maxWeight = 2; maxWeight <= kHeaviest;) {
         progress.check();
-        std::fill(weight.begin(), weight.end(), 0);
-        for (const Row &r : rows)
-            for (std::uint32_t c : r.columns)
-                ++weight[c];
-        bool changed = false;
-        // Singletons.
-        const std::size_t before = rows.size();
-        std::erase_if(rows, [&](const Row &r) {
-            return std::any_of(r.columns.begin(), r.columns.end(),
-                               [&](std::uint32_t c) { return weight[c] == 1; });
-        });
-        if (rows.size() != before) {
-            changed = true;
-            continue;
+        for (bool removed = true; removed;) {
+            removed = false;
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                if (alive[r] && std::any_of(rows[r].columns.begin(), rows[r].columns.end(),
+                                            [&](std::uint32_t c) { return weight[c] == 1; })) {
+                    kill(r);
+                    removed = true;
+                }
         }
-        // Merges on columns of weight 2..maxWeight, one per row per pass.
-        std::vector<std::vector<std::uint32_t>> holders(columns);
-        for (std::uint32_t r = 0; r < rows.size(); ++r)
-            for (std::uint32_t c : rows[r].columns)
-                if (weight[c] >= 2 && weight[c] <= maxWeight)
-                    holders[c].push_back(r);
-        std::vector<char> touched(rows.size(), 0), dead(rows.size(), 0);
-        for (std::size_t c = 0; c < columns; ++c) {
-            const std::vector<std::uint32_t> &h = holders[c];
-            if (h.size() < 2)
+        // The rows of each light column, as one array cut by start[].
+        std::fill(start.begin(), start.end(), 0);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (alive[r])
+                for (std::uint32_t c : rows[r].columns)
+                    if (weight[c] >= 2 && weight[c] <= maxWeight)
+                        ++start[c + 1];
+        for (std::size_t c = 0; c < columns; ++c)
+            start[c + 1] += start[c];
+        holders.resize(start[columns]);
+        {
+            std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                if (alive[r])
+                    for (std::uint32_t c : rows[r].columns)
+                        if (weight[c] >= 2 && weight[c] <= maxWeight)
+                            holders[fill[c]++] = std::uint32_t(r);
+        }
+        std::size_t merged = 0;
+        for (std::uint32_t c = 0; c < columns; ++c) {
+            const std::uint32_t *h = holders.data() + start[c];
+            const std::size_t count = start[c + 1] - start[c];
+            if (count < 2 || weight[c] != count)
                 continue;
-            if (std::any_of(h.begin(), h.end(), [&](std::uint32_t r) { return touched[r]; }))
+            const bool current = std::all_of(h, h + count, [&](std::uint32_t r) {
+                return alive[r] &&
+                       std::binary_search(rows[r].columns.begin(), rows[r].columns.end(), c);
+            });
+            if (!current)
                 continue;
             std::uint32_t pivot = h[0];
-            for (std::uint32_t r : h)
-                if (rows[r].columns.size() < rows[pivot].columns.size())
-                    pivot = r;
-            for (std::uint32_t r : h) {
-                touched[r] = 1;
-                if (r == pivot)
+            for (const std::uint32_t *r = h; r != h + count; ++r)
+                if (rows[*r].columns.size() < rows[pivot].columns.size())
+                    pivot = *r;
+            for (const std::uint32_t *r = h; r != h + count; ++r) {
+                if (*r == pivot)
                     continue;
-                rows[r].columns = symmetricDifference(rows[r].columns, rows[pivot].columns);
-                rows[r].node = history.sum(rows[r].node, rows[pivot].node);
+                Row &row = rows[*r];
+                for (std::uint32_t k : row.columns)
+                    --weight[k];
+                row.columns = symmetricDifference(row.columns, rows[pivot].columns);
+                for (std::uint32_t k : row.columns)
+                    ++weight[k];
+                row.node = history.sum(row.node, rows[pivot].node);
             }
-            dead[pivot] = 1;
-            changed = true;
+            kill(pivot);
+            ++merged;
         }
-        std::size_t kept = 0;
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            if (!dead[r]) {
-                if (kept != r)
-                    rows[kept] = std::move(rows[r]);
-                ++kept;
-            }
-        rows.resize(kept);
-        if (!changed)
+        if (merged == 0)
             ++maxWeight;
-        else if (maxWeight == 1)
-            maxWeight = 2;
     }
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (alive[r]) {
+            if (kept != r)
+                rows[kept] = std::move(rows[r]);
+            ++kept;
+        }
+    rows.resize(kept);
 }
 
 // Dense Gaussian elimination on what is left; returns the dependencies as
-// sets of relations.
-std::vector<std::vector<std::uint32_t>> dependencies(const std::vector<Row> &rows,
-                                                     const History &history, std::size_t relations,
-                                                     std::size_t &columnsLeft,
-                                                     const Progress &progress)
+// sets of rows (their history nodes), unfolded into relations when tried.
+std::vector<std::vector<std::uint32_t>>
+dependencies(const std::vector<Row> &rows, std::size_t &columnsLeft, const Progress &progress)
 {
     std::vector<std::uint32_t> renumber;
     {
@@ -1041,9 +1063,8 @@ std::vector<std::vector<std::uint32_t>> dependencies(const std::vector<Row> &row
             if (row[b / 64] >> (b % 64) & 1)
                 nodes.push_back(rows[h].node);
         }
-        std::vector<std::uint32_t> set = history.unfold(nodes, relations);
-        if (!set.empty())
-            out.push_back(std::move(set));
+        if (!nodes.empty())
+            out.push_back(std::move(nodes));
     }
     return out;
 }
@@ -1178,8 +1199,7 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
         reduce(rows, columns, history, progress);
         step.reducedRows = rows.size();
         std::size_t left = 0;
-        const std::vector<std::vector<std::uint32_t>> deps =
-            dependencies(rows, history, collector.count(), left, progress);
+        const std::vector<std::vector<std::uint32_t>> deps = dependencies(rows, left, progress);
         step.reducedColumns = left;
         step.dependencies = deps.size();
 
@@ -1190,7 +1210,7 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
             std::fill(exponent.begin(), exponent.end(), 0);
             mpz_class x = 1, y = 1;
             std::size_t size = 0;
-            for (std::uint32_t id : deps[d]) {
+            for (std::uint32_t id : history.unfold(deps[d], collector.count())) {
                 const auto use = [&](const Relation &r) {
                     x = x * r.y % n;
                     for (std::uint32_t c : r.columns)
