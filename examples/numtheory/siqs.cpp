@@ -1124,7 +1124,10 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
     step.sieveInterval = setup.m;
     step.primesPerA = setup.s;
 
-    const unsigned threads = threadsToUse(options.threads);
+    // Small n are done before many threads would have started: one thread
+    // per 120 primes of the base at most.
+    const unsigned threads = std::min<unsigned>(
+        threadsToUse(options.threads), unsigned(std::max<std::size_t>(1, fb.prime.size() / 120)));
     const std::size_t columns = fb.prime.size() + 1;
     Collector collector;
     collector.needed = columns + kExtraRelations;
