@@ -1,9 +1,10 @@
 // Our π(n) against the primesieve library's count, on one thread and on all
-// cores, wall-clock time. Run both sides interleaved so that the noise of a
-// shared machine hits them alike, and compare the medians of one run:
-//   build/bench/bench_sieve --benchmark_repetitions=5
-//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
-// (one command line).
+// cores, wall-clock time. Both sides run interleaved in one process, so that
+// the noise of a shared machine hits them alike: by default five repetitions
+// of each row in random order, reported as mean, median and spread; compare
+// the medians of one run. Flags given on the command line override these,
+// e.g. build/bench/bench_sieve --benchmark_repetitions=9. On a busy machine,
+// pin it: taskset -c 2-9 build/bench/bench_sieve.
 #include "numtheory/sieve.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -57,4 +59,18 @@ void cases(benchmark::internal::Benchmark *b)
 BENCHMARK(ours)->Apply(cases);
 BENCHMARK(reference)->Apply(cases);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    std::vector<char *> args(argv, argv + argc);
+    args.insert(args.begin() + 1, {interleave, repetitions, aggregates});
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -27,7 +27,7 @@ else()
     # The windows are laid out for Times New Roman and MS Sans Serif and take
     # Liberation Serif and Sans in their place when these are installed; the
     # hicolor theme is where the icon goes.
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, qt6-translations-l10n")
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme")
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -1,11 +1,13 @@
 #include "fractionwindow.h"
 
+#include "fractioninputs.h"
 #include "numtheory/fraction.h"
 #include "parse.h"
-#include "random.h"
 #include "report.h"
-#include "ui_fractionwindow.h"
 
+#include <QLineEdit>
+
+using frame::bracketed;
 using frame::num;
 using frame::shortNum;
 using frame::sup;
@@ -32,25 +34,6 @@ constexpr std::size_t kShownDigits = 600;     // shown whole up to this length
 
 const char *const kOpSigns[] = {"+", "−", "·", ":"};
 
-QString fraction(const mpq_class &q)
-{
-    if (q.get_den() == 1)
-        return num(q.get_num());
-    return num(q.get_num()) + "/" + num(q.get_den());
-}
-
-QString bracketed(const mpq_class &q)
-{
-    return q < 0 ? "(" + fraction(q) + ")" : fraction(q);
-}
-
-QString shortFraction(const mpq_class &q)
-{
-    if (q.get_den() == 1)
-        return shortNum(q.get_num());
-    return shortNum(q.get_num()) + "/" + shortNum(q.get_den());
-}
-
 QString mixed(const numtheory::FractionSteps &s)
 {
     const QString sign = s.value < 0 ? QString(QChar(0x2212)) : QString();
@@ -60,7 +43,7 @@ QString mixed(const numtheory::FractionSteps &s)
 QString cut(const std::string &digits, std::size_t keep, bool *cutOff)
 {
     *cutOff = digits.size() > keep;
-    return frame::breakable(QString::fromStdString(digits.substr(0, keep))) +
+    return QString::fromStdString(digits.substr(0, keep)) +
            (*cutOff ? QString(QChar(0x2026)) : QString());
 }
 
@@ -129,57 +112,24 @@ void decimalPart(frame::Report &report, const mpq_class &value,
     report.paragraph(why);
 }
 
-} // namespace
-
-FractionWindow::FractionWindow(QWidget *parent)
-    : frame::ExampleWindow("Арифметические действия с дробями", kExplanation, parent),
-      ui(new Ui::FractionInputs)
+frame::Job prepare(const FractionInputs *inputs)
 {
-    setInputsForm(ui);
-    setPrepare([this] { return prepare(); });
-    setRandomFill([this] {
-        auto randomFraction = [] {
-            const long den = frame::randomBetween(2, 40);
-            long numerator = frame::randomBetween(1, 3 * den);
-            if (frame::randomBetween(0, 4) == 0)
-                numerator = -numerator;
-            mpq_class q(numerator, den);
-            q.canonicalize();
-            return QString::fromStdString(q.get_str());
-        };
-        ui->xEdit->setText(randomFraction());
-        ui->yEdit->setText(randomFraction());
-        ui->opCombo->setCurrentIndex(int(frame::randomBetween(0, 3)));
-    });
-}
-
-FractionWindow::~FractionWindow()
-{
-    delete ui;
-}
-
-frame::Job FractionWindow::prepare()
-{
-    const mpq_class x = frame::readFraction(ui->xEdit, "x");
-    const mpq_class y = frame::readFraction(ui->yEdit, "y");
-    const QString why = QStringLiteral("для более длинных чисел расчёт шёл бы слишком долго.");
-    for (const auto &[q, name, edit] :
-         {std::tuple{&x, "x", ui->xEdit}, std::tuple{&y, "y", ui->yEdit}}) {
-        frame::requireDigitsAtMost(q->get_num(), kDigitLimit, name, why, edit);
-        frame::requireDigitsAtMost(q->get_den(), kDigitLimit, name, why, edit);
-    }
-    const auto op = FractionOp(ui->opCombo->currentIndex());
-    if (op == FractionOp::Divide && y == 0)
+    const QString why = QStringLiteral("Для более длинных чисел расчёт шёл бы слишком долго.");
+    const frame::FractionText xText = frame::checkFraction(inputs->xEdit(), "x", kDigitLimit, why);
+    const frame::FractionText yText = frame::checkFraction(inputs->yEdit(), "y", kDigitLimit, why);
+    const FractionOp op = inputs->operation();
+    if (op == FractionOp::Divide && yText.whole.digits == "0" && yText.numerator.digits == "0")
         throw frame::InputError(QStringLiteral("Поле «y»: делить на нуль нельзя — у нуля нет "
                                                "обратной дроби. Введите дробь, отличную от нуля."),
-                                ui->yEdit);
-    return [x, y, op](const numtheory::Progress &progress) {
+                                inputs->yEdit());
+    return [xText, yText, op](const numtheory::Progress &progress) {
+        const mpq_class x = xText.value(), y = yText.value();
         const numtheory::FractionSteps s = numtheory::fractionOperation(x, y, op, progress);
         const QString sign = kOpSigns[int(op)];
         frame::Report report;
-        QString answer = shortFraction(x) + " " + sign + " " +
-                         (y < 0 ? "(" + shortFraction(y) + ")" : shortFraction(y)) + " = " +
-                         fraction(s.value);
+        QString answer = frame::shortNum(x) + " " + sign + " " +
+                         (y < 0 ? "(" + frame::shortNum(y) + ")" : frame::shortNum(y)) + " = " +
+                         num(s.value);
         if (s.improper())
             answer += " = " + mixed(s);
         const numtheory::DecimalExpansion decimal =
@@ -194,8 +144,8 @@ frame::Job FractionWindow::prepare()
         const mpz_class &a = s.x.get_num(), &b = s.x.get_den(), &c = s.y.get_num(),
                         &d = s.y.get_den();
         if (x != s.x || y != s.y)
-            report.paragraph("Сначала дроби записаны несократимыми: <i>x</i> = " + fraction(s.x) +
-                             ", <i>y</i> = " + fraction(s.y) + ".");
+            report.paragraph("Сначала дроби записаны несократимыми: <i>x</i> = " + num(s.x) +
+                             ", <i>y</i> = " + num(s.y) + ".");
         switch (op) {
         case FractionOp::Add:
         case FractionOp::Subtract:
@@ -235,14 +185,26 @@ frame::Job FractionWindow::prepare()
         else
             report.paragraph("Сокращаем на НОД(" + num(s.rawNumerator) + ", " +
                              num(s.rawDenominator) + ") = " + num(s.reducingGcd) + ": " +
-                             fraction(s.value) + ".");
+                             num(s.value) + ".");
         if (s.improper())
             report.paragraph("Дробь неправильная: " + num(mpz_class(abs(s.value.get_num()))) +
                              " = " + num(s.value.get_den()) + "·" + num(s.whole) + " + " +
-                             num(s.restNumerator) + ", поэтому " + fraction(s.value) + " = " +
+                             num(s.restNumerator) + ", поэтому " + num(s.value) + " = " +
                              mixed(s) + ".");
         progress.check();
         decimalPart(report, s.value, decimal);
         return report.result();
     };
+}
+
+} // namespace
+
+frame::ExampleWindow *example1::makeWindow(QWidget *parent)
+{
+    auto *window = new frame::ExampleWindow("Арифметические действия с дробями", kExplanation, parent);
+    auto *inputs = new FractionInputs;
+    window->setInputs(inputs);
+    window->setPrepare([inputs] { return prepare(inputs); });
+    window->setRandomFill([inputs] { inputs->fillRandom(); });
+    return window;
 }

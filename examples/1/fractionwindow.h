@@ -4,20 +4,6 @@
 
 #include "examplewindow.h"
 
-namespace Ui {
-class FractionInputs;
+namespace example1 {
+frame::ExampleWindow *makeWindow(QWidget *parent = nullptr);
 }
-
-class FractionWindow : public frame::ExampleWindow
-{
-    Q_OBJECT
-
-public:
-    explicit FractionWindow(QWidget *parent = nullptr);
-    ~FractionWindow() override;
-
-private:
-    frame::Job prepare();
-
-    Ui::FractionInputs *ui;
-};

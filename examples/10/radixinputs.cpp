@@ -10,9 +10,9 @@ RadixInputs::RadixInputs(QWidget *parent) : QWidget(parent), ui(new Ui::RadixInp
 {
     ui->setupUi(this);
     connect(ui->swapButton, &QPushButton::clicked, this, [this] {
-        const int from = ui->fromSpin->value();
-        ui->fromSpin->setValue(ui->toSpin->value());
-        ui->toSpin->setValue(from);
+        const QString from = ui->fromEdit->text();
+        ui->fromEdit->setText(ui->toEdit->text());
+        ui->toEdit->setText(from);
     });
 }
 
@@ -25,13 +25,13 @@ QLineEdit *RadixInputs::numberEdit() const
 {
     return ui->numberEdit;
 }
-QSpinBox *RadixInputs::fromSpin() const
+QLineEdit *RadixInputs::fromEdit() const
 {
-    return ui->fromSpin;
+    return ui->fromEdit;
 }
-QSpinBox *RadixInputs::toSpin() const
+QLineEdit *RadixInputs::toEdit() const
 {
-    return ui->toSpin;
+    return ui->toEdit;
 }
 
 void RadixInputs::fillRandom()
@@ -48,7 +48,7 @@ void RadixInputs::fillRandom()
     text += ',';
     for (long i = frame::randomBetween(1, 3); i > 0; --i)
         text += digitChar(int(frame::randomBetween(0, from - 1)));
-    ui->fromSpin->setValue(from);
-    ui->toSpin->setValue(to);
+    ui->fromEdit->setText(QString::number(from));
+    ui->toEdit->setText(QString::number(to));
     ui->numberEdit->setText(text);
 }

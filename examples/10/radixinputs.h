@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class QLineEdit;
-class QSpinBox;
 
 namespace Ui {
 class RadixInputs;
@@ -20,8 +19,8 @@ public:
     ~RadixInputs() override;
 
     QLineEdit *numberEdit() const;
-    QSpinBox *fromSpin() const;
-    QSpinBox *toSpin() const;
+    QLineEdit *fromEdit() const;
+    QLineEdit *toEdit() const;
 
     // Fresh values: two bases and a short number with a fractional part.
     void fillRandom();

@@ -1,11 +1,11 @@
 #include "radixwindow.h"
 
 #include "numtheory/radix.h"
+#include "parse.h"
 #include "radixinputs.h"
 #include "report.h"
 
 #include <QLineEdit>
-#include <QSpinBox>
 
 #include <string>
 
@@ -36,11 +36,21 @@ QString allowedDigits(int base)
     return QStringLiteral("0–9 и A–%1").arg(QChar(radix::digitChar(base - 1)));
 }
 
-QString errorMessage(const radix::InputError &e, int base)
+bool isRadixDigit(QChar c)
+{
+    return c.isDigit() || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// position counts the characters of the text without its group separators;
+// the message counts them in the text as typed.
+QString errorMessage(const radix::InputError &e, int base, const frame::Ungrouped &typed)
 {
     using Kind = radix::InputError::Kind;
     const QString c = QString::fromStdString(e.character);
-    const QString where = QStringLiteral("в позиции %1").arg(e.position);
+    const std::size_t index = e.position >= 1 ? e.position - 1 : 0;
+    const qsizetype position =
+        index < typed.position.size() ? typed.position[index] + 1 : qsizetype(e.position);
+    const QString where = QStringLiteral("в позиции %1").arg(position);
     switch (e.kind) {
     case Kind::Empty:
         return QStringLiteral("Поле «Число»: в нём нет ни одной цифры. Введите цифры системы с "
@@ -71,23 +81,21 @@ QString errorMessage(const radix::InputError &e, int base)
     case Kind::MisplacedSign:
         return QStringLiteral("Поле «Число»: знак «%1» %2. Знак ставят только перед числом.")
             .arg(c, where);
-    case Kind::TooLong:
-        return QStringLiteral("Поле «Число»: больше 1 000 000 цифр (лишняя цифра %1). Перевод "
-                              "такого числа занял бы больше нескольких секунд.")
-            .arg(where);
+    case Kind::TooLong: {
+        const auto digits = std::count_if(typed.text.begin(), typed.text.end(), isRadixDigit);
+        return QStringLiteral("Поле «Число»: в нём %1, а допустимо не больше %2. Перевод "
+                              "более длинного числа занял бы больше нескольких секунд.")
+            .arg(frame::withCount(std::uint64_t(digits), "цифра", "цифры", "цифр"),
+                 frame::withCount(radix::kMaxInputDigits, "цифры", "цифр", "цифр"));
+    }
     }
     return {};
 }
 
 // A long string as its first and last characters around "…".
-QString shortText(const std::string &s, std::size_t keep = 80)
+QString shortText(const std::string &s, qsizetype keep)
 {
-    if (s.size() <= keep)
-        return QString::fromStdString(s);
-    const std::size_t part = keep / 2;
-    return QString::fromStdString(s.substr(0, part)) + QChar(0x2026) +
-           QString::fromStdString(s.substr(s.size() - part)) + " (" +
-           frame::withCount(s.size(), "знак", "знака", "знаков") + ")";
+    return frame::shortDigits(QString::fromStdString(s), keep, "знак", "знака", "знаков");
 }
 
 QString digitCell(char digit)
@@ -291,17 +299,22 @@ frame::Result run(const radix::Number &number, int from, int to,
 
 } // namespace
 
-frame::ExampleWindow *makeRadixWindow(QWidget *parent)
+frame::ExampleWindow *example10::makeWindow(QWidget *parent)
 {
     auto *window = new frame::ExampleWindow("Системы счисления", kExplanation, parent);
     auto *inputs = new RadixInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] {
-        const int from = inputs->fromSpin()->value();
-        const int to = inputs->toSpin()->value();
-        auto parsed = radix::parse(inputs->numberEdit()->text().toStdString(), from);
+        const auto from = int(frame::readUnsigned(inputs->fromEdit(), "Из системы с основанием p",
+                                                  2, 36, QStringLiteral("Цифр 0–9 и A–Z — 36.")));
+        const auto to = int(frame::readUnsigned(inputs->toEdit(), "в систему с основанием q", 2,
+                                                36, QStringLiteral("Цифр 0–9 и A–Z — 36.")));
+        QLineEdit *edit = inputs->numberEdit();
+        const frame::Ungrouped typed =
+            frame::ungroup(edit->text(), QStringLiteral("Число"), isRadixDigit, edit);
+        auto parsed = radix::parse(typed.text.toStdString(), from);
         if (const auto *error = std::get_if<radix::InputError>(&parsed))
-            throw frame::InputError(errorMessage(*error, from), inputs->numberEdit());
+            throw frame::InputError(errorMessage(*error, from, typed), edit);
         const radix::Number number = std::get<radix::Number>(std::move(parsed));
         return frame::Job([number, from, to](const numtheory::Progress &progress) {
             return run(number, from, to, progress);

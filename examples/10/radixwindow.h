@@ -5,4 +5,6 @@
 
 #include "examplewindow.h"
 
-frame::ExampleWindow *makeRadixWindow(QWidget *parent = nullptr);
+namespace example10 {
+frame::ExampleWindow *makeWindow(QWidget *parent = nullptr);
+}

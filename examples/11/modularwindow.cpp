@@ -1,11 +1,10 @@
 #include "modularwindow.h"
 
+#include "modularinputs.h"
 #include "numtheory/crt.h"
 #include "numtheory/modular.h"
 #include "parse.h"
-#include "random.h"
 #include "report.h"
-#include "ui_modularwindow.h"
 
 #include <QLineEdit>
 
@@ -35,12 +34,6 @@ const char *const kExplanation =
 constexpr std::size_t kDigitLimit = 10000;
 constexpr std::size_t kSystemDigitLimit = 2000;
 constexpr int kTableLimit = 20;
-constexpr int kSystemRows = 5;
-
-QString bracket(const mpz_class &v)
-{
-    return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v);
-}
 
 QString modM(const QString &m)
 {
@@ -129,8 +122,8 @@ void inversePart(frame::Report &report, const mpz_class &a, const mpz_class &m,
     }
     const numtheory::Bezout &e = inverse.euclid;
     report.paragraph("Расширенный алгоритм Евклида для " + shortNum(r) + " и " + shortNum(m) +
-                     " даёт " + shortNum(r) + "·" + bracket(e.x) + " + " + shortNum(m) + "·" +
-                     bracket(e.y) + " = 1, поэтому " + shortNum(r) + "·" + bracket(e.x) + " ≡ 1" +
+                     " даёт " + shortNum(r) + "·" + frame::bracketed(e.x) + " + " + shortNum(m) + "·" +
+                     frame::bracketed(e.y) + " = 1, поэтому " + shortNum(r) + "·" + frame::bracketed(e.x) + " ≡ 1" +
                      modM(shortNum(m)) + " и <i>a</i>" + sup("−1") + " ≡ " + num(inverse.inverse) +
                      modM(shortNum(m)) + ".");
     frame::TraceTable table({"i", "q" + sub("i"), "r" + sub("i"), "x" + sub("i")});
@@ -172,63 +165,20 @@ QString totientPart(frame::Report &report, const mpz_class &m, const numtheory::
     return num(t.value);
 }
 
-} // namespace
-
-ModularWindow::ModularWindow(QWidget *parent)
-    : frame::ExampleWindow("Модулярная арифметика", kExplanation, parent), ui(new Ui::ModularInputs)
+frame::Job prepareOperations(const ModularInputs *inputs)
 {
-    setInputsForm(ui);
-    setPrepare([this] { return prepare(); });
-    setRandomFill([this] {
-        if (ui->modeTabs->currentIndex() == 0) {
-            const long m = frame::randomBetween(2, 60);
-            ui->mEdit->setText(QString::number(m));
-            ui->aEdit->setText(QString::number(frame::randomBetween(-m, 2 * m)));
-            ui->bEdit->setText(QString::number(frame::randomBetween(0, 2 * m)));
-            ui->kEdit->setText(QString::number(frame::randomBetween(2, 200)));
-            return;
-        }
-        // A system that is solvable about half the time: moduli with common factors.
-        const int rows = int(frame::randomBetween(2, 4));
-        for (int i = 0; i < kSystemRows; ++i) {
-            auto *a = findChild<QLineEdit *>(QString("crtA%1").arg(i));
-            auto *m = findChild<QLineEdit *>(QString("crtM%1").arg(i));
-            if (i >= rows) {
-                a->clear();
-                m->clear();
-                continue;
-            }
-            const long mod = frame::randomBetween(2, 30);
-            m->setText(QString::number(mod));
-            a->setText(QString::number(frame::randomBetween(0, mod - 1)));
-        }
-    });
-}
-
-ModularWindow::~ModularWindow()
-{
-    delete ui;
-}
-
-frame::Job ModularWindow::prepare()
-{
-    return ui->modeTabs->currentIndex() == 0 ? prepareOperations() : prepareSystem();
-}
-
-frame::Job ModularWindow::prepareOperations()
-{
-    const mpz_class m = frame::readInteger(ui->mEdit, "m");
-    const mpz_class a = frame::readInteger(ui->aEdit, "a");
-    const mpz_class b = frame::readInteger(ui->bEdit, "b");
-    const mpz_class k = frame::readInteger(ui->kEdit, "k");
-    frame::requireAtLeast(m, 2, "m", ui->mEdit);
-    const QString why =
-        QStringLiteral("для более длинных чисел возведение в степень шло бы слишком долго.");
-    frame::requireDigitsAtMost(m, kDigitLimit, "m", why, ui->mEdit);
-    frame::requireDigitsAtMost(a, kDigitLimit, "a", why, ui->aEdit);
-    frame::requireDigitsAtMost(b, kDigitLimit, "b", why, ui->bEdit);
-    frame::requireDigitsAtMost(k, kDigitLimit, "k", why, ui->kEdit);
-    return [m, a, b, k](const numtheory::Progress &progress) {
+    frame::IntegerRange range;
+    range.digits = kDigitLimit;
+    range.why = QStringLiteral("Для более длинных чисел возведение в степень шло бы слишком долго.");
+    frame::IntegerRange modulus = range;
+    modulus.least = 2;
+    const frame::IntegerText mText = frame::checkInteger(inputs->mEdit(), "m", modulus);
+    const frame::IntegerText aText = frame::checkInteger(inputs->aEdit(), "a", range);
+    const frame::IntegerText bText = frame::checkInteger(inputs->bEdit(), "b", range);
+    const frame::IntegerText kText = frame::checkInteger(inputs->kEdit(), "k", range);
+    return [mText, aText, bText, kText](const numtheory::Progress &progress) {
+        const mpz_class m = mText.value(), a = aText.value(), b = bText.value(),
+                        k = kText.value();
         using numtheory::residue;
         const mpz_class ra = residue(a, m), rb = residue(b, m);
         const mpz_class sum = residue(mpz_class(ra + rb), m),
@@ -263,8 +213,7 @@ frame::Job ModularWindow::prepareOperations()
                          " = " + shortNum(mpz_class(ra + rb)) + " ≡ " + shortNum(sum) + ", " +
                          shortNum(ra) + "·" + shortNum(rb) + " = " + shortNum(mpz_class(ra * rb)) +
                          " ≡ " + shortNum(product) + modM(mm) + ".");
-        const QString bodyHtml = body.result().html, bodyPlain = body.result().plain;
-        report.raw(bodyHtml, bodyPlain);
+        report.append(body);
 
         if (m <= kTableLimit) {
             const int small = int(m.get_si());
@@ -280,27 +229,27 @@ frame::Job ModularWindow::prepareOperations()
     };
 }
 
-frame::Job ModularWindow::prepareSystem()
+frame::Job prepareSystem(const ModularInputs *inputs)
 {
     std::vector<numtheory::Congruence> system;
-    for (int i = 0; i < kSystemRows; ++i) {
-        auto *aEdit = findChild<QLineEdit *>(QString("crtA%1").arg(i));
-        auto *mEdit = findChild<QLineEdit *>(QString("crtM%1").arg(i));
+    frame::IntegerRange range;
+    range.digits = kSystemDigitLimit;
+    range.why = QStringLiteral("Таких длинных чисел в учебной системе не нужно.");
+    frame::IntegerRange modulus = range;
+    modulus.least = 1;
+    for (int i = 0; i < ModularInputs::kSystemRows; ++i) {
+        QLineEdit *aEdit = inputs->residueEdit(i), *mEdit = inputs->modulusEdit(i);
         if (aEdit->text().trimmed().isEmpty() && mEdit->text().trimmed().isEmpty())
             continue;
-        const QString aName = QString("остаток %1").arg(i + 1),
-                      mName = QString("модуль %1").arg(i + 1);
-        const mpz_class a = frame::readInteger(aEdit, aName);
-        const mpz_class m = frame::readInteger(mEdit, mName);
-        frame::requireAtLeast(m, 1, mName, mEdit);
-        const QString why = QStringLiteral("таких длинных модулей в учебной системе не нужно.");
-        frame::requireDigitsAtMost(a, kSystemDigitLimit, aName, why, aEdit);
-        frame::requireDigitsAtMost(m, kSystemDigitLimit, mName, why, mEdit);
+        const mpz_class a =
+            frame::readInteger(aEdit, QStringLiteral("остаток %1").arg(i + 1), range);
+        const mpz_class m =
+            frame::readInteger(mEdit, QStringLiteral("модуль %1").arg(i + 1), modulus);
         system.push_back({a, m});
     }
     if (system.empty())
         throw frame::InputError("Система пуста: заполните хотя бы одну строку — остаток и модуль.",
-                                findChild<QLineEdit *>("crtA0"));
+                                inputs->residueEdit(0));
     return [system](const numtheory::Progress &progress) {
         const numtheory::CrtSolution s = numtheory::solveCongruences(system, progress);
         frame::Report report;
@@ -347,7 +296,7 @@ frame::Job ModularWindow::prepareSystem()
             const mpz_class difference = bad.ai - bad.a;
             report.paragraph("НОД(" + shortNum(bad.m) + ", " + shortNum(bad.mi) +
                              ") = " + shortNum(bad.g) + " не делит " + shortNum(bad.ai) + " − " +
-                             bracket(bad.a) + " = " + shortNum(difference) + ". По модулю " +
+                             frame::bracketed(bad.a) + " = " + shortNum(difference) + ". По модулю " +
                              shortNum(bad.g) + " первое условие даёт остаток " +
                              shortNum(numtheory::residue(bad.a, bad.g)) + ", а второе — " +
                              shortNum(numtheory::residue(bad.ai, bad.g)) +
@@ -361,4 +310,18 @@ frame::Job ModularWindow::prepareSystem()
         }
         return report.result();
     };
+}
+
+} // namespace
+
+frame::ExampleWindow *example11::makeWindow(QWidget *parent)
+{
+    auto *window = new frame::ExampleWindow("Модулярная арифметика", kExplanation, parent);
+    auto *inputs = new ModularInputs;
+    window->setInputs(inputs);
+    window->setPrepare([inputs] {
+        return inputs->systemMode() ? prepareSystem(inputs) : prepareOperations(inputs);
+    });
+    window->setRandomFill([inputs] { inputs->fillRandom(); });
+    return window;
 }

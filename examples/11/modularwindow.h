@@ -5,22 +5,6 @@
 
 #include "examplewindow.h"
 
-namespace Ui {
-class ModularInputs;
+namespace example11 {
+frame::ExampleWindow *makeWindow(QWidget *parent = nullptr);
 }
-
-class ModularWindow : public frame::ExampleWindow
-{
-    Q_OBJECT
-
-public:
-    explicit ModularWindow(QWidget *parent = nullptr);
-    ~ModularWindow() override;
-
-private:
-    frame::Job prepare();
-    frame::Job prepareOperations();
-    frame::Job prepareSystem();
-
-    Ui::ModularInputs *ui;
-};

@@ -4,7 +4,6 @@
 #include "random.h"
 
 #include <QLineEdit>
-#include <QSpinBox>
 
 FermatInputs::FermatInputs(QWidget *parent) : QWidget(parent), ui(new Ui::FermatInputs)
 {
@@ -20,13 +19,13 @@ QLineEdit *FermatInputs::numberEdit() const
 {
     return ui->numberEdit;
 }
-QSpinBox *FermatInputs::limitSpin() const
+QLineEdit *FermatInputs::limitEdit() const
 {
-    return ui->limitSpin;
+    return ui->limitEdit;
 }
-QSpinBox *FermatInputs::rowsSpin() const
+QLineEdit *FermatInputs::rowsEdit() const
 {
-    return ui->rowsSpin;
+    return ui->rowsEdit;
 }
 
 void FermatInputs::fillRandom()

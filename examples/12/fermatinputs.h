@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class QLineEdit;
-class QSpinBox;
 
 namespace Ui {
 class FermatInputs;
@@ -20,8 +19,8 @@ public:
     ~FermatInputs() override;
 
     QLineEdit *numberEdit() const;
-    QSpinBox *limitSpin() const;
-    QSpinBox *rowsSpin() const;
+    QLineEdit *limitEdit() const;
+    QLineEdit *rowsEdit() const;
 
     // A fresh n: a small power of 2 times two random primes of 6 to 12
     // digits, mostly close to each other, sometimes far apart.

@@ -5,8 +5,6 @@
 #include "parse.h"
 #include "report.h"
 
-#include <QLineEdit>
-#include <QSpinBox>
 
 using namespace numtheory;
 
@@ -48,9 +46,7 @@ QString answer(const FermatFactorization &f)
     if (f.twos > 0)
         parts << frame::power("2", f.twos);
     for (const FermatPart &p : f.parts)
-        parts << (p.verdict == FermatVerdict::Composite
-                      ? frame::power("[" + frame::num(p.value) + "]", p.exponent)
-                      : frame::power(frame::num(p.value), p.exponent));
+        parts << frame::factorPower(p.value, p.exponent, p.verdict == FermatVerdict::Composite);
     return "n = " + parts.join(" · ");
 }
 
@@ -161,19 +157,23 @@ frame::Result run(const Request &request, const Progress &progress)
 
 } // namespace
 
-frame::ExampleWindow *makeFermatWindow(QWidget *parent)
+frame::ExampleWindow *example12::makeWindow(QWidget *parent)
 {
     auto *window = new frame::ExampleWindow("Поиск множителей методом Ферма", kExplanation, parent);
     auto *inputs = new FermatInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] {
-        const mpz_class n = frame::readIntegerInRange(
-            inputs->numberEdit(), QStringLiteral("Число n"), 2, kMaxDigits,
-            QStringLiteral("таблица из таких чисел уже не читается, а далёкие множители не "
-                           "найти и за 10⁹ шагов."));
-        Request request{n, {}};
-        request.options.stepLimit = std::uint64_t(inputs->limitSpin()->value());
-        request.options.rows = std::size_t(inputs->rowsSpin()->value());
+        frame::IntegerRange range;
+        range.least = 2;
+        range.digits = kMaxDigits;
+        range.why = QStringLiteral("Таблица из таких чисел уже не читается, а далёкие множители не "
+                                   "найти и за 10⁹ шагов.");
+        Request request{frame::readInteger(inputs->numberEdit(), "Число n", range), {}};
+        request.options.stepLimit =
+            frame::readUnsigned(inputs->limitEdit(), "Предел шагов", 1, 1'000'000'000,
+                                QStringLiteral("10⁹ шагов — уже минуты счёта."));
+        request.options.rows =
+            std::size_t(frame::readUnsigned(inputs->rowsEdit(), "Строк в таблице", 1, 1000));
         return frame::Job([request](const Progress &progress) { return run(request, progress); });
     });
     window->setRandomFill([inputs] { inputs->fillRandom(); });

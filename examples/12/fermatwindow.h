@@ -7,4 +7,6 @@
 
 #include "examplewindow.h"
 
-frame::ExampleWindow *makeFermatWindow(QWidget *parent = nullptr);
+namespace example12 {
+frame::ExampleWindow *makeWindow(QWidget *parent = nullptr);
+}

@@ -1,12 +1,14 @@
 #include "multiplyinputs.h"
 
+#include "parse.h"
 #include "random.h"
-#include "report.h"
 #include "ui_multiplyinputs.h"
+
+#include "numtheory/multiply.h"
 
 namespace {
 // Longer random factors are not put into the line edits.
-constexpr int kTypedRandomDigits = 10000;
+constexpr std::uint64_t kTypedRandomDigits = 10000;
 } // namespace
 
 MultiplyInputs::MultiplyInputs(QWidget *parent) : QWidget(parent), ui(new Ui::MultiplyInputs)
@@ -31,22 +33,24 @@ QLineEdit *MultiplyInputs::bEdit() const
 {
     return ui->bEdit;
 }
-int MultiplyInputs::aDigits() const
+QLineEdit *MultiplyInputs::aDigitsEdit() const
 {
-    return ui->aDigitsSpin->value();
+    return ui->aDigitsEdit;
 }
-int MultiplyInputs::bDigits() const
+QLineEdit *MultiplyInputs::bDigitsEdit() const
 {
-    return ui->bDigitsSpin->value();
+    return ui->bDigitsEdit;
 }
 
 void MultiplyInputs::fillRandom()
 {
-    if (aDigits() > kTypedRandomDigits || bDigits() > kTypedRandomDigits) {
+    const std::uint64_t a = frame::readUnsigned(ui->aDigitsEdit, "цифр в a", 1, 1000000);
+    const std::uint64_t b = frame::readUnsigned(ui->bDigitsEdit, "цифр в b", 1, 1000000);
+    if (a > kTypedRandomDigits || b > kTypedRandomDigits) {
         ui->generatedRadio->setChecked(true);
         return;
     }
-    ui->aEdit->setText(frame::num(frame::randomDigits(std::size_t(aDigits()))));
-    ui->bEdit->setText(frame::num(frame::randomDigits(std::size_t(bDigits()))));
+    ui->aEdit->setText(QString::fromStdString(frame::randomDigits(a).get_str()));
+    ui->bEdit->setText(QString::fromStdString(frame::randomDigits(b).get_str()));
     ui->typedRadio->setChecked(true);
 }

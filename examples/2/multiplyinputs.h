@@ -21,11 +21,12 @@ public:
     bool typed() const;
     QLineEdit *aEdit() const;
     QLineEdit *bEdit() const;
-    int aDigits() const;
-    int bDigits() const;
+    QLineEdit *aDigitsEdit() const;
+    QLineEdit *bDigitsEdit() const;
 
     // Fresh factors of the lengths set below: typed in when they are short
-    // enough to read, made at the run otherwise.
+    // enough to read, made at the run otherwise. Throws frame::InputError for
+    // a bad length.
     void fillRandom();
 
 private:

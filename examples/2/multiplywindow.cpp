@@ -96,19 +96,11 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
     using frame::shortNum;
     frame::Report r;
     const std::size_t digits = frame::digitCount(race.product);
-    constexpr int kShown = 2000;
-
-    // The product in full goes to Копировать; the window shows its ends.
-    const QString product =
-        digits <= std::size_t(kShown) ? num(race.product) : shortNum(race.product, 120);
-    r.raw("<p style=\"font-size:13pt\"><b>a · b = " + frame::esc(product) + "</b></p>",
-          "a · b = " + num(race.product) + "\n\n");
-    QString sizes =
+    r.answer("a · b = " + num(race.product));
+    const QString sizes =
         "В множителе a " + frame::withCount(frame::digitCount(a), "цифра", "цифры", "цифр") +
         ", в b — " + frame::withCount(frame::digitCount(b), "цифра", "цифры", "цифр") +
         ", в произведении — " + frame::withCount(digits, "цифра", "цифры", "цифр") + ".";
-    if (digits > std::size_t(kShown))
-        sizes += " Произведение целиком копирует кнопка «Копировать».";
     r.paragraph(sizes);
     if (generated)
         r.paragraph("Случайные множители: a = " + frame::esc(shortNum(a, 60)) +
@@ -161,7 +153,7 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
         r.heading("Умножение столбиком");
         r.paragraph("Справа от каждой строки — цифра множителя b, на которую она умножена, и "
                     "переносы в следующий разряд, от младшего разряда к старшему.");
-        r.preformatted(columnLayoutText(*layout));
+        r.preformatted(example2::columnLayoutText(*layout));
     } else {
         r.paragraph(QStringLiteral("Столбиком умножение записывается для множителей до %1 цифр.")
                         .arg(numtheory::kColumnLayoutMaxDigits));
@@ -171,7 +163,7 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
 
 } // namespace
 
-QString columnLayoutText(const numtheory::ColumnLayout &layout)
+QString example2::columnLayoutText(const numtheory::ColumnLayout &layout)
 {
     const int la = int(layout.a.size()), lb = int(layout.b.size());
     const int maxCarry = layout.sumCarry.empty()
@@ -209,28 +201,30 @@ QString columnLayoutText(const numtheory::ColumnLayout &layout)
     return grid.text();
 }
 
-frame::ExampleWindow *createMultiplyWindow()
+frame::ExampleWindow *example2::makeWindow(QWidget *parent)
 {
     auto *window = new frame::ExampleWindow(QStringLiteral("Умножение длинных чисел"),
-                                            QString::fromUtf8(kExplanation));
+                                            QString::fromUtf8(kExplanation), parent);
     auto *inputs = new MultiplyInputs;
     window->setInputs(inputs);
     window->setRandomFill([inputs] { inputs->fillRandom(); });
     window->setPrepare([inputs] {
-        constexpr std::size_t kMaxDigits = 1000000;
-        const QString why = QStringLiteral("больше миллиона цифр пример не принимает");
-        mpz_class a, b;
+        frame::IntegerRange range;
+        range.digits = 1000000;
+        range.why = QStringLiteral("Больше миллиона цифр пример не принимает.");
         const bool typed = inputs->typed();
+        frame::IntegerText a, b;
+        std::uint64_t da = 0, db = 0;
         if (typed) {
-            a = frame::readInteger(inputs->aEdit(), "a");
-            frame::requireDigitsAtMost(a, kMaxDigits, "a", why, inputs->aEdit());
-            b = frame::readInteger(inputs->bEdit(), "b");
-            frame::requireDigitsAtMost(b, kMaxDigits, "b", why, inputs->bEdit());
+            a = frame::checkInteger(inputs->aEdit(), "a", range);
+            b = frame::checkInteger(inputs->bEdit(), "b", range);
+        } else {
+            da = frame::readUnsigned(inputs->aDigitsEdit(), "цифр в a", 1, 1000000);
+            db = frame::readUnsigned(inputs->bDigitsEdit(), "цифр в b", 1, 1000000);
         }
-        const std::size_t da = std::size_t(inputs->aDigits()), db = std::size_t(inputs->bDigits());
         return frame::Job([typed, a, b, da, db](const numtheory::Progress &progress) {
-            const mpz_class x = typed ? a : frame::randomDigits(da);
-            const mpz_class y = typed ? b : frame::randomDigits(db);
+            const mpz_class x = typed ? a.value() : frame::randomDigits(da);
+            const mpz_class y = typed ? b.value() : frame::randomDigits(db);
             const numtheory::MultiplicationRace race =
                 numtheory::raceMultiplication(x, y, progress);
             return report(x, y, !typed, race);

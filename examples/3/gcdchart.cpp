@@ -1,6 +1,6 @@
 #include "gcdchart.h"
 
-#include "gcdwindow.h"
+#include "gcdmethods.h"
 
 #include <QtCharts/QChart>
 #include <QtCharts/QLegendMarker>
@@ -12,19 +12,25 @@
 GcdChart::GcdChart(QWidget *parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
-    setMinimumHeight(320);
+    setMinimumHeight(200);
     chart()->setTitle(QStringLiteral(
         "Медианное время одного НОД: сплошные линии — случайные пары, пунктир — числа Фибоначчи"));
     chart()->legend()->setAlignment(Qt::AlignRight);
     setVisible(false);
 }
 
+void GcdChart::clear()
+{
+    chart()->removeAllSeries();
+    for (QAbstractAxis *axis : chart()->axes())
+        chart()->removeAxis(axis);
+    setVisible(false);
+}
+
 void GcdChart::setRace(const std::vector<numtheory::GcdRaceRow> &rows)
 {
+    clear();
     QChart *c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis *axis : c->axes())
-        c->removeAxis(axis);
 
     auto *x = new QLogValueAxis;
     x->setBase(2);

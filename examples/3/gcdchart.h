@@ -18,4 +18,6 @@ public:
     explicit GcdChart(QWidget *parent = nullptr);
 
     void setRace(const std::vector<numtheory::GcdRaceRow> &rows);
+    // No lines, and hidden: the race it showed is gone.
+    void clear();
 };

@@ -1,5 +1,6 @@
 #include "gcdinputs.h"
 
+#include "parse.h"
 #include "ui_gcdinputs.h"
 
 #include <random>
@@ -22,8 +23,11 @@ numtheory::GcdRaceSettings GcdInputs::settings() const
     s.bits.clear();
     for (std::size_t bits = 64; bits <= largest; bits *= 2)
         s.bits.push_back(bits);
-    s.pairs = unsigned(ui->pairsSpin->value());
-    s.subtractionLimit = std::uint64_t(ui->limitSpin->value());
+    s.pairs = unsigned(frame::readUnsigned(ui->pairsEdit, "Случайных пар каждого размера", 1, 15,
+                                           "Медиана по 15 парам уже устойчива."));
+    s.subtractionLimit = frame::readUnsigned(
+        ui->limitEdit, "Предел шагов вычитания", 10, 1000000,
+        "Миллион вычитаний на пару — уже секунды на каждый размер.");
     s.fibonacci = ui->fibonacciCheck->isChecked();
     s.seed = std::random_device{}();
     return s;

@@ -18,7 +18,8 @@ public:
     explicit GcdInputs(QWidget *parent = nullptr);
     ~GcdInputs() override;
 
-    // The race as set: sizes 64, 128, … up to the chosen one.
+    // The race as set: sizes 64, 128, … up to the chosen one. Throws
+    // frame::InputError for a bad count or limit.
     numtheory::GcdRaceSettings settings() const;
 
 private:

@@ -2,8 +2,8 @@
 
 #include "gcdchart.h"
 #include "gcdinputs.h"
+#include "gcdmethods.h"
 #include "report.h"
-
 
 #include <memory>
 
@@ -24,55 +24,64 @@ const char *const kExplanation =
     "осях (наклон 2 — квадратичный рост) и за числом шагов на числах Фибоначчи, худшем случае "
     "Евклида: все их частные равны 1.</p>";
 
-QString stepsWord(GcdMethod m, double steps)
-{
-    const auto n = static_cast<unsigned long long>(steps + 0.5);
-    switch (m) {
-    case GcdMethod::Euclid:
-        return frame::withCount(n, "деление", "деления", "делений");
-    case GcdMethod::Subtraction:
-    case GcdMethod::Binary:
-        return frame::withCount(n, "вычитание", "вычитания", "вычитаний");
-    case GcdMethod::Lehmer:
-        return frame::withCount(n, "шаг", "шага", "шагов");
-    case GcdMethod::Gmp:
-        break;
-    }
-    return {};
-}
-
-QString cell(GcdMethod m, const GcdTiming &t, unsigned pairs, std::uint64_t limit)
+// The median time of one method, or where subtraction gave up on every pair.
+QString timeCell(GcdMethod m, const GcdTiming &t, unsigned pairs, std::uint64_t limit)
 {
     if (m == GcdMethod::Subtraction && t.gaveUp == pairs)
         return "сдалось на " + frame::withCount(limit, "шаге", "шагах", "шагах");
-    QString text = frame::duration(t.medianSeconds);
-    if (m != GcdMethod::Gmp)
-        text += "<br>" + stepsWord(m, t.medianSteps);
-    if (t.gaveUp > 0)
-        text += QStringLiteral("<br>сдалось в %1 из %2").arg(t.gaveUp).arg(pairs);
-    if (!t.agrees)
-        text += "<br><b>НОД неверен!</b>";
-    return text;
+    return frame::duration(t.medianSeconds);
 }
 
-frame::TraceTable table(const std::vector<GcdRaceRow> &rows, bool fibonacci, std::uint64_t limit)
+QStringList sizeCells(const GcdRaceRow &row, bool fibonacci)
 {
-    QStringList headers;
+    QStringList cells;
     if (fibonacci)
-        headers << "n";
-    headers << "Бит";
+        cells << frame::grouped(row.index);
+    cells << frame::grouped(row.bits);
+    return cells;
+}
+
+QStringList sizeHeaders(bool fibonacci)
+{
+    return fibonacci ? QStringList{"n", "Бит"} : QStringList{"Бит"};
+}
+
+// Median times: a row per size, a column per method.
+frame::TraceTable timesTable(const std::vector<GcdRaceRow> &rows, bool fibonacci,
+                             std::uint64_t limit)
+{
+    QStringList headers = sizeHeaders(fibonacci);
     for (std::size_t m = 0; m < numtheory::kGcdMethods; ++m)
         headers << gcdMethodName(GcdMethod(m));
     frame::TraceTable t(headers);
     for (const GcdRaceRow &row : rows) {
         if (row.fibonacci != fibonacci)
             continue;
-        QStringList cells;
-        if (fibonacci)
-            cells << frame::num(long(row.index));
-        cells << frame::num(long(row.bits));
+        QStringList cells = sizeCells(row, fibonacci);
         for (std::size_t m = 0; m < numtheory::kGcdMethods; ++m)
-            cells << cell(GcdMethod(m), row.methods[m], row.pairs, limit);
+            cells << timeCell(GcdMethod(m), row.methods[m], row.pairs, limit);
+        t.addRow(cells);
+    }
+    return t;
+}
+
+// Median step counts of our methods, and on how many pairs subtraction gave up.
+frame::TraceTable stepsTable(const std::vector<GcdRaceRow> &rows, bool fibonacci)
+{
+    QStringList headers = sizeHeaders(fibonacci);
+    for (GcdMethod m : {GcdMethod::Euclid, GcdMethod::Subtraction, GcdMethod::Binary,
+                        GcdMethod::Lehmer})
+        headers << gcdMethodName(m);
+    headers << QStringLiteral("Вычитание сдалось, пар");
+    frame::TraceTable t(headers);
+    for (const GcdRaceRow &row : rows) {
+        if (row.fibonacci != fibonacci)
+            continue;
+        QStringList cells = sizeCells(row, fibonacci);
+        for (GcdMethod m : {GcdMethod::Euclid, GcdMethod::Subtraction, GcdMethod::Binary,
+                            GcdMethod::Lehmer})
+            cells << frame::grouped(static_cast<unsigned long long>(row[m].medianSteps + 0.5));
+        cells << QString::number(row[GcdMethod::Subtraction].gaveUp);
         t.addRow(cells);
     }
     return t;
@@ -113,68 +122,37 @@ frame::Result report(const numtheory::GcdRaceSettings &settings,
                                        "быть не должно."));
 
     r.heading("Случайные пары");
-    r.paragraph(QStringLiteral("Медианы по %1 на каждый размер; шаги — деления у Евклида, "
-                               "вычитания у вычитания и бинарного алгоритма; у Лемера — проходы "
-                               "по длинным числам и шаги Евклида на последних двух словах. "
-                               "Вычитание останавливается на %2.")
+    r.paragraph(QStringLiteral("Медианы по %1 на каждый размер. Вычитание останавливается на %2.")
                     .arg(frame::withCount(settings.pairs, "паре", "парам", "парам"),
                          frame::withCount(settings.subtractionLimit, "шаге", "шагах", "шагах")));
-    r.table(table(rows, false, settings.subtractionLimit));
+    r.table(timesTable(rows, false, settings.subtractionLimit));
+    r.paragraph(QStringLiteral("Медианное число шагов: деления у Евклида, вычитания у вычитания и "
+                               "бинарного алгоритма; у Лемера — проходы по длинным числам и шаги "
+                               "Евклида на последних двух словах."));
+    r.table(stepsTable(rows, false));
     if (settings.fibonacci) {
         r.heading("Соседние числа Фибоначчи F(n + 1), F(n)");
         r.paragraph("Все неполные частные равны 1, поэтому деление делает ровно n − 1 шагов, "
                     "столько же, сколько вычитание: это худший случай Евклида (теорема Ламе).");
-        r.table(table(rows, true, settings.subtractionLimit));
+        r.table(timesTable(rows, true, settings.subtractionLimit));
+        r.table(stepsTable(rows, true));
     }
     return r.result();
 }
 
 } // namespace
 
-QString gcdMethodName(GcdMethod method)
-{
-    switch (method) {
-    case GcdMethod::Euclid:
-        return QStringLiteral("Евклид, деление");
-    case GcdMethod::Subtraction:
-        return QStringLiteral("Евклид, вычитание");
-    case GcdMethod::Binary:
-        return QStringLiteral("Бинарный (Стейн)");
-    case GcdMethod::Lehmer:
-        return QStringLiteral("Лемер");
-    case GcdMethod::Gmp:
-        break;
-    }
-    return QStringLiteral("GMP, mpz_gcd");
-}
-
-QColor gcdMethodColor(GcdMethod method)
-{
-    switch (method) {
-    case GcdMethod::Euclid:
-        return QColor(0x1f, 0x77, 0xb4);
-    case GcdMethod::Subtraction:
-        return QColor(0xd6, 0x27, 0x28);
-    case GcdMethod::Binary:
-        return QColor(0x2c, 0xa0, 0x2c);
-    case GcdMethod::Lehmer:
-        return QColor(0x94, 0x67, 0xbd);
-    case GcdMethod::Gmp:
-        break;
-    }
-    return QColor(0x44, 0x44, 0x44);
-}
-
-frame::ExampleWindow *createGcdWindow()
+frame::ExampleWindow *example3::makeWindow(QWidget *parent)
 {
     auto *window = new frame::ExampleWindow(
         QStringLiteral("Сравнение быстродействия алгоритмов нахождения НОД"),
-        QString::fromUtf8(kExplanation));
+        QString::fromUtf8(kExplanation), parent);
     auto *inputs = new GcdInputs;
     window->setInputs(inputs);
     auto *chart = new GcdChart;
     chart->setObjectName("gcdChart");
-    window->addResultWidget(chart);
+    window->addResultWidget(chart, 1);
+    QObject::connect(window, &frame::ExampleWindow::resultCleared, chart, &GcdChart::clear);
     window->setPrepare([inputs, chart] {
         const numtheory::GcdRaceSettings settings = inputs->settings();
         return frame::Job([settings, chart](const numtheory::Progress &progress) {

@@ -1,11 +1,12 @@
 #include "divisionwindow.h"
 
-#include "numtheory/division.h"
+#include "divisioninputs.h"
 #include "longdivisionlayout.h"
+#include "numtheory/division.h"
 #include "parse.h"
-#include "random.h"
 #include "report.h"
-#include "ui_divisionwindow.h"
+
+#include <QLineEdit>
 
 using frame::num;
 using frame::shortNum;
@@ -36,52 +37,26 @@ QString sign(const mpz_class &r)
 // b·q + r written out, with parentheses round a negative factor.
 QString checkLine(const mpz_class &a, const mpz_class &b, const mpz_class &q, const mpz_class &r)
 {
-    auto factor = [](const mpz_class &v) { return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v); };
     const mpz_class product = b * q;
     const QString plusR = r < 0 ? QString(" %1 %2").arg(QChar(0x2212)).arg(shortNum(mpz_class(-r)))
                                 : " + " + shortNum(r);
-    return factor(b) + " · " + factor(q) + plusR + " = " + shortNum(product) + plusR + " = " +
+    return frame::bracketed(b) + " · " + frame::bracketed(q) + plusR + " = " + shortNum(product) + plusR + " = " +
            shortNum(mpz_class(product + r)) + (product + r == a ? " = <i>a</i> ✓" : " ≠ a");
 }
 
-} // namespace
-
-DivisionWindow::DivisionWindow(QWidget *parent)
-    : frame::ExampleWindow("Разложение на частное и остаток", kExplanation, parent),
-      ui(new Ui::DivisionInputs)
+frame::Job prepare(const DivisionInputs *inputs)
 {
-    setInputsForm(ui);
-    setPrepare([this] { return prepare(); });
-    setRandomFill([this] {
-        const std::size_t digits = std::size_t(frame::randomBetween(2, 12));
-        mpz_class a = frame::randomDigits(digits);
-        mpz_class b = frame::randomDigits(std::size_t(frame::randomBetween(1, 3)));
-        if (frame::randomBetween(0, 1))
-            a = -a;
-        if (frame::randomBetween(0, 3) == 0)
-            b = -b;
-        ui->aEdit->setText(QString::fromStdString(a.get_str()));
-        ui->bEdit->setText(QString::fromStdString(b.get_str()));
-    });
-}
-
-DivisionWindow::~DivisionWindow()
-{
-    delete ui;
-}
-
-frame::Job DivisionWindow::prepare()
-{
-    const mpz_class a = frame::readInteger(ui->aEdit, "a");
-    const mpz_class b = frame::readInteger(ui->bEdit, "b");
-    const QString why = QStringLiteral("так результат помещается в окне.");
-    frame::requireDigitsAtMost(a, kDigitLimit, "a", why, ui->aEdit);
-    frame::requireDigitsAtMost(b, kDigitLimit, "b", why, ui->bEdit);
-    if (b == 0)
+    frame::IntegerRange range;
+    range.digits = kDigitLimit;
+    range.why = QStringLiteral("Так результат помещается в окне.");
+    const frame::IntegerText aText = frame::checkInteger(inputs->aEdit(), "a", range);
+    const frame::IntegerText bText = frame::checkInteger(inputs->bEdit(), "b", range);
+    if (bText.digits == "0")
         throw frame::InputError(QStringLiteral("Поле «b»: делитель равен нулю, а на нуль делить "
                                                "нельзя. Введите целое число, отличное от нуля."),
-                                ui->bEdit);
-    return [a, b](const numtheory::Progress &progress) {
+                                inputs->bEdit());
+    return [aText, bText](const numtheory::Progress &progress) {
+        const mpz_class a = aText.value(), b = bText.value();
         frame::Report report;
         const auto euclid = numtheory::divide(a, b, DivisionConvention::Euclidean);
         progress.check();
@@ -152,4 +127,16 @@ frame::Job DivisionWindow::prepare()
         progress.check();
         return report.result();
     };
+}
+
+} // namespace
+
+frame::ExampleWindow *example4::makeWindow(QWidget *parent)
+{
+    auto *window = new frame::ExampleWindow("Разложение на частное и остаток", kExplanation, parent);
+    auto *inputs = new DivisionInputs;
+    window->setInputs(inputs);
+    window->setPrepare([inputs] { return prepare(inputs); });
+    window->setRandomFill([inputs] { inputs->fillRandom(); });
+    return window;
 }

@@ -5,20 +5,6 @@
 
 #include "examplewindow.h"
 
-namespace Ui {
-class DivisionInputs;
+namespace example4 {
+frame::ExampleWindow *makeWindow(QWidget *parent = nullptr);
 }
-
-class DivisionWindow : public frame::ExampleWindow
-{
-    Q_OBJECT
-
-public:
-    explicit DivisionWindow(QWidget *parent = nullptr);
-    ~DivisionWindow() override;
-
-private:
-    frame::Job prepare();
-
-    Ui::DivisionInputs *ui;
-};

@@ -1,11 +1,13 @@
 #include "bezoutwindow.h"
 
+#include "bezoutinputs.h"
 #include "numtheory/bezout.h"
 #include "parse.h"
-#include "random.h"
 #include "report.h"
-#include "ui_bezoutwindow.h"
 
+#include <vector>
+
+using frame::bracketed;
 using frame::num;
 using frame::shortNum;
 using frame::sub;
@@ -28,11 +30,6 @@ const char *const kExplanation =
 
 constexpr std::size_t kDigitLimit = 100000;
 
-QString factor(const mpz_class &v)
-{
-    return v < 0 ? "(" + shortNum(v) + ")" : shortNum(v);
-}
-
 // "x + k·s" with the sign of s folded in: "−9 + 23k", "47 − 120k".
 QString shifted(const mpz_class &x, const mpz_class &step, bool plus)
 {
@@ -45,40 +42,58 @@ QString shifted(const mpz_class &x, const mpz_class &step, bool plus)
            "<i>k</i>";
 }
 
-} // namespace
-
-BezoutWindow::BezoutWindow(QWidget *parent)
-    : frame::ExampleWindow("Вычисление коэффициентов Безу", kExplanation, parent),
-      ui(new Ui::BezoutInputs)
+// A number of the sentence under the table: short enough to read aloud.
+QString said(const mpz_class &n)
 {
-    setInputsForm(ui);
-    setPrepare([this] { return prepare(); });
-    setRandomFill([this] {
-        const mpz_class common = frame::randomDigits(std::size_t(frame::randomBetween(1, 3)));
-        mpz_class a = common * frame::randomDigits(std::size_t(frame::randomBetween(2, 8)));
-        mpz_class b = common * frame::randomDigits(std::size_t(frame::randomBetween(2, 8)));
-        if (frame::randomBetween(0, 3) == 0)
-            a = -a;
-        if (frame::randomBetween(0, 3) == 0)
-            b = -b;
-        ui->aEdit->setText(QString::fromStdString(a.get_str()));
-        ui->bEdit->setText(QString::fromStdString(b.get_str()));
-    });
+    return shortNum(n, 30);
 }
 
-BezoutWindow::~BezoutWindow()
+QString saidFactor(const mpz_class &n)
 {
-    delete ui;
+    return bracketed(n, 30);
 }
 
-frame::Job BezoutWindow::prepare()
+// What the step of this row did, in one sentence from the row's numbers and
+// those of the two rows before it (`before`, oldest first; fewer right after
+// the rows a long trace leaves out).
+QString stepSentence(const numtheory::BezoutRow &row, const std::vector<numtheory::BezoutRow> &before,
+                     std::size_t gcdRow)
 {
-    const mpz_class a = frame::readInteger(ui->aEdit, "a");
-    const mpz_class b = frame::readInteger(ui->bEdit, "b");
-    const QString why = QStringLiteral("дольше алгоритм считал бы слишком долго.");
-    frame::requireDigitsAtMost(a, kDigitLimit, "a", why, ui->aEdit);
-    frame::requireDigitsAtMost(b, kDigitLimit, "b", why, ui->bEdit);
-    return [a, b](const numtheory::Progress &progress) {
+    const QString i = QString::number(row.index);
+    if (row.index == 0)
+        return QStringLiteral("Строка 0: само число a = %1 = a·1 + b·0.").arg(said(row.remainder));
+    if (row.index == 1)
+        return QStringLiteral("Строка 1: само число b = %1 = a·0 + b·1.").arg(said(row.remainder));
+    const bool known = before.size() == 2 && before[0].index + 2 == row.index;
+    QString out;
+    if (known) {
+        const numtheory::BezoutRow &older = before[0], &prev = before[1];
+        out = QStringLiteral("делим %1 на %2 — частное %3, остаток %4; по строкам %5 и %6 "
+                             "x = %7 − %3·%8 = %9, y = %10 − %3·%11 = %12.")
+                  .arg(said(older.remainder), said(prev.remainder), said(row.quotient),
+                       said(row.remainder), QString::number(older.index), QString::number(prev.index),
+                       said(older.x), saidFactor(prev.x), said(row.x))
+                  .arg(said(older.y), saidFactor(prev.y), said(row.y));
+    } else {
+        out = QStringLiteral("частное %1, остаток %2 = a·%3 + b·%4.")
+                  .arg(said(row.quotient), said(row.remainder), saidFactor(row.x), saidFactor(row.y));
+    }
+    if (row.remainder == 0)
+        out += QStringLiteral(" Остаток 0: деление закончено, НОД — остаток строки %1.").arg(gcdRow);
+    else if (row.index == gcdRow)
+        out += QStringLiteral(" Это последний ненулевой остаток.");
+    return "Строка " + i + ": " + out;
+}
+
+frame::Job prepare(const BezoutInputs *inputs)
+{
+    frame::IntegerRange range;
+    range.digits = kDigitLimit;
+    range.why = QStringLiteral("Для более длинных чисел алгоритм считал бы слишком долго.");
+    const frame::IntegerText aText = frame::checkInteger(inputs->aEdit(), "a", range);
+    const frame::IntegerText bText = frame::checkInteger(inputs->bEdit(), "b", range);
+    return [aText, bText](const numtheory::Progress &progress) {
+        const mpz_class a = aText.value(), b = bText.value();
         const numtheory::Bezout e = numtheory::extendedEuclid(a, b, progress);
         frame::Report report;
         // Long operands are named by their letters, so that the answer stays readable.
@@ -101,8 +116,8 @@ frame::Job BezoutWindow::prepare()
         const mpz_class ax = a * e.x, by = b * e.y;
         progress.check();
         report.paragraph(
-            "Проверка: <i>a</i>·<i>x</i> + <i>b</i>·<i>y</i> = " + factor(a) + "·" + factor(e.x) +
-            " + " + factor(b) + "·" + factor(e.y) + " = " + shortNum(ax, 30) + " + " + factor(by) +
+            "Проверка: <i>a</i>·<i>x</i> + <i>b</i>·<i>y</i> = " + bracketed(a) + "·" + bracketed(e.x) +
+            " + " + bracketed(b) + "·" + bracketed(e.y) + " = " + shortNum(ax, 30) + " + " + bracketed(by) +
             " = " + shortNum(mpz_class(ax + by), 30) + (ax + by == e.gcd ? " ✓" : " — ошибка!"));
         if (a == 0 || b == 0)
             report.paragraph("Одно из чисел равно нулю, а НОД(<i>n</i>, 0) = |<i>n</i>|: любое "
@@ -116,16 +131,26 @@ frame::Job BezoutWindow::prepare()
         frame::TraceTable table(
             {"i", "q" + sub("i"), "r" + sub("i"), "x" + sub("i"), "y" + sub("i")});
         const std::size_t gcdRow = e.rows.total() - 2;
-        table.addSteps(e.rows, [gcdRow](const numtheory::BezoutRow &row) {
-            QStringList cells{QString::number(row.index),
-                              row.index < 2 ? QStringLiteral("—") : shortNum(row.quotient, 30),
-                              shortNum(row.remainder, 30), shortNum(row.x, 30),
-                              shortNum(row.y, 30)};
-            if (row.index == gcdRow)
-                for (QString &c : cells)
-                    c = "<b>" + c + "</b>";
-            return cells;
-        });
+        table.addSteps(
+            e.rows,
+            [gcdRow](const numtheory::BezoutRow &row) {
+                QStringList cells{QString::number(row.index),
+                                  row.index < 2 ? QStringLiteral("—") : shortNum(row.quotient, 30),
+                                  shortNum(row.remainder, 30), shortNum(row.x, 30),
+                                  shortNum(row.y, 30)};
+                if (row.index == gcdRow)
+                    for (QString &c : cells)
+                        c = "<b>" + c + "</b>";
+                return cells;
+            },
+            [gcdRow, before = std::vector<numtheory::BezoutRow>()](
+                const numtheory::BezoutRow &row) mutable {
+                const QString said = stepSentence(row, before, gcdRow);
+                before.push_back(row);
+                if (before.size() > 2)
+                    before.erase(before.begin());
+                return said;
+            });
         report.table(table);
         report.paragraph(QStringLiteral("Остаток в строке %1 равен нулю, поэтому НОД — остаток "
                                         "строки %2 (выделена), а её <i>x</i> и <i>y</i> — "
@@ -147,4 +172,16 @@ frame::Job BezoutWindow::prepare()
             "<i>a</i>·(<i>b</i>/<i>d</i>) − <i>b</i>·(<i>a</i>/<i>d</i>) = 0.");
         return report.result();
     };
+}
+
+} // namespace
+
+frame::ExampleWindow *example5::makeWindow(QWidget *parent)
+{
+    auto *window = new frame::ExampleWindow("Вычисление коэффициентов Безу", kExplanation, parent);
+    auto *inputs = new BezoutInputs;
+    window->setInputs(inputs);
+    window->setPrepare([inputs] { return prepare(inputs); });
+    window->setRandomFill([inputs] { inputs->fillRandom(); });
+    return window;
 }

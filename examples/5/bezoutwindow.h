@@ -5,20 +5,6 @@
 
 #include "examplewindow.h"
 
-namespace Ui {
-class BezoutInputs;
+namespace example5 {
+frame::ExampleWindow *makeWindow(QWidget *parent = nullptr);
 }
-
-class BezoutWindow : public frame::ExampleWindow
-{
-    Q_OBJECT
-
-public:
-    explicit BezoutWindow(QWidget *parent = nullptr);
-    ~BezoutWindow() override;
-
-private:
-    frame::Job prepare();
-
-    Ui::BezoutInputs *ui;
-};

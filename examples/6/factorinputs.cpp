@@ -27,10 +27,6 @@ QLineEdit *FactorInputs::numberEdit() const
 {
     return ui->numberEdit;
 }
-QComboBox *FactorInputs::depthCombo() const
-{
-    return ui->depthCombo;
-}
 
 unsigned FactorInputs::ecmDigits() const
 {

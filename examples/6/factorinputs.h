@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class QComboBox;
 class QLineEdit;
 
 namespace Ui {
@@ -20,7 +19,6 @@ public:
     ~FactorInputs() override;
 
     QLineEdit *numberEdit() const;
-    QComboBox *depthCombo() const;
     // The largest factor, in digits, that ECM searches for.
     unsigned ecmDigits() const;
 

@@ -6,7 +6,6 @@
 #include "report.h"
 
 #include <QLineEdit>
-#include <QLocale>
 
 using namespace numtheory;
 
@@ -40,8 +39,7 @@ QString canonicalForm(const Factorization &f)
 {
     QStringList parts;
     for (const Factor &p : f.factors)
-        parts << (p.composite ? frame::power("[" + frame::num(p.value) + "]", p.exponent)
-                              : frame::power(frame::num(p.value), p.exponent));
+        parts << frame::factorPower(p.value, p.exponent, p.composite);
     return parts.join(" · ");
 }
 
@@ -98,7 +96,7 @@ void addTrialDivision(frame::Report &report, const TrialDivisionStep &s)
         found << frame::power(frame::num(p), e);
     QString text = QStringLiteral("Делим n на простые числа меньше %1 по порядку, пока p² ≤ n: "
                                   "испробовано %2.")
-                       .arg(QLocale(QLocale::Russian).toString(qulonglong(s.bound)))
+                       .arg(frame::grouped(s.bound))
                        .arg(frame::withCount(s.primesTried, "простое", "простых", "простых"));
     text += found.isEmpty() ? QStringLiteral(" Малых простых делителей нет.")
                             : QStringLiteral(" Найдены: %1.").arg(found.join(" · "));
@@ -229,9 +227,8 @@ frame::Result run(const Request &request, const Progress &progress)
     factors.setTextColumns(3);
     bool probable = false;
     for (const Factor &p : f.factors) {
-        const QString value =
-            p.composite ? "[" + frame::shortNum(p.value, 60) + "]" : frame::shortNum(p.value, 60);
-        factors.addRow({frame::power(value, p.exponent), methodText(f, p), statusText(p)});
+        factors.addRow({frame::factorPower(p.value, p.exponent, p.composite, 60), methodText(f, p),
+                        statusText(p)});
         probable = probable || (!p.composite && !p.proven);
     }
     report.heading(QStringLiteral("Множители"));
@@ -266,17 +263,19 @@ frame::Result run(const Request &request, const Progress &progress)
 
 } // namespace
 
-frame::ExampleWindow *makeFactorWindow(QWidget *parent)
+frame::ExampleWindow *example6::makeWindow(QWidget *parent)
 {
     auto *window = new frame::ExampleWindow("Простые множители", kExplanation, parent);
     auto *inputs = new FactorInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] {
-        const mpz_class n = frame::readIntegerInRange(
-            inputs->numberEdit(), QStringLiteral("Число n"), 2, kMaxDigits,
-            QStringLiteral("у более длинных чисел ρ-метод и ECM идут уже минутами, а найти "
-                           "успевают лишь малые множители."));
-        const Request request{n, inputs->ecmDigits()};
+        frame::IntegerRange range;
+        range.least = 2;
+        range.digits = kMaxDigits;
+        range.why = QStringLiteral("У более длинных чисел ρ-метод и ECM идут уже минутами, а найти "
+                                   "успевают лишь малые множители.");
+        const Request request{frame::readInteger(inputs->numberEdit(), "Число n", range),
+                              inputs->ecmDigits()};
         return frame::Job([request](const Progress &progress) { return run(request, progress); });
     });
     window->setRandomFill([inputs] { inputs->fillRandom(); });

@@ -6,4 +6,6 @@
 
 #include "examplewindow.h"
 
-frame::ExampleWindow *makeFactorWindow(QWidget *parent = nullptr);
+namespace example6 {
+frame::ExampleWindow *makeWindow(QWidget *parent = nullptr);
+}

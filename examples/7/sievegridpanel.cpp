@@ -3,6 +3,7 @@
 #include "sievegridview.h"
 #include "ui_sievegridpanel.h"
 
+#include <QScrollArea>
 #include <QTimer>
 
 #include <array>
@@ -67,6 +68,13 @@ void SieveGridPanel::setGrid(numtheory::SieveGrid grid)
     ui->gridView->setGrid(std::move(grid));
     ui->speedSlider->setValue(startingSpeed(ui->gridView->crossingsInAll()));
     setPlaying(true);
+}
+
+void SieveGridPanel::clear()
+{
+    setPlaying(false);
+    m_grid = {};
+    ui->gridView->setGrid({});
 }
 
 void SieveGridPanel::restart()
@@ -137,4 +145,8 @@ void SieveGridPanel::refresh()
     ui->restartButton->setEnabled(any);
     ui->speedValue->setText(QStringLiteral("%1 в секунду").arg(speed()));
     ui->statusLabel->setText(view->status());
+    // The cell being crossed out stays in sight, however long the grid.
+    if (const QRect cell = view->cellRect(view->currentNumber()); !cell.isEmpty())
+        ui->gridScroll->ensureVisible(cell.center().x(), cell.center().y(), cell.width(),
+                                      cell.height());
 }

@@ -25,6 +25,8 @@ public:
 
     // Shows a new grid and starts playing it from the beginning.
     void setGrid(numtheory::SieveGrid grid);
+    // No grid: the result it belonged to is gone.
+    void clear();
     SieveGridView *view() const;
     bool isPlaying() const;
     // Crossings per second at the slider's position.

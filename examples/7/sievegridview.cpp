@@ -125,8 +125,8 @@ int SieveGridView::columns() const
 
 int SieveGridView::cellSize(int width) const
 {
-    // Small grids get readable cells, not cells as wide as the window.
-    return std::clamp(width / columns(), 6, 34);
+    // The cells fill the width; the scroll area follows the current one.
+    return std::max(6, width / columns());
 }
 
 int SieveGridView::heightForWidth(int width) const
@@ -140,6 +140,22 @@ int SieveGridView::heightForWidth(int width) const
 QSize SieveGridView::sizeHint() const
 {
     return QSize(600, heightForWidth(600));
+}
+
+QRect SieveGridView::cellRect(std::uint32_t n) const
+{
+    if (!hasGrid() || n < 1 || n > m_grid.limit)
+        return {};
+    const int cell = cellSize(width());
+    const auto cols = std::uint32_t(columns());
+    return QRect(int((n - 1) % cols) * cell, int((n - 1) / cols) * cell, cell, cell);
+}
+
+std::uint32_t SieveGridView::currentNumber() const
+{
+    if (m_last != 0 && !atEnd())
+        return m_last;
+    return atEnd() || !hasGrid() ? 0 : m_grid.passes[m_pass].prime;
 }
 
 std::uint32_t SieveGridView::numberAt(QPoint point) const
@@ -183,7 +199,7 @@ void SieveGridView::paintEvent(QPaintEvent *)
         atEnd() ? std::uint64_t(m_grid.limit) + 1 : std::uint64_t(current) * current;
 
     QFont font = painter.font();
-    font.setPixelSize(std::max(6, cell * 2 / 5));
+    font.setPixelSize(std::clamp(cell * 2 / 5, 6, 22));
     painter.setFont(font);
     const bool numbersFit =
         QFontMetrics(font).horizontalAdvance(QString::number(m_grid.limit)) <= cell - 2;

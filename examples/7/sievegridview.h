@@ -35,6 +35,11 @@ public:
     std::size_t crossingsInAll() const { return m_total; }
     // The number shown in the cell at this point of the widget, or 0.
     std::uint32_t numberAt(QPoint point) const;
+    // Where the cell of n is drawn (empty for a number not on the grid).
+    QRect cellRect(std::uint32_t n) const;
+    // The number the eye should follow: the one crossed out last, or the
+    // prime about to be sieved; 0 at the end.
+    std::uint32_t currentNumber() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

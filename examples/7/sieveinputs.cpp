@@ -3,10 +3,9 @@
 #include "numtheory/sieve.h"
 #include "ui_sieveinputs.h"
 
+#include "parse.h"
 #include "random.h"
 #include "report.h"
-
-#include <QLocale>
 
 #include <cmath>
 #include <thread>
@@ -16,25 +15,25 @@ namespace {
 const QString kGridDefault = QStringLiteral("100");
 const QString kCountDefault = QStringLiteral("1 000 000 000");
 
-// N as typed, when it is a whole number in range; 0 otherwise. The hint
-// needs no messages: Вычислить gives them.
-std::uint64_t quietN(QString text)
+// The value of a field when it is right, 0 otherwise: the hint needs no
+// messages, Вычислить gives them.
+std::uint64_t quietly(const QLineEdit *edit, std::uint64_t least, std::uint64_t most)
 {
-    text.remove(' ').remove('_').remove(QChar(0x00A0)).remove(QChar(0x2009));
-    bool ok = false;
-    const qulonglong n = text.toULongLong(&ok);
-    return ok && n >= 2 && n <= kCountLimit ? n : 0;
+    try {
+        return frame::readUnsigned(edit, {}, least, most);
+    } catch (const frame::InputError &) {
+        return 0;
+    }
 }
 
 } // namespace
 
 QString aboutSeconds(double seconds)
 {
-    const QLocale russian(QLocale::Russian);
     if (seconds < 0.1)
         return QStringLiteral("меньше 0,1 с");
     if (seconds < 10)
-        return QStringLiteral("около %1 с").arg(russian.toString(seconds, 'f', 1));
+        return QStringLiteral("около %1 с").arg(frame::decimal(seconds, 1));
     if (seconds < 120)
         return QStringLiteral("около %1 с").arg(std::lround(seconds));
     return QStringLiteral("около %1 мин").arg(std::lround(seconds / 60));
@@ -43,10 +42,10 @@ QString aboutSeconds(double seconds)
 SieveInputs::SieveInputs(QWidget *parent) : QWidget(parent), ui(new Ui::SieveInputs)
 {
     ui->setupUi(this);
-    ui->threadsSpin->setValue(int(std::max(1u, std::thread::hardware_concurrency())));
+    ui->threadsEdit->setText(QString::number(std::max(1u, std::thread::hardware_concurrency())));
     connect(ui->modeCombo, &QComboBox::currentIndexChanged, this, &SieveInputs::onModeChanged);
     connect(ui->nEdit, &QLineEdit::textChanged, this, &SieveInputs::updateHint);
-    connect(ui->threadsSpin, &QSpinBox::valueChanged, this, &SieveInputs::updateHint);
+    connect(ui->threadsEdit, &QLineEdit::textChanged, this, &SieveInputs::updateHint);
     ui->formLayout->setRowVisible(2, false);
     updateHint();
 }
@@ -61,25 +60,17 @@ SieveInputs::Mode SieveInputs::mode() const
     return ui->modeCombo->currentIndex() == 1 ? Mode::Count : Mode::Grid;
 }
 
-QComboBox *SieveInputs::modeCombo() const
-{
-    return ui->modeCombo;
-}
 QLineEdit *SieveInputs::nEdit() const
 {
     return ui->nEdit;
 }
-QSpinBox *SieveInputs::threadsSpin() const
+QLineEdit *SieveInputs::threadsEdit() const
 {
-    return ui->threadsSpin;
+    return ui->threadsEdit;
 }
-QSpinBox *SieveInputs::lastSpin() const
+QLineEdit *SieveInputs::lastEdit() const
 {
-    return ui->lastSpin;
-}
-QString SieveInputs::hint() const
-{
-    return ui->nHint->text();
+    return ui->lastEdit;
 }
 
 void SieveInputs::onModeChanged()
@@ -101,8 +92,8 @@ void SieveInputs::updateHint()
         ui->nHint->setText(QStringLiteral("от 2 до 10 000"));
         return;
     }
-    const unsigned threads = unsigned(ui->threadsSpin->value());
-    const std::uint64_t n = quietN(ui->nEdit->text());
+    const auto threads = unsigned(std::max<std::uint64_t>(1, quietly(ui->threadsEdit, 1, 256)));
+    const std::uint64_t n = quietly(ui->nEdit, 2, kCountLimit);
     const QString on =
         QStringLiteral(" на %1").arg(frame::withCount(threads, "потоке", "потоках", "потоках"));
     QString text = QStringLiteral("от 2 до 10¹²");

@@ -8,9 +8,7 @@
 
 #include <cstdint>
 
-class QComboBox;
 class QLineEdit;
-class QSpinBox;
 
 // The largest N of each mode: the grid shows every number, the count
 // takes about half a minute on an ordinary eight-core machine at its limit.
@@ -39,11 +37,9 @@ public:
     ~SieveInputs() override;
 
     Mode mode() const;
-    QComboBox *modeCombo() const;
     QLineEdit *nEdit() const;
-    QSpinBox *threadsSpin() const;
-    QSpinBox *lastSpin() const;
-    QString hint() const;
+    QLineEdit *threadsEdit() const;
+    QLineEdit *lastEdit() const;
 
     // A fresh N for the current mode.
     void fillRandom();

@@ -6,11 +6,7 @@
 #include "sievegridpanel.h"
 #include "sieveinputs.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
-#include <QSpinBox>
 
 #include <cmath>
 #include <memory>
@@ -49,19 +45,6 @@ int powerOfTen(std::uint64_t n)
     for (; n >= 10 && n % 10 == 0; n /= 10)
         ++k;
     return n == 1 ? k : 0;
-}
-
-std::uint64_t readN(SieveInputs *inputs, std::uint64_t limit, const QString &why)
-{
-    QLineEdit *edit = inputs->nEdit();
-    const mpz_class n = frame::readInteger(edit, "N");
-    frame::requireAtLeast(n, 2, "N", edit);
-    if (n > mpz_class(std::to_string(limit)))
-        throw frame::InputError(QStringLiteral("Поле «N»: нужно число не больше %1, а введено "
-                                               "%2. %3")
-                                    .arg(frame::grouped(limit), frame::shortNum(n), why),
-                                edit);
-    return std::stoull(n.get_str());
 }
 
 frame::Result gridResult(const numtheory::SieveGrid &grid)
@@ -104,13 +87,12 @@ frame::Result gridResult(const numtheory::SieveGrid &grid)
     std::uint32_t next = grid.passes.empty() ? 2 : grid.passes.back().prime + 1;
     while (next <= grid.limit && !grid.isPrime[next])
         ++next;
-    const QLocale russian(QLocale::Russian);
     report.paragraph(QStringLiteral("Следующее простое %1 больше √%2 ≈ %3: его квадрат %4 больше "
                                     "%2, и вычёркивать больше нечего. Всего %5, из них %6 "
                                     "(число уже было вычеркнуто меньшим простым делителем).")
                          .arg(next)
                          .arg(frame::grouped(grid.limit))
-                         .arg(russian.toString(std::sqrt(double(grid.limit)), 'f', 2))
+                         .arg(frame::decimal(std::sqrt(double(grid.limit)), 2))
                          .arg(frame::grouped(std::uint64_t(next) * next))
                          .arg(frame::withCount(all, "вычёркивание", "вычёркивания", "вычёркиваний"))
                          .arg(frame::withCount(again, "повторное", "повторных", "повторных")));
@@ -136,10 +118,9 @@ frame::Result countResult(std::uint64_t n, std::uint64_t count,
     }
 
     const double estimate0 = double(n) / std::log(double(n));
-    const QLocale russian(QLocale::Russian);
     report.paragraph(QStringLiteral("Оценка N / ln N = %1; π(N) больше неё в %2 раза.")
                          .arg(frame::grouped(std::uint64_t(std::llround(estimate0))),
-                              russian.toString(double(count) / estimate0, 'f', 4)));
+                              frame::decimal(double(count) / estimate0, 4)));
 
     report.heading(QStringLiteral("Последние простые, не большие %1").arg(frame::grouped(n)));
     frame::TraceTable table({"Простое", "Расстояние до предыдущего простого"});
@@ -159,7 +140,7 @@ frame::Result countResult(std::uint64_t n, std::uint64_t count,
 
 } // namespace
 
-frame::ExampleWindow *makeSieveWindow(QWidget *parent)
+frame::ExampleWindow *example7::makeWindow(QWidget *parent)
 {
     auto *window =
         new frame::ExampleWindow(QStringLiteral("Решето Эратосфена"), kGridExplanation, parent);
@@ -168,6 +149,7 @@ frame::ExampleWindow *makeSieveWindow(QWidget *parent)
     panel->setObjectName("sieveGridPanel");
     window->setInputs(inputs);
     window->addResultWidget(panel, 1);
+    QObject::connect(window, &frame::ExampleWindow::resultCleared, panel, &SieveGridPanel::clear);
 
     QObject::connect(inputs, &SieveInputs::modeChanged, window, [window, panel](auto mode) {
         const bool grid = mode == SieveInputs::Mode::Grid;
@@ -178,9 +160,9 @@ frame::ExampleWindow *makeSieveWindow(QWidget *parent)
     QPointer<SieveGridPanel> guardedPanel(panel);
     window->setPrepare([inputs, guardedPanel]() -> frame::Job {
         if (inputs->mode() == SieveInputs::Mode::Grid) {
-            const auto n = std::uint32_t(
-                readN(inputs, kGridLimit,
-                      QStringLiteral("Для больших N выберите режим «Подсчёт π(N)».")));
+            const auto n = std::uint32_t(frame::readUnsigned(
+                inputs->nEdit(), "N", 2, kGridLimit,
+                QStringLiteral("Для больших N выберите режим «Подсчёт π(N)».")));
             return [n, guardedPanel](const numtheory::Progress &progress) {
                 auto grid = std::make_shared<numtheory::SieveGrid>(numtheory::sieveGrid(n));
                 progress.check();
@@ -192,11 +174,12 @@ frame::ExampleWindow *makeSieveWindow(QWidget *parent)
                 return result;
             };
         }
-        const std::uint64_t n = readN(
-            inputs, kCountLimit,
+        const std::uint64_t n = frame::readUnsigned(
+            inputs->nEdit(), "N", 2, kCountLimit,
             QStringLiteral("Больше 10¹² решето считало бы дольше, чем стоит ждать за экраном."));
-        const auto threads = unsigned(inputs->threadsSpin()->value());
-        const auto wanted = std::size_t(inputs->lastSpin()->value());
+        const auto threads = unsigned(frame::readUnsigned(inputs->threadsEdit(), "Потоков", 1, 256));
+        const auto wanted =
+            std::size_t(frame::readUnsigned(inputs->lastEdit(), "Последних простых", 1, 1000));
         const double estimate = numtheory::primePiSecondsEstimate(n, threads);
         return [n, threads, wanted, estimate](const numtheory::Progress &progress) {
             const std::uint64_t count = numtheory::primePi(n, threads, progress);

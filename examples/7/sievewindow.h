@@ -6,4 +6,6 @@
 
 #include "examplewindow.h"
 
-frame::ExampleWindow *makeSieveWindow(QWidget *parent = nullptr);
+namespace example7 {
+frame::ExampleWindow *makeWindow(QWidget *parent = nullptr);
+}

@@ -2,7 +2,6 @@
 
 #include "parse.h"
 #include "random.h"
-#include "report.h"
 #include "ui_canonicalinputs.h"
 
 #include <QRegularExpression>
@@ -15,11 +14,6 @@ CanonicalInputs::CanonicalInputs(QWidget *parent) : QWidget(parent), ui(new Ui::
 CanonicalInputs::~CanonicalInputs()
 {
     delete ui;
-}
-
-QLineEdit *CanonicalInputs::numbersEdit() const
-{
-    return ui->numbersEdit;
 }
 
 std::vector<mpz_class> CanonicalInputs::numbers() const
@@ -48,11 +42,11 @@ std::vector<mpz_class> CanonicalInputs::numbers() const
                                                    "ничего нет.")
                                         .arg(label),
                                     edit);
-        const mpz_class n = frame::parseInteger(pieces[i], QStringLiteral("Числа: ") + label, edit);
-        frame::requireDigitsAtMost(
-            n, kMostDigits, QStringLiteral("Числа: ") + label,
-            QStringLiteral("разложение более длинных чисел могло бы затянуться на часы."), edit);
-        values.push_back(n);
+        frame::IntegerRange range;
+        range.digits = kMostDigits;
+        range.why = QStringLiteral("Разложение более длинных чисел могло бы затянуться на часы.");
+        values.push_back(
+            frame::parseInteger(pieces[i], QStringLiteral("Числа: ") + label, range, edit));
     }
     return values;
 }

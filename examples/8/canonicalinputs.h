@@ -8,8 +8,6 @@
 
 #include <vector>
 
-class QLineEdit;
-
 namespace Ui {
 class CanonicalInputs;
 }
@@ -27,7 +25,6 @@ public:
     explicit CanonicalInputs(QWidget *parent = nullptr);
     ~CanonicalInputs() override;
 
-    QLineEdit *numbersEdit() const;
     // The numbers typed; throws frame::InputError for a bad list.
     std::vector<mpz_class> numbers() const;
     // Fresh numbers with common factors.

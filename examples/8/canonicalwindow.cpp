@@ -1,12 +1,11 @@
 #include "canonicalwindow.h"
 
 #include "numtheory/canonical_gcd.h"
+#include "numtheory/gcd_algorithms.h"
 #include "canonicalinputs.h"
 #include "report.h"
 
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QLocale>
 
 namespace {
 
@@ -21,15 +20,6 @@ const char *const kExplanation =
     "показателей: наименьший в строке идёт в НОД, наибольший — в НОК; алгоритм Евклида "
     "проверяет НОД, не раскладывая чисел.</p>";
 
-QString millis(qint64 ns)
-{
-    const double ms = double(ns) / 1e6;
-    const QLocale russian(QLocale::Russian);
-    if (ms < 1)
-        return QStringLiteral("%1 мкс").arg(russian.toString(ms * 1000, 'f', 0));
-    return QStringLiteral("%1 мс").arg(russian.toString(ms, 'f', ms < 10 ? 2 : 0));
-}
-
 // "2³ · 3² · 5" over the bases with nonzero exponents; "1" for none.
 QString powers(const numtheory::CanonicalGcd &r, const std::vector<unsigned> &exponents)
 {
@@ -37,7 +27,7 @@ QString powers(const numtheory::CanonicalGcd &r, const std::vector<unsigned> &ex
     for (std::size_t b = 0; b < r.bases.size(); ++b) {
         if (exponents[b] == 0)
             continue;
-        parts << frame::power(frame::num(r.bases[b]), exponents[b]);
+        parts << frame::factorPower(r.bases[b], exponents[b], !r.baseIsPrime[b]);
     }
     return parts.isEmpty() ? QStringLiteral("1") : parts.join(" · ");
 }
@@ -154,13 +144,14 @@ frame::Result describe(const numtheory::CanonicalGcd &r, const std::vector<mpz_c
                        "время, растущее быстрее любой степени d (число из сотни цифр с двумя "
                        "большими простыми множителями не разложить и за годы), а Евклиду, по "
                        "теореме Ламе, хватает не больше 5·d делений.")
-            .arg(millis(std::max<qint64>(totalNs - euclidNs, 0)), millis(euclidNs)));
+            .arg(frame::duration(double(std::max<qint64>(totalNs - euclidNs, 0)) / 1e9),
+                 frame::duration(double(euclidNs) / 1e9)));
     return report.result();
 }
 
 } // namespace
 
-frame::ExampleWindow *makeCanonicalWindow(QWidget *parent)
+frame::ExampleWindow *example8::makeWindow(QWidget *parent)
 {
     auto *window = new frame::ExampleWindow(
         QStringLiteral("Нахождение НОД по каноническому разложению"), kExplanation, parent);
@@ -175,10 +166,9 @@ frame::ExampleWindow *makeCanonicalWindow(QWidget *parent)
             const qint64 totalNs = timer.nsecsElapsed();
             // Euclid alone once more, to time it beside the factoring.
             timer.restart();
-            std::uint64_t divisions = 0;
             mpz_class g = abs(numbers.front());
             for (std::size_t i = 1; i < numbers.size(); ++i)
-                g = numtheory::euclidGcd(g, numbers[i], divisions);
+                g = numtheory::gcdEuclid(g, numbers[i]).gcd;
             const qint64 euclidNs = timer.nsecsElapsed();
             return describe(r, numbers, totalNs, euclidNs);
         };

@@ -6,4 +6,6 @@
 
 #include "examplewindow.h"
 
-frame::ExampleWindow *makeCanonicalWindow(QWidget *parent = nullptr);
+namespace example8 {
+frame::ExampleWindow *makeWindow(QWidget *parent = nullptr);
+}

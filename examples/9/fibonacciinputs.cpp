@@ -13,13 +13,13 @@ FibonacciInputs::~FibonacciInputs()
     delete ui;
 }
 
-QSpinBox *FibonacciInputs::countSpin() const
+QLineEdit *FibonacciInputs::countEdit() const
 {
-    return ui->countSpin;
+    return ui->countEdit;
 }
-QSpinBox *FibonacciInputs::indexSpin() const
+QLineEdit *FibonacciInputs::indexEdit() const
 {
-    return ui->indexSpin;
+    return ui->indexEdit;
 }
 QLineEdit *FibonacciInputs::modulusEdit() const
 {
@@ -28,8 +28,8 @@ QLineEdit *FibonacciInputs::modulusEdit() const
 
 void FibonacciInputs::fillRandom()
 {
-    ui->countSpin->setValue(int(frame::randomBetween(10, 60)));
-    ui->indexSpin->setValue(int(frame::randomBetween(100, 1'000'000)));
+    ui->countEdit->setText(QString::number(frame::randomBetween(10, 60)));
+    ui->indexEdit->setText(QString::number(frame::randomBetween(100, 1'000'000)));
     ui->modulusEdit->setText(QString::fromStdString(
         mpz_class(frame::randomBelow(mpz_class("1000000000000")) + 2).get_str()));
 }

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class QLineEdit;
-class QSpinBox;
 
 namespace Ui {
 class FibonacciInputs;
@@ -19,8 +18,8 @@ public:
     explicit FibonacciInputs(QWidget *parent = nullptr);
     ~FibonacciInputs() override;
 
-    QSpinBox *countSpin() const;
-    QSpinBox *indexSpin() const;
+    QLineEdit *countEdit() const;
+    QLineEdit *indexEdit() const;
     QLineEdit *modulusEdit() const;
 
     // Fresh values: a short table, an index up to a million, a modulus up to 10^12.

@@ -2,13 +2,11 @@
 
 #include "numtheory/fibonacci.h"
 #include "fibonacciinputs.h"
-#include "parse.h"
 #include "numtheory/radix.h"
+#include "parse.h"
 #include "report.h"
 
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QSpinBox>
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +30,6 @@ const char *const kExplanation =
 
 // Table rows shown on screen; the copy holds all of them.
 constexpr std::size_t kShownRows = 100;
-// Numbers up to this many digits are shown whole on screen.
-constexpr std::size_t kShownDigits = 3000;
 // Below this modulus the period is also found by walking the pairs.
 constexpr std::uint64_t kWalkLimit = 1'000'000;
 // Periods up to this length show their residues.
@@ -48,19 +44,12 @@ struct Request
 
 QString millis(qint64 ns)
 {
-    const double ms = double(ns) / 1e6;
-    return QStringLiteral("%1 мс").arg(ms, 0, 'f', ms < 10 ? 2 : 0).replace('.', ',');
+    return frame::duration(double(ns) / 1e9);
 }
 
-// First and last digits of a long decimal string around "…".
-QString shortDigits(const std::string &digits, std::size_t keep = 60)
+QString shortDigits(const std::string &digits, qsizetype keep = 60)
 {
-    if (digits.size() <= keep)
-        return QString::fromStdString(digits);
-    const std::size_t part = keep / 2;
-    return QString::fromStdString(digits.substr(0, part)) + QChar(0x2026) +
-           QString::fromStdString(digits.substr(digits.size() - part)) + " (" +
-           frame::withCount(digits.size(), "цифра", "цифры", "цифр") + ")";
+    return frame::shortDigits(QString::fromStdString(digits), keep);
 }
 
 // The number of decimal digits of F(k), k ≥ 1: ⌊k·lg φ − lg √5⌋ + 1.
@@ -110,13 +99,7 @@ void addNumberSection(frame::Report &report, const Request &request,
                                     "перевод в десятичную запись — %3.")
                          .arg(millis(oursNs), millis(gmpNs), millis(decimalNs)));
     const QString whole = QString::fromStdString(digits);
-    if (digits.size() <= kShownDigits)
-        report.raw("<p style=\"font-family: monospace\">" + whole + "</p>", whole + "\n");
-    else
-        report.raw(QStringLiteral("<p>Всё число (%1) на экран не выводится; кнопка "
-                                  "«Копировать» копирует его целиком.</p>")
-                       .arg(frame::withCount(digits.size(), "цифра", "цифры", "цифр")),
-                   name + " = " + whole + "\n");
+    report.raw("<p style=\"font-family: monospace\">" + whole + "</p>", name + " = " + whole + "\n");
 
     const std::vector<fib::DoublingStep> steps = fib::doublingSteps(n);
     if (steps.empty())
@@ -254,33 +237,29 @@ frame::Result run(const Request &request, const numtheory::Progress &progress)
 
     frame::Report report;
     report.answer(numberAnswer + ";&nbsp;&nbsp; " + pisanoAnswer);
-    const frame::Result head = report.result();
-    const frame::Result rest = body.result();
-    return {head.html + rest.html, head.plain + rest.plain, {}};
+    report.append(body);
+    return report.result();
 }
 
 } // namespace
 
-frame::ExampleWindow *makeFibonacciWindow(QWidget *parent)
+frame::ExampleWindow *example9::makeWindow(QWidget *parent)
 {
     auto *window =
         new frame::ExampleWindow("Генерация последовательности Фибоначчи", kExplanation, parent);
     auto *inputs = new FibonacciInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] {
-        const QString modulusName = QStringLiteral("Модуль m");
-        const mpz_class m = frame::readInteger(inputs->modulusEdit(), modulusName);
-        frame::requireAtLeast(m, 1, modulusName, inputs->modulusEdit());
-        if (m > mpz_class(std::to_string(fib::kMaxModulus)))
-            throw frame::InputError(
-                QStringLiteral(
-                    "Поле «%1»: нужно число не больше 10¹⁸, а введено %2. Период больших "
-                    "модулей требует разложить m на множители, а это отдельная задача.")
-                    .arg(modulusName, frame::shortNum(m, 30)),
-                inputs->modulusEdit());
-        const Request request{std::size_t(inputs->countSpin()->value()),
-                              static_cast<unsigned long>(inputs->indexSpin()->value()),
-                              std::stoull(m.get_str())};
+        const Request request{
+            std::size_t(frame::readUnsigned(inputs->countEdit(), "Сколько первых чисел", 1,
+                                            10'000)),
+            static_cast<unsigned long>(
+                frame::readUnsigned(inputs->indexEdit(), "Номер n для F(n)", 0, 10'000'000,
+                                    QStringLiteral("F(10 000 000) — уже 2 089 877 цифр."))),
+            frame::readUnsigned(inputs->modulusEdit(), "Модуль m для периода", 1,
+                                fib::kMaxModulus,
+                                QStringLiteral("Период больших модулей требует разложить m на "
+                                               "множители, а это отдельная задача."))};
         return frame::Job(
             [request](const numtheory::Progress &progress) { return run(request, progress); });
     });

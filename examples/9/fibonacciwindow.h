@@ -6,4 +6,6 @@
 
 #include "examplewindow.h"
 
-frame::ExampleWindow *makeFibonacciWindow(QWidget *parent = nullptr);
+namespace example9 {
+frame::ExampleWindow *makeWindow(QWidget *parent = nullptr);
+}

@@ -2,19 +2,35 @@
 // shows its result, its error or its cancellation.
 #include "examplewindow.h"
 
+#include "numerals.h"
 #include "report.h"
+#include "stepplayer.h"
+#include "tracesaving.h"
 #include "ui_examplewindow.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QThread>
 #include <QTimer>
+#include <QValidator>
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 namespace frame {
@@ -37,15 +53,32 @@ namespace {
 constexpr int kProgressDelayMs = 150;
 constexpr int kPollMs = 50;
 
-QString durationText(qint64 ns)
+const QString kInternal = QStringLiteral("Внутренняя ошибка: %1. Окно работает дальше; "
+                                         "попробуйте другие данные.");
+
+// Refuses a text longer than the frame's limit before the line edit lays it
+// out, and says so through `refused` (queued: the validator runs inside the
+// edit's change).
+class LengthGuard : public QValidator
 {
-    const double s = double(ns) / 1e9;
-    if (s < 0.001)
-        return QStringLiteral("менее 1 мс");
-    if (s < 1.0)
-        return QStringLiteral("%1 мс").arg(s * 1000.0, 0, 'f', 0);
-    return QStringLiteral("%1 с").arg(QLocale(QLocale::Russian).toString(s, 'f', 2));
-}
+public:
+    LengthGuard(QLineEdit *edit, std::function<void(qsizetype)> refused)
+        : QValidator(edit), m_refused(std::move(refused))
+    {
+    }
+
+    State validate(QString &text, int &) const override
+    {
+        if (text.size() <= kFieldChars)
+            return Acceptable;
+        const qsizetype length = text.size();
+        QTimer::singleShot(0, parent(), [refused = m_refused, length] { refused(length); });
+        return Invalid;
+    }
+
+private:
+    std::function<void(qsizetype)> m_refused;
+};
 
 } // namespace
 
@@ -56,18 +89,55 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
     setWindowTitle(title);
     ui->titleLabel->setText(title);
     ui->explanationLabel->setText(explanationHtml);
-    ui->resultView->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    ui->splitter->setStretchFactor(0, 0);
+    ui->splitter->setStretchFactor(1, 1);
+    ui->splitter->setStretchFactor(2, 1);
     // Room for the trace below the inputs, within the screen.
     if (const QScreen *s = screen())
-        resize(QSize(960, 900).boundedTo(s->availableSize() * 0.92));
+        resize(QSize(960, 860).boundedTo(s->availableSize() * 0.95));
 
+    connect(ui->explanationToggle, &QToolButton::toggled, this, [this](bool shown) {
+        ui->explanationLabel->setVisible(shown);
+        ui->explanationToggle->setText(shown ? QStringLiteral("Скрыть пояснение")
+                                             : QStringLiteral("Показать пояснение"));
+    });
     connect(ui->computeButton, &QPushButton::clicked, this, &ExampleWindow::compute);
     connect(ui->cancelButton, &QPushButton::clicked, this, &ExampleWindow::cancel);
     connect(ui->copyButton, &QPushButton::clicked, this, &ExampleWindow::copyResult);
+    connect(ui->saveButton, &QPushButton::clicked, this, &ExampleWindow::saveResult);
+    connect(ui->printButton, &QPushButton::clicked, this, &ExampleWindow::printResult);
+    for (const auto &[key, slot] : {std::pair{QKeySequence::Save, &ExampleWindow::saveResult},
+                                    std::pair{QKeySequence::Print, &ExampleWindow::printResult}}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    }
+
+    // A trace of steps is played back in place of the result view, its
+    // answer kept in sight above it.
+    m_answerLabel = new QLabel(ui->resultPane);
+    m_answerLabel->setObjectName(QStringLiteral("answerLabel"));
+    m_answerLabel->setTextFormat(Qt::RichText);
+    m_answerLabel->setWordWrap(true);
+    m_answerLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_answerLabel->setVisible(false);
+    m_player = new StepPlayer(ui->resultPane);
+    m_player->setObjectName(QStringLiteral("stepPlayer"));
+    m_player->setVisible(false);
+    const int at = ui->resultLayout->indexOf(ui->resultView);
+    ui->resultLayout->insertWidget(at + 1, m_answerLabel);
+    ui->resultLayout->insertWidget(at + 2, m_player, 1);
     connect(ui->randomButton, &QPushButton::clicked, this, [this] {
         if (m_randomFill && !isRunning()) {
-            m_randomFill();
+            clearResult();
             setError({});
+            try {
+                m_randomFill();
+            } catch (const InputError &e) {
+                fail(e.message(), e.field());
+                return;
+            }
+            restoreFocus();
         }
     });
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -77,6 +147,15 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
     }
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &ExampleWindow::cancel);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !isAncestorOf(now))
+            return;
+        bool field = m_inputs && m_inputs->isAncestorOf(now);
+        for (QWidget *panel : std::as_const(m_panels))
+            field = field || panel->isAncestorOf(now);
+        if (field)
+            m_lastField = now;
+    });
 
     m_poll->setInterval(kPollMs);
     connect(m_poll, &QTimer::timeout, this, [this] {
@@ -104,14 +183,79 @@ void ExampleWindow::setInputs(QWidget *inputs)
     }
     m_inputs = inputs;
     ui->inputsLayout->insertWidget(0, inputs, 1);
+    for (QLineEdit *edit : inputs->findChildren<QLineEdit *>())
+        guard(edit);
     // The first field of the form gets the focus, so typing starts there.
     for (QWidget *w = inputs->nextInFocusChain(); w && inputs->isAncestorOf(w);
          w = w->nextInFocusChain()) {
         if (w->focusPolicy() & Qt::TabFocus) {
             w->setFocus();
+            m_lastField = w;
             break;
         }
     }
+}
+
+void ExampleWindow::guard(QLineEdit *edit)
+{
+    // No cut at QLineEdit's 32 767 characters: the guard refuses a longer text
+    // whole, before it is laid out.
+    edit->setMaxLength(INT_MAX);
+    QPointer<QLineEdit> guarded(edit);
+    edit->setValidator(new LengthGuard(edit, [this, guarded](qsizetype length) {
+        if (!guarded)
+            return;
+        clearResult();
+        setError(QStringLiteral("Поле «%1»: вставлен текст из %2, а поле принимает не больше "
+                                "%3. Вставка отменена, в поле прежний текст.")
+                     .arg(fieldName(guarded), withCount(std::uint64_t(length), "знака", "знаков",
+                                                        "знаков"),
+                          withCount(std::uint64_t(kFieldChars), "знака", "знаков", "знаков")));
+    }));
+}
+
+QString ExampleWindow::fieldName(const QWidget *field) const
+{
+    for (const QLabel *label : window()->findChildren<QLabel *>())
+        if (label->buddy() == field) {
+            QString name = label->text().remove('&').trimmed();
+            if (name.endsWith(':'))
+                name.chop(1);
+            return name;
+        }
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field); edit && !edit->placeholderText().isEmpty())
+        return edit->placeholderText();
+    return field->objectName();
+}
+
+QList<std::pair<QString, QString>> ExampleWindow::collectInputs() const
+{
+    QList<std::pair<QString, QString>> out;
+    QList<QWidget *> forms;
+    if (m_inputs)
+        forms << m_inputs;
+    forms << m_panels;
+    for (QWidget *form : std::as_const(forms))
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(form) || !w->isEnabledTo(form))
+                continue;
+            if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !qobject_cast<QAbstractSpinBox *>(w->parentWidget()) &&
+                                                         !qobject_cast<QComboBox *>(w->parentWidget()))
+                out.append({fieldName(edit), edit->text()});
+            else if (auto *combo = qobject_cast<QComboBox *>(w))
+                out.append({fieldName(combo), combo->currentText()});
+            else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+                out.append({fieldName(spin), spin->text()});
+            else if (auto *check = qobject_cast<QCheckBox *>(w))
+                out.append({check->text().remove('&'), check->isChecked() ? QStringLiteral("да")
+                                                                          : QStringLiteral("нет")});
+            else if (auto *radio = qobject_cast<QRadioButton *>(w); radio && radio->isChecked()) {
+                const auto *box = qobject_cast<const QGroupBox *>(radio->parentWidget());
+                out.append({box && !box->title().isEmpty() ? box->title().remove('&') : QStringLiteral("Режим"),
+                            radio->text().remove('&')});
+            }
+        }
+    return out;
 }
 
 void ExampleWindow::addPanel(QWidget *panel)
@@ -123,6 +267,7 @@ void ExampleWindow::addPanel(QWidget *panel)
 void ExampleWindow::addResultWidget(QWidget *widget, int stretch)
 {
     ui->resultExtrasLayout->addWidget(widget, stretch);
+    ui->extrasPane->setVisible(true);
 }
 
 void ExampleWindow::setPrepare(Prepare prepare)
@@ -153,24 +298,97 @@ void ExampleWindow::setError(const QString &message)
     ui->errorLabel->setVisible(!message.isEmpty());
 }
 
+void ExampleWindow::clearResult()
+{
+    ui->resultView->clear();
+    m_plain.clear();
+    m_doc.reset();
+    m_player->setDocument(TraceDoc());
+    m_player->setVisible(false);
+    m_answerLabel->clear();
+    m_answerLabel->setVisible(false);
+    ui->resultView->setVisible(true);
+    ui->copyButton->setEnabled(false);
+    ui->saveButton->setEnabled(false);
+    ui->printButton->setEnabled(false);
+    emit resultCleared();
+}
+
+QString ExampleWindow::saveTo(const QString &path)
+{
+    QString message;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (!m_doc) {
+        message = QStringLiteral("Сохранять нечего: сначала нажмите «Вычислить».");
+    } else if (suffix == "html" || suffix == "htm") {
+        message = saveHtml(*m_doc, path);
+    } else if (suffix == "txt") {
+        message = saveText(*m_doc, path);
+    } else if (suffix == "csv") {
+        // "name.csv" is the first table, "name-2.csv" the second, …
+        static const QRegularExpression numbered(QStringLiteral("-(\\d+)$"));
+        const QRegularExpressionMatch m = numbered.match(QFileInfo(path).completeBaseName());
+        message = saveCsv(*m_doc, m.hasMatch() ? m.captured(1).toLongLong() - 1 : 0, path);
+    } else if (suffix == "pdf") {
+        message = savePdf(*m_doc, path);
+    } else if ((suffix == "png" || suffix == "svg") && m_chart) {
+        message = suffix == "png" ? savePng(m_chart, path) : saveSvg(m_chart, path, m_doc->title);
+    } else {
+        message = QStringLiteral("Файл «%1» не сохранён: такого вида файлов нет (есть .html, .txt, "
+                                 ".csv, .pdf%2).")
+                      .arg(path, m_chart ? QStringLiteral(", .png, .svg") : QString());
+    }
+    setError(message);
+    return message;
+}
+
+void ExampleWindow::saveResult()
+{
+    if (!m_doc || isRunning())
+        return;
+    const std::shared_ptr<TraceDoc> doc = m_doc;
+    const QString message = saveWithDialog(this, *doc, m_chart);
+    setError(message);
+}
+
+void ExampleWindow::printResult()
+{
+    if (!m_doc || isRunning())
+        return;
+    const std::shared_ptr<TraceDoc> doc = m_doc;
+    setError(printWithDialog(this, *doc));
+}
+
+void ExampleWindow::fail(const QString &message, QWidget *field)
+{
+    setError(message);
+    m_status = Status::Failed;
+    if (field)
+        m_lastField = field;
+    restoreFocus();
+}
+
 void ExampleWindow::compute()
 {
     if (isRunning() || !m_prepare)
         return;
     setError({});
+    clearResult();
+    m_runInputs = collectInputs();
     Job job;
     try {
         job = m_prepare();
     } catch (const InputError &e) {
-        setError(e.message());
-        if (e.field())
-            e.field()->setFocus();
-        m_status = Status::Failed;
-        emit runFinished(m_status);
-        return;
+        fail(e.message(), e.field());
+    } catch (const std::exception &e) {
+        fail(kInternal.arg(QString::fromLocal8Bit(e.what())), nullptr);
+    } catch (...) {
+        fail(kInternal.arg(QStringLiteral("неизвестное исключение")), nullptr);
     }
     if (job)
         start(std::move(job));
+    else
+        emit runFinished(m_status);
 }
 
 void ExampleWindow::cancel()
@@ -210,8 +428,9 @@ void ExampleWindow::start(Job job)
         } catch (const std::bad_alloc &) {
             outcome->error = QStringLiteral("Не хватило памяти: возьмите числа поменьше.");
         } catch (const std::exception &e) {
-            outcome->error =
-                QStringLiteral("Внутренняя ошибка: %1").arg(QString::fromUtf8(e.what()));
+            outcome->error = kInternal.arg(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            outcome->error = kInternal.arg(QStringLiteral("неизвестное исключение"));
         }
         outcome->nanoseconds = timer.nsecsElapsed();
     });
@@ -236,26 +455,40 @@ void ExampleWindow::finish()
     setLocked(false);
     ui->progressBar->setVisible(false);
 
-    const QString took = durationText(outcome->nanoseconds);
+    const QString took = duration(double(outcome->nanoseconds) / 1e9);
     m_status = outcome->status;
     switch (outcome->status) {
     case Status::Done: {
         const QString tail = QStringLiteral("Время вычисления: %1.").arg(took);
+        std::shared_ptr<TraceDoc> doc = outcome->result.doc;
+        if (doc) {
+            doc->title = windowTitle();
+            doc->inputs = m_runInputs;
+            doc->date = QDateTime::currentDateTime();
+            doc->addParagraph(tail);
+        }
         showResult(outcome->result.html + "<p style=\"color:#666\">" + tail + "</p>",
-                   outcome->result.plain + "\n" + tail + "\n");
-        if (outcome->result.apply)
-            outcome->result.apply();
+                   outcome->result.plain + "\n" + tail + "\n", std::move(doc));
+        if (outcome->result.apply) {
+            try {
+                outcome->result.apply();
+            } catch (...) {
+                clearResult();
+                setError(kInternal.arg(QStringLiteral("результат не удалось показать")));
+                m_status = Status::Failed;
+            }
+        }
+        restoreFocus();
         break;
     }
     case Status::Cancelled: {
         const QString text = QStringLiteral("Вычисление отменено (прервано через %1).").arg(took);
         showResult("<p><b>" + text + "</b></p>", text + "\n");
+        restoreFocus();
         break;
     }
     default:
-        setError(outcome->error);
-        if (outcome->field)
-            outcome->field->setFocus();
+        fail(outcome->error, outcome->field);
         break;
     }
     emit runFinished(m_status);
@@ -270,19 +503,61 @@ void ExampleWindow::setLocked(bool locked)
     ui->computeButton->setEnabled(!locked);
     ui->randomButton->setEnabled(!locked);
     ui->cancelButton->setEnabled(locked);
-    if (locked) {
-        m_focusBefore = QApplication::focusWidget();
+    if (locked)
         ui->cancelButton->setFocus();
-    } else if (m_focusBefore) {
-        m_focusBefore->setFocus();
+}
+
+void ExampleWindow::restoreFocus()
+{
+    if (m_lastField && m_lastField->isEnabled() && m_lastField->isVisibleTo(this))
+        m_lastField->setFocus();
+}
+
+void ExampleWindow::showResult(const QString &html, const QString &plain,
+                               std::shared_ptr<TraceDoc> doc)
+{
+    m_doc = std::move(doc);
+    m_plain = plain;
+    if (m_doc && m_doc->stepCount() > 0) {
+        // The player shows the trace below the answer, which stays in sight.
+        TraceDoc trace = *m_doc;
+        m_answerLabel->setText(
+            keepDigitGroups("<p style=\"font-size:13pt\"><b>" + forView(trace.answer.rich()) + "</b></p>"));
+        trace.answer = Cell();
+        m_player->setDocument(trace);
+        ui->resultView->clear();
+        ui->resultView->setVisible(false);
+        m_answerLabel->setVisible(true);
+        m_player->setVisible(true);
+    } else {
+        ui->resultView->setHtml(keepDigitGroups(html));
+    }
+    ui->copyButton->setEnabled(!plain.isEmpty());
+    ui->saveButton->setEnabled(bool(m_doc));
+    ui->printButton->setEnabled(bool(m_doc));
+}
+
+void ExampleWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_divided) {
+        m_divided = true;
+        divideHeight();
     }
 }
 
-void ExampleWindow::showResult(const QString &html, const QString &plain)
+void ExampleWindow::divideHeight()
 {
-    ui->resultView->setHtml(html);
-    m_plain = plain;
-    ui->copyButton->setEnabled(!plain.isEmpty());
+    // The explanation and the inputs get the room they ask for, up to half of
+    // the window; on a small screen the explanation starts folded, so that
+    // the inputs are in sight (the button unfolds it).
+    const int total = ui->splitter->height();
+    const int half = total / 2;
+    if (ui->topWidget->sizeHint().height() > half)
+        ui->explanationToggle->setChecked(false);
+    const int top = std::min(ui->topWidget->sizeHint().height() + 2, half);
+    const int extras = ui->extrasPane->isVisibleTo(this) ? (total - top) / 2 : 0;
+    ui->splitter->setSizes({top, total - top - extras, extras});
 }
 
 void ExampleWindow::closeEvent(QCloseEvent *event)
@@ -292,6 +567,21 @@ void ExampleWindow::closeEvent(QCloseEvent *event)
         m_thread->wait();
     }
     QWidget::closeEvent(event);
+}
+
+int runExample(int &argc, char **argv, int number, ExampleWindow *(*make)(QWidget *parent))
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("dorvenal-example-%1").arg(number));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/dorvenal-%1.png").arg(size), QSize(size, size));
+    app.setWindowIcon(icon);
+    QLocale::setDefault(russian());
+    installTranslator(app);
+    const std::unique_ptr<ExampleWindow> window(make(nullptr));
+    window->show();
+    return app.exec();
 }
 
 } // namespace frame

@@ -1,35 +1,66 @@
-// Parsing of integers and fractions: one scan over the text that collects the
-// digits and stops at the first character out of place.
+// The checked reader: one scan over the text that collects the digits and
+// their groups and stops at the first character out of place.
 #include "parse.h"
 
 #include "report.h"
 
 #include <QLineEdit>
 
-#include <string>
+#include <algorithm>
 
 namespace frame {
 
 namespace {
 
-const QString kIntegerRule =
-    QStringLiteral("Целое число записывается цифрами 0–9, впереди может стоять знак «−» или «+»; "
-                   "группы цифр можно разделять пробелом или «_».");
+const QString kIntegerRule = QStringLiteral(
+    "Целое число записывается цифрами 0–9, впереди может стоять знак «−» или «+»; группы по три "
+    "цифры можно разделять пробелом или «_» (1 000 000).");
 const QString kFractionRule = QStringLiteral(
-    "Дробь записывается как a/b, как целое число или как смешанное число «n a/b» "
-    "(например 3/4, −5, 2 1/3); знак ставится впереди, группы цифр разделяются «_».");
+    "Дробь записывается как a/b, как целое число или как смешанное число «n a/b» (например 3/4, "
+    "−5, 2 1/3); знак ставится впереди.");
 
+bool isDigit(QChar c)
+{
+    return c >= '0' && c <= '9';
+}
 bool isMinus(QChar c)
 {
     return c == '-' || c == QChar(0x2212) || c == QChar(0x2013);
 }
-bool isSpace(QChar c)
+bool isPlainSpace(QChar c)
 {
-    return c == ' ' || c == QChar(0x00A0) || c == QChar(0x2009) || c == '\t';
+    return c == ' ' || c == '\t';
 }
-bool isDigit(QChar c)
+// Characters that only ever split digit groups.
+bool isGroupMark(QChar c)
 {
-    return c >= '0' && c <= '9';
+    return c == '_' || c == QChar(0x00A0) || c == QChar(0x2009) || c == QChar(0x202F);
+}
+bool isSeparator(QChar c)
+{
+    return isPlainSpace(c) || isGroupMark(c);
+}
+bool isBlank(QChar c)
+{
+    return isSeparator(c) && c != '_';
+}
+
+QString separatorName(QChar c)
+{
+    if (c == '_')
+        return QStringLiteral("знак «_»");
+    if (c == QChar(0x00A0))
+        return QStringLiteral("неразрывный пробел");
+    if (c == QChar(0x2009) || c == QChar(0x202F))
+        return QStringLiteral("узкий пробел");
+    return QStringLiteral("пробел");
+}
+
+QString charName(QChar c)
+{
+    if (isSeparator(c))
+        return separatorName(c);
+    return QStringLiteral("символ «%1»").arg(c);
 }
 
 QString fieldPrefix(const QString &name)
@@ -47,247 +78,483 @@ QString fieldPrefix(const QString &name)
                      field);
 }
 
-QString charName(QChar c)
+// A quoted piece of the typed text, when it is short enough to be read.
+QString quoted(QStringView text)
 {
-    if (isSpace(c))
-        return QStringLiteral("пробел");
-    return QStringLiteral("символ «%1»").arg(c);
+    return text.size() <= 40 ? QStringLiteral(" «%1»").arg(text) : QString();
 }
 
-// Reads an unsigned digit run from text[i...]: digits with single separators
-// (any of `separators`) strictly between digits. Stops at the first character
-// that is neither; returns the digits. `i` is left at the stop.
-std::string digitRun(const QString &text, qsizetype &i, bool spaceSeparates, const QString &name,
-                     const QString &rule, QWidget *field)
+// Digits split by separators: the groups' lengths and where each separator
+// stands.
+struct Run
 {
     std::string digits;
-    const qsizetype start = i;
-    while (i < text.size()) {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    std::vector<qsizetype> groups;     // length of each group
+    std::vector<qsizetype> separators; // index of the separator before group k + 1
+};
+
+// Reads digits from text[i...] up to `end`, with single separators between
+// digits (plain spaces only when `spaces`). Stops at the first other
+// character, or before a separator that no digit follows; `i` is left there.
+Run readRun(const QString &text, qsizetype &i, qsizetype end, bool spaces, const QString &name,
+            const QString &rule, QWidget *field)
+{
+    Run run;
+    run.begin = i;
+    qsizetype group = 0;
+    while (i < end) {
         const QChar c = text[i];
         if (isDigit(c)) {
-            digits.push_back(char(c.unicode()));
+            run.digits.push_back(char(c.unicode()));
+            ++group;
             ++i;
             continue;
         }
-        const bool separator = c == '_' || (spaceSeparates && isSpace(c));
+        const bool separator = isGroupMark(c) || (spaces && isPlainSpace(c));
         if (!separator)
             break;
-        // A separator must stand between two digits.
-        if (i == start || i + 1 >= text.size() || !isDigit(text[i + 1])) {
+        if (i + 1 >= end || !isDigit(text[i + 1])) {
             if (c == '_')
                 failAt(name, i, QStringLiteral("знак «_» должен стоять между цифрами."), rule,
                        field);
             break;
         }
+        run.groups.push_back(group);
+        run.separators.push_back(i);
+        group = 0;
         ++i;
     }
-    return digits;
+    run.groups.push_back(group);
+    run.end = i;
+    return run;
 }
 
-mpz_class fromDigits(const std::string &digits)
+// The index of the separator before the first group that breaks the rule of
+// three (first group 1–3 digits, the others exactly 3; for a fractional part,
+// all but the last exactly 3), or -1 when the groups are right.
+qsizetype badGroup(const Run &run, bool fractional = false)
 {
-    mpz_class z;
-    z.set_str(digits, 10);
-    return z;
+    const std::size_t n = run.groups.size();
+    if (n < 2)
+        return -1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const qsizetype g = run.groups[k];
+        const bool last = k + 1 == n;
+        const bool ok = fractional ? (last ? g >= 1 && g <= 3 : g == 3)
+                                   : (k == 0 ? g >= 1 && g <= 3 : g == 3);
+        if (!ok)
+            return run.separators[k == 0 ? 0 : k - 1];
+    }
+    return -1;
 }
 
-// Zero-width spaces come with numbers copied out of a result view.
-QString withoutBreaks(const QString &text)
+[[noreturn]] void failGroups(const QString &text, const Run &run, qsizetype at,
+                             const QString &name, QWidget *field)
 {
-    QString s = text;
-    s.remove(QChar(0x200B));
-    s.remove(QChar(0xFEFF));
-    return s;
+    throw InputError(
+        QStringLiteral("%1, позиция %2: %3 делит число только на группы по три цифры, как в "
+                       "«1 000 000», а%4 так не делится. Напишите число слитно или группами по "
+                       "три цифры; два числа в одно поле не вводятся.")
+            .arg(fieldPrefix(name))
+            .arg(at + 1)
+            .arg(separatorName(text[at]),
+                 quoted(QStringView(text).mid(run.begin, run.end - run.begin))),
+        field);
 }
 
-// The typed text without line breaks and trailing spaces; `start` is set to
-// its first non-space (the text's size when it is blank).
-QString trimmedBody(const QString &input, qsizetype &start)
+void checkGroups(const QString &text, const Run &run, const QString &name, QWidget *field)
 {
-    const QString text = withoutBreaks(input);
-    qsizetype end = text.size();
-    while (end > 0 && isSpace(text[end - 1]))
+    if (const qsizetype at = badGroup(run); at >= 0)
+        failGroups(text, run, at, name, field);
+}
+
+IntegerText fromDigits(bool negative, const std::string &digits)
+{
+    IntegerText t;
+    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+    t.digits = digits.substr(first);
+    t.negative = negative && t.digits != "0";
+    return t;
+}
+
+// -1, 0, 1 as t is below, at or above b; converts only short numbers.
+int compare(const IntegerText &t, const mpz_class &b)
+{
+    const std::size_t bound = digitCount(b);
+    if (t.digitCount() > bound + 1)
+        return t.negative ? -1 : 1;
+    return cmp(t.value(), b);
+}
+
+QString boundText(const mpz_class &b)
+{
+    if (b >= 0 && mpz_sizeinbase(b.get_mpz_t(), 2) <= 64)
+        return grouped(std::stoull(b.get_str()));
+    return shortNum(b);
+}
+
+// The typed value as a message quotes it: the number, or its length.
+QString typedText(const IntegerText &t)
+{
+    if (t.digitCount() <= 30)
+        return (t.negative ? QString(QChar(0x2212)) : QString()) + QString::fromStdString(t.digits);
+    return QStringLiteral("число из %1").arg(withCount(t.digitCount(), "цифры", "цифр", "цифр"));
+}
+
+void checkRange(const IntegerText &t, const QString &name, const IntegerRange &range,
+                QWidget *field)
+{
+    const QString why = range.why.isEmpty() ? QString() : " " + range.why;
+    if (t.digitCount() > range.digits)
+        throw InputError(
+            QStringLiteral("%1: в числе %2, а допустимо не больше %3.%4")
+                .arg(fieldPrefix(name), withCount(t.digitCount(), "цифра", "цифры", "цифр"),
+                     withCount(range.digits, "цифры", "цифр", "цифр"), why),
+            field);
+    const bool low = range.least && compare(t, *range.least) < 0;
+    const bool high = range.most && compare(t, *range.most) > 0;
+    if (!low && !high)
+        return;
+    QString allowed;
+    if (range.least && range.most)
+        allowed = QStringLiteral("целое число от %1 до %2")
+                      .arg(boundText(*range.least), boundText(*range.most));
+    else if (range.least)
+        allowed = QStringLiteral("число не меньше %1").arg(boundText(*range.least));
+    else
+        allowed = QStringLiteral("число не больше %1").arg(boundText(*range.most));
+    throw InputError(QStringLiteral("%1: нужно %2, а введено %3.%4")
+                         .arg(fieldPrefix(name), allowed, typedText(t), why),
+                     field);
+}
+
+// The bounds of the typed text without surrounding blanks: [begin, end).
+void trim(const QString &text, qsizetype &begin, qsizetype &end)
+{
+    begin = 0;
+    end = text.size();
+    while (end > 0 && (isBlank(text[end - 1]) || text[end - 1] == '\n' || text[end - 1] == '\r'))
         --end;
-    start = 0;
-    while (start < end && isSpace(text[start]))
-        ++start;
-    return text.left(end);
+    while (begin < end && (isBlank(text[begin]) || text[begin] == '\n' || text[begin] == '\r'))
+        ++begin;
 }
 
-// Skips a sign (+, - or −) at i and the spaces after it; true for a minus.
-bool readSign(const QString &body, qsizetype &i)
+// Skips a sign at i and the blanks after it; true for a minus.
+bool readSign(const QString &text, qsizetype &i, qsizetype end)
 {
-    if (i == body.size() || !(isMinus(body[i]) || body[i] == '+'))
+    if (i == end || !(isMinus(text[i]) || text[i] == '+'))
         return false;
-    const bool negative = body[i] != '+';
+    const bool negative = text[i] != '+';
     ++i;
-    while (i < body.size() && isSpace(body[i]))
+    while (i < end && isBlank(text[i]))
         ++i;
     return negative;
 }
 
+// An unsigned integer at text[i...end): digits in groups of three; `i` is
+// left after its last digit.
+IntegerText readNatural(const QString &text, qsizetype &i, qsizetype end, const QString &name,
+                        const QString &rule, QWidget *field)
+{
+    if (!isDigit(text[i]))
+        failAt(name, i, charName(text[i]) + QStringLiteral(" здесь недопустим."), rule, field);
+    const Run run = readRun(text, i, end, true, name, rule, field);
+    checkGroups(text, run, name, field);
+    return fromDigits(false, run.digits);
+}
+
+// The groups of several tokens read as one grouped number.
+Run joined(const std::vector<Run> &runs, std::size_t count)
+{
+    Run all = runs[0];
+    for (std::size_t k = 1; k < count; ++k) {
+        all.digits += runs[k].digits;
+        all.separators.push_back(runs[k].begin - 1);
+        all.separators.insert(all.separators.end(), runs[k].separators.begin(),
+                              runs[k].separators.end());
+        all.groups.insert(all.groups.end(), runs[k].groups.begin(), runs[k].groups.end());
+        all.end = runs[k].end;
+    }
+    return all;
+}
+
+bool lessDigits(const std::string &a, const std::string &b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+void checkPartLength(const IntegerText &part, const QString &where, std::size_t digits,
+                     const QString &name, const QString &why, QWidget *field)
+{
+    if (part.digitCount() > digits)
+        throw InputError(QStringLiteral("%1: в %2 %3, а допустимо не больше %4.%5")
+                             .arg(fieldPrefix(name), where,
+                                  withCount(part.digitCount(), "цифра", "цифры", "цифр"),
+                                  withCount(digits, "цифры", "цифр", "цифр"),
+                                  why.isEmpty() ? QString() : " " + why),
+                         field);
+}
+
 } // namespace
 
-mpz_class parseInteger(const QString &input, const QString &name, QWidget *field)
+mpz_class IntegerText::value() const
 {
-    qsizetype i = 0;
-    const QString body = trimmedBody(input, i);
-    const qsizetype end = body.size();
-    if (i == end)
-        throw InputError(QStringLiteral("%1: пусто. Введите целое число, например 42 или −17.")
-                             .arg(fieldPrefix(name)),
-                         field);
-    const bool negative = readSign(body, i);
-    if (i == end)
-        failAt(name, i - 1, QStringLiteral("после знака нет цифр."), kIntegerRule, field);
-    if (!isDigit(body[i]))
-        failAt(name, i, charName(body[i]) + QStringLiteral(" здесь недопустим."), kIntegerRule,
-               field);
-    const std::string digits = digitRun(body, i, true, name, kIntegerRule, field);
-    if (i < end) {
-        while (isSpace(body[i]))
-            ++i; // the text ends with a non-space, so this stops inside it
-        if (body[i] == '/' || body[i] == '.' || body[i] == ',')
-            failAt(name, i,
-                   QStringLiteral("здесь нужно целое число, а «%1» начинает дробь.").arg(body[i]),
-                   kIntegerRule, field);
-        failAt(name, i, charName(body[i]) + QStringLiteral(" здесь недопустим."), kIntegerRule,
-               field);
-    }
-    mpz_class z = fromDigits(digits);
+    mpz_class z(digits, 10);
     return negative ? mpz_class(-z) : z;
 }
 
-mpq_class parseFraction(const QString &input, const QString &name, QWidget *field)
+mpq_class FractionText::value() const
 {
-    qsizetype i = 0;
-    const QString body = trimmedBody(input, i);
-    const qsizetype end = body.size();
-    if (i == end)
-        throw InputError(QStringLiteral("%1: пусто. Введите дробь, например 3/4, −5 или 2 1/3.")
-                             .arg(fieldPrefix(name)),
-                         field);
-    const bool negative = readSign(body, i);
-    auto number = [&](const QString &what) {
-        if (i >= end)
-            failAt(name, end - 1, QStringLiteral("нет %1.").arg(what), kFractionRule, field);
-        if (!isDigit(body[i]))
-            failAt(name, i,
-                   charName(body[i]) + QStringLiteral(" стоит там, где нужен %1.").arg(what),
-                   kFractionRule, field);
-        return fromDigits(digitRun(body, i, false, name, kFractionRule, field));
-    };
-    auto skipSpaces = [&] {
-        const qsizetype before = i;
-        while (i < end && isSpace(body[i]))
-            ++i;
-        return i > before;
-    };
-
-    // The denominator after the bar: a natural number.
-    auto readDenominator = [&] {
-        const qsizetype at = i;
-        mpz_class d = number(QStringLiteral("знаменатель"));
-        if (d == 0)
-            throw InputError(QStringLiteral("%1, позиция %2: знаменатель равен нулю, а на нуль "
-                                            "делить нельзя. Знаменатель — натуральное число.")
-                                 .arg(fieldPrefix(name))
-                                 .arg(at + 1),
-                             field);
-        return d;
-    };
-
-    const mpz_class first = number(QStringLiteral("числитель или целая часть"));
-    mpz_class whole = 0, numerator, denominator;
-    const qsizetype firstEnd = i;
-    const bool spaced = skipSpaces();
-    if (i == end) {
-        numerator = first;
-        denominator = 1;
-    } else if (body[i] == '/') {
-        ++i;
-        skipSpaces();
-        numerator = first;
-        denominator = readDenominator();
-    } else if (spaced && isDigit(body[i])) {
-        // A mixed number: whole part, space, proper fraction.
-        whole = first;
-        const qsizetype numeratorAt = i;
-        numerator = number(QStringLiteral("числитель"));
-        skipSpaces();
-        if (i >= end || body[i] != '/')
-            failAt(name, i < end ? i : end - 1,
-                   QStringLiteral("после целой части смешанного числа нужна дробь a/b."),
-                   kFractionRule, field);
-        ++i;
-        skipSpaces();
-        denominator = readDenominator();
-        if (numerator >= denominator)
-            failAt(name, numeratorAt,
-                   QStringLiteral("в смешанном числе дробная часть должна быть правильной "
-                                  "(числитель меньше знаменателя)."),
-                   kFractionRule, field);
-    } else {
-        failAt(name, spaced ? i : firstEnd,
-               charName(body[i]) + QStringLiteral(" здесь недопустим."), kFractionRule, field);
-    }
-    if (i < end) {
-        if (body[i] == '/')
-            failAt(name, i, QStringLiteral("в дроби может быть только одна черта «/»."),
-                   kFractionRule, field);
-        failAt(name, i, charName(body[i]) + QStringLiteral(" здесь недопустим."), kFractionRule,
-               field);
-    }
-    mpq_class q(whole * denominator + numerator, denominator);
+    mpq_class q(mpz_class(whole.value() * denominator.value() + numerator.value()),
+                denominator.value());
     q.canonicalize();
     return negative ? mpq_class(-q) : q;
 }
 
-mpz_class readInteger(const QLineEdit *edit, const QString &name)
+IntegerText checkInteger(const QString &text, const QString &name, const IntegerRange &range,
+                         QWidget *field)
 {
-    return parseInteger(edit->text(), name, const_cast<QLineEdit *>(edit));
-}
-
-mpq_class readFraction(const QLineEdit *edit, const QString &name)
-{
-    return parseFraction(edit->text(), name, const_cast<QLineEdit *>(edit));
-}
-
-void requireAtLeast(const mpz_class &value, const mpz_class &least, const QString &name,
-                    QWidget *field)
-{
-    if (value < least)
-        throw InputError(QStringLiteral("%1: нужно число не меньше %2, а введено %3.")
-                             .arg(fieldPrefix(name), num(least), shortNum(value)),
+    qsizetype i = 0, end = 0;
+    trim(text, i, end);
+    if (i == end)
+        throw InputError(QStringLiteral("%1: пусто. Введите целое число, например 42 или −17.")
+                             .arg(fieldPrefix(name)),
                          field);
+    const bool negative = readSign(text, i, end);
+    if (i == end)
+        failAt(name, i - 1, QStringLiteral("после знака нет цифр."), kIntegerRule, field);
+    if (!isDigit(text[i]))
+        failAt(name, i, charName(text[i]) + QStringLiteral(" здесь недопустим."), kIntegerRule,
+               field);
+    const Run run = readRun(text, i, end, true, name, kIntegerRule, field);
+    if (i < end) {
+        while (isBlank(text[i]))
+            ++i; // the text ends with a non-blank, so this stops inside it
+        const QChar c = text[i];
+        if (c == '/' || c == '.' || c == ',')
+            failAt(name, i, QStringLiteral("здесь нужно целое число, а «%1» начинает дробь.").arg(c),
+                   kIntegerRule, field);
+        failAt(name, i, charName(c) + QStringLiteral(" здесь недопустим."), kIntegerRule, field);
+    }
+    checkGroups(text, run, name, field);
+    const IntegerText t = fromDigits(negative, run.digits);
+    checkRange(t, name, range, field);
+    return t;
 }
 
-void requireNonZero(const mpz_class &value, const QString &name, QWidget *field)
+IntegerText checkInteger(const QLineEdit *edit, const QString &name, const IntegerRange &range)
 {
-    if (value == 0)
-        throw InputError(
-            QStringLiteral("%1: здесь нужно число, отличное от нуля.").arg(fieldPrefix(name)),
-            field);
+    return checkInteger(edit->text(), name, range, const_cast<QLineEdit *>(edit));
 }
 
-void requireDigitsAtMost(const mpz_class &value, std::size_t digits, const QString &name,
-                         const QString &why, QWidget *field)
+mpz_class parseInteger(const QString &text, const QString &name, const IntegerRange &range,
+                       QWidget *field)
 {
-    const std::size_t have = digitCount(value);
-    if (have > digits)
-        throw InputError(QStringLiteral("%1: число длиной %2, а допустимо не больше %3 — %4")
-                             .arg(fieldPrefix(name), withCount(have, "цифра", "цифры", "цифр"),
-                                  withCount(digits, "цифры", "цифр", "цифр"), why),
+    return checkInteger(text, name, range, field).value();
+}
+
+mpz_class readInteger(const QLineEdit *edit, const QString &name, const IntegerRange &range)
+{
+    return checkInteger(edit, name, range).value();
+}
+
+std::uint64_t readUnsigned(const QLineEdit *edit, const QString &name, std::uint64_t least,
+                           std::uint64_t most, const QString &why)
+{
+    IntegerRange range;
+    range.least = mpz_class(std::to_string(least));
+    range.most = mpz_class(std::to_string(most));
+    range.why = why;
+    return std::stoull(checkInteger(edit, name, range).digits);
+}
+
+FractionText checkFraction(const QString &text, const QString &name, std::size_t digits,
+                           const QString &why, QWidget *field)
+{
+    qsizetype i = 0, end = 0;
+    trim(text, i, end);
+    if (i == end)
+        throw InputError(QStringLiteral("%1: пусто. Введите дробь, например 3/4, −5 или 2 1/3.")
+                             .arg(fieldPrefix(name)),
                          field);
+    FractionText f;
+    f.negative = readSign(text, i, end);
+    if (i == end)
+        failAt(name, i - 1, QStringLiteral("после знака нет числа."), kFractionRule, field);
+    const qsizetype bar = text.indexOf('/', i);
+    if (bar >= end || bar < 0) {
+        // An integer: spaces split its groups.
+        for (qsizetype k = i; k < end; ++k)
+            if (text[k] == '.' || text[k] == ',')
+                failAt(name, k,
+                       QStringLiteral("символ «%1» здесь недопустим: десятичная запись не "
+                                      "принимается, запишите число обыкновенной дробью (0,5 — "
+                                      "это 1/2).")
+                           .arg(text[k]),
+                       kFractionRule, field);
+        IntegerRange range;
+        range.digits = digits;
+        range.why = why;
+        f.numerator = checkInteger(text, name, range, field);
+        f.numerator.negative = false;
+        f.denominator = fromDigits(false, "1");
+        f.whole = fromDigits(false, "0");
+        return f;
+    }
+    if (const qsizetype second = text.indexOf('/', bar + 1); second >= 0 && second < end)
+        failAt(name, second, QStringLiteral("в дроби может быть только одна черта «/»."),
+               kFractionRule, field);
+
+    // The denominator: a natural number after the bar.
+    qsizetype d = bar + 1;
+    while (d < end && isBlank(text[d]))
+        ++d;
+    if (d == end)
+        failAt(name, bar, QStringLiteral("после черты «/» нет знаменателя."), kFractionRule,
+               field);
+    const qsizetype denominatorAt = d;
+    f.denominator = readNatural(text, d, end, name, kFractionRule, field);
+    if (d < end)
+        failAt(name, d, charName(text[d]) + QStringLiteral(" здесь недопустим."), kFractionRule,
+               field);
+    if (f.denominator.digits == "0")
+        throw InputError(QStringLiteral("%1, позиция %2: знаменатель равен нулю, а на нуль "
+                                        "делить нельзя. Знаменатель — натуральное число.")
+                             .arg(fieldPrefix(name))
+                             .arg(denominatorAt + 1),
+                         field);
+
+    // Before the bar: tokens split by plain spaces.
+    qsizetype leftEnd = bar;
+    while (leftEnd > i && isBlank(text[leftEnd - 1]))
+        --leftEnd;
+    if (leftEnd == i)
+        failAt(name, bar, QStringLiteral("перед чертой «/» нет числителя."), kFractionRule,
+               field);
+    std::vector<Run> runs;
+    qsizetype k = i;
+    while (k < leftEnd) {
+        if (!isDigit(text[k]))
+            failAt(name, k, charName(text[k]) + QStringLiteral(" стоит там, где нужен числитель."),
+                   kFractionRule, field);
+        runs.push_back(readRun(text, k, leftEnd, false, name, kFractionRule, field));
+        if (k == leftEnd)
+            break;
+        if (!isPlainSpace(text[k]))
+            failAt(name, k, charName(text[k]) + QStringLiteral(" здесь недопустим."),
+                   kFractionRule, field);
+        while (k < leftEnd && isPlainSpace(text[k]))
+            ++k;
+    }
+
+    f.whole = fromDigits(false, "0");
+    if (runs.size() == 1) {
+        checkGroups(text, runs[0], name, field);
+        f.numerator = fromDigits(false, runs[0].digits);
+    } else {
+        // Two readings: one grouped numerator, or a whole part and a numerator.
+        const Run all = joined(runs, runs.size());
+        const bool groupedOk = badGroup(all) < 0;
+        const Run whole = joined(runs, runs.size() - 1);
+        const Run &numerator = runs.back();
+        const bool wholeOk = badGroup(whole) < 0 && badGroup(numerator) < 0;
+        const bool proper = lessDigits(fromDigits(false, numerator.digits).digits,
+                                       f.denominator.digits);
+        if (groupedOk && wholeOk && proper) {
+            const IntegerText w = fromDigits(false, whole.digits);
+            const IntegerText n = fromDigits(false, numerator.digits);
+            const IntegerText g = fromDigits(false, all.digits);
+            const mpz_class improper = w.value() * f.denominator.value() + n.value();
+            const QString den = QString::fromStdString(f.denominator.digits);
+            const QString typed = QStringView(text).mid(i, end - i).toString();
+            throw InputError(
+                QStringLiteral("%1: «%2» читается двояко — как дробь %3/%4 (пробел делит "
+                               "числитель на группы цифр) или как смешанное число: целая часть "
+                               "%5 и дробь %6/%4, то есть %7/%4. Напишите «%3/%4», если это "
+                               "дробь, и «%7/%4», если смешанное число.")
+                    .arg(fieldPrefix(name), typed.size() <= 60 ? typed : QStringLiteral("…"),
+                         QString::fromStdString(g.digits), den, QString::fromStdString(w.digits),
+                         QString::fromStdString(numerator.digits),
+                         QString::fromStdString(improper.get_str())),
+                field);
+        }
+        if (groupedOk) {
+            f.numerator = fromDigits(false, all.digits);
+        } else if (wholeOk && proper) {
+            f.whole = fromDigits(false, whole.digits);
+            f.numerator = fromDigits(false, numerator.digits);
+        } else if (wholeOk) {
+            failAt(name, numerator.begin,
+                   QStringLiteral("в смешанном числе дробная часть должна быть правильной "
+                                  "(числитель меньше знаменателя)."),
+                   kFractionRule, field);
+        } else {
+            failGroups(text, all, badGroup(all), name, field);
+        }
+    }
+    checkPartLength(f.whole, QStringLiteral("целой части"), digits, name, why, field);
+    checkPartLength(f.numerator, QStringLiteral("числителе"), digits, name, why, field);
+    checkPartLength(f.denominator, QStringLiteral("знаменателе"), digits, name, why, field);
+    return f;
 }
 
-mpz_class readIntegerInRange(QLineEdit *edit, const QString &name, const mpz_class &least,
-                             std::size_t digits, const QString &why)
+FractionText checkFraction(const QLineEdit *edit, const QString &name, std::size_t digits,
+                           const QString &why)
 {
-    mpz_class n = readInteger(edit, name);
-    requireAtLeast(n, least, name, edit);
-    requireDigitsAtMost(n, digits, name, why, edit);
-    return n;
+    return checkFraction(edit->text(), name, digits, why, const_cast<QLineEdit *>(edit));
+}
+
+mpq_class parseFraction(const QString &text, const QString &name, QWidget *field)
+{
+    return checkFraction(text, name, 1000000, {}, field).value();
+}
+
+Ungrouped ungroup(const QString &text, const QString &name, bool (*digit)(QChar), QWidget *field)
+{
+    Ungrouped out;
+    out.text.reserve(text.size());
+    out.position.reserve(std::size_t(text.size()));
+    Run run;
+    bool fractional = false;
+    auto closeRun = [&] {
+        if (!run.separators.empty()) {
+            run.groups.push_back(qsizetype(run.digits.size()));
+            // groups holds running totals until here: turn them into lengths.
+            std::vector<qsizetype> lengths;
+            qsizetype before = 0;
+            for (qsizetype total : run.groups) {
+                lengths.push_back(total - before);
+                before = total;
+            }
+            run.groups = lengths;
+            if (const qsizetype at = badGroup(run, fractional); at >= 0)
+                failGroups(text, run, at, name, field);
+        }
+        run = Run{};
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (digit(c)) {
+            if (run.digits.empty())
+                run.begin = i;
+            run.digits.push_back('0');
+            run.end = i + 1;
+        } else if (isSeparator(c) && !run.digits.empty() && i + 1 < text.size() &&
+                   digit(text[i + 1])) {
+            run.separators.push_back(i);
+            run.groups.push_back(qsizetype(run.digits.size()));
+            continue; // the separator is dropped
+        } else {
+            closeRun();
+            fractional = c == ',' || c == '.';
+        }
+        out.text += c;
+        out.position.push_back(i);
+    }
+    closeRun();
+    return out;
 }
 
 } // namespace frame

@@ -1,15 +1,23 @@
-// Reading numbers typed by the student, with messages that say what is wrong,
-// where (the position of the character, counted from 1) and what is allowed.
+// The one checked reader of the numbers typed by the student. A value is never
+// changed, cut or guessed: anything out of place, out of range or too long
+// throws InputError (examplewindow.h) with a message that names the field,
+// says what is wrong (with the position of the character, counted from 1, or
+// the real length of what was typed) and what is allowed.
 //
-// Integers: an optional sign (+, - or −) and decimal digits of any length;
-// digit groups may be split by a space or "_" ("1 000 000", "1_000_000").
-// Fractions: "a/b", an integer, or a mixed number "n a/b" (the space splits
-// the whole part from the fraction, so digit groups take "_" there); a sign
-// goes in front. Surrounding spaces are ignored. Parsing is linear in the
-// text's length (GMP's conversion for the digits).
+// Integers: an optional sign (+, - or −) and decimal digits. Digit groups may
+// be split by a space, "_", a no-break space (U+00A0) or a thin space
+// (U+2009, U+202F), but only as groups of three: "1 000 000", "12_345";
+// "12 18" is refused, since it may as well be two numbers.
+// Fractions: "a/b", an integer, or a mixed number "n a/b" (a space between the
+// whole part and the fraction); a sign goes in front. A text that reads both
+// as a mixed number and as a grouped numerator ("1 000/3", "2 001/5000") is
+// refused with the two ways of writing it.
 //
-// The parse functions throw InputError (examplewindow.h); the read* forms
-// take the text of a line edit and name it as the field that gets the focus.
+// Cost: one scan over the text, linear in its length, with no conversion to
+// GMP: the check* forms return the checked digits, and value() converts them
+// (GMP's subquadratic conversion) on the worker thread, so that a number of a
+// million digits never holds up the window. The read* forms for short fields
+// convert at once.
 #pragma once
 
 #include "examplewindow.h"
@@ -18,29 +26,87 @@
 
 #include <gmpxx.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 class QLineEdit;
 
 namespace frame {
 
+// An integer as typed, checked: its sign and decimal digits (no leading zeros
+// except for zero itself).
+struct IntegerText
+{
+    bool negative = false;
+    std::string digits = "0";
+
+    std::size_t digitCount() const { return digits.size(); }
+    // The value; linear to subquadratic in the number of digits.
+    mpz_class value() const;
+};
+
+// A fraction as typed, checked: the sign, and the whole part (0 unless a
+// mixed number), numerator and denominator (> 0) without signs, before
+// reduction.
+struct FractionText
+{
+    bool negative = false;
+    IntegerText whole;
+    IntegerText numerator;
+    IntegerText denominator;
+    // The value in lowest terms.
+    mpq_class value() const;
+};
+
+// What an integer field accepts besides being an integer. Bounds are checked
+// without converting a long number.
+struct IntegerRange
+{
+    std::optional<mpz_class> least;
+    std::optional<mpz_class> most;
+    // At most this many digits (the sign and separators not counted).
+    std::size_t digits = 1000000;
+    // Why the limits exist, said after the message ("больше миллиона цифр …").
+    QString why;
+};
+
 // name is the field's caption as the student sees it ("a", "Модуль m").
-mpz_class parseInteger(const QString &text, const QString &name, QWidget *field = nullptr);
+IntegerText checkInteger(const QString &text, const QString &name, const IntegerRange &range = {},
+                         QWidget *field = nullptr);
+FractionText checkFraction(const QString &text, const QString &name, std::size_t digits,
+                           const QString &why, QWidget *field = nullptr);
+
+IntegerText checkInteger(const QLineEdit *edit, const QString &name,
+                         const IntegerRange &range = {});
+FractionText checkFraction(const QLineEdit *edit, const QString &name, std::size_t digits,
+                           const QString &why);
+
+// checkInteger() and value() at once, for fields that hold short numbers.
+mpz_class readInteger(const QLineEdit *edit, const QString &name, const IntegerRange &range = {});
+mpz_class parseInteger(const QString &text, const QString &name, const IntegerRange &range = {},
+                       QWidget *field = nullptr);
 mpq_class parseFraction(const QString &text, const QString &name, QWidget *field = nullptr);
 
-mpz_class readInteger(const QLineEdit *edit, const QString &name);
-mpq_class readFraction(const QLineEdit *edit, const QString &name);
+// A count, a bound or a base: an integer from least to most, as an unsigned
+// machine number. The message names the range: "нужно целое число от 2 до 36,
+// а введено 37."
+std::uint64_t readUnsigned(const QLineEdit *edit, const QString &name, std::uint64_t least,
+                           std::uint64_t most, const QString &why = {});
 
-// Range checks with a message in the same style: "Поле «m»: нужно число не
-// меньше 2, а введено 1."
-void requireAtLeast(const mpz_class &value, const mpz_class &least, const QString &name,
-                    QWidget *field = nullptr);
-void requireNonZero(const mpz_class &value, const QString &name, QWidget *field = nullptr);
-// At most `digits` decimal digits, with the reason the limit exists.
-void requireDigitsAtMost(const mpz_class &value, std::size_t digits, const QString &name,
-                         const QString &why, QWidget *field = nullptr);
-
-// The integer in `edit`, at least `least` and of at most `digits` digits: the
-// reading and both checks above in one call, for fields that hold one number.
-mpz_class readIntegerInRange(QLineEdit *edit, const QString &name, const mpz_class &least,
-                             std::size_t digits, const QString &why);
+// The text without its digit-group separators, checked by the rule of three
+// as above, for a field with digits of its own (letters in a base above 10).
+// isDigit tells which characters are digits; a group of a fractional part
+// (after "," or ".") is counted from the left. position[i] is the index in
+// `text` of the i-th character kept.
+struct Ungrouped
+{
+    QString text;
+    std::vector<qsizetype> position;
+};
+Ungrouped ungroup(const QString &text, const QString &name, bool (*isDigit)(QChar),
+                  QWidget *field = nullptr);
 
 } // namespace frame

@@ -1,7 +1,9 @@
 // Result building: rich text and plain text side by side.
 #include "report.h"
 
-#include "numtheory/multiply.h"
+#include "numtheory/bignum.h"
+
+#include <algorithm>
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -10,32 +12,25 @@ namespace frame {
 
 namespace {
 const QChar kMinus(0x2212);
-const QChar kBreak(0x200B); // zero-width space: a place to break the line
-constexpr qsizetype kBreakEvery = 50;
 } // namespace
+
+const QLocale &russian()
+{
+    static const QLocale locale(QLocale::Russian, QLocale::Russia);
+    return locale;
+}
+
+QString decimal(double x, int decimals)
+{
+    return russian().toString(x, 'f', decimals);
+}
 
 QString num(const mpz_class &n)
 {
     QString s = QString::fromStdString(n.get_str());
     if (!s.isEmpty() && s[0] == '-')
         s[0] = kMinus;
-    return breakable(s);
-}
-
-QString breakable(const QString &s)
-{
-    if (s.size() <= kBreakEvery + 10)
-        return s;
-    // Line breaks for a long number: a text view lays out one long word in
-    // time quadratic in its length, and a break every 50 digits makes it linear.
-    QString broken;
-    broken.reserve(s.size() + s.size() / kBreakEvery + 1);
-    for (qsizetype i = 0; i < s.size(); i += kBreakEvery) {
-        if (i > 0)
-            broken += kBreak;
-        broken += QStringView(s).mid(i, kBreakEvery);
-    }
-    return broken;
+    return s;
 }
 
 QString num(long n)
@@ -55,16 +50,45 @@ std::size_t digitCount(const mpz_class &n)
     return numtheory::decimalDigits(n);
 }
 
+QString shortDigits(QStringView text, qsizetype keep, const QString &one, const QString &few,
+                    const QString &many)
+{
+    if (text.size() <= keep)
+        return text.toString();
+    const qsizetype part = std::max<qsizetype>(1, keep / 2 - 2);
+    return text.left(part).toString() + QChar(0x2026) + text.right(part).toString() + " (" +
+           withCount(std::size_t(text.size()), one, few, many) + ")";
+}
+
 QString shortNum(const mpz_class &n, int keep)
 {
     if (mpz_sizeinbase(n.get_mpz_t(), 10) <= std::size_t(keep))
         return num(n);
     const QString s = QString::fromStdString(mpz_class(abs(n)).get_str());
-    if (s.size() <= keep)
-        return num(n);
-    const int part = std::max(1, keep / 2 - 2);
-    return (n < 0 ? QString(kMinus) : QString()) + s.left(part) + QChar(0x2026) + s.right(part) +
-           " (" + withCount(ulong(s.size()), "цифра", "цифры", "цифр") + ")";
+    return (n < 0 ? QString(kMinus) : QString()) + shortDigits(s, keep);
+}
+
+QString shortNum(const mpq_class &q, int keep)
+{
+    if (q.get_den() == 1)
+        return shortNum(q.get_num(), keep);
+    return shortNum(q.get_num(), keep) + "/" + shortNum(q.get_den(), keep);
+}
+
+QString bracketed(const mpz_class &n, int keep)
+{
+    return n < 0 ? "(" + shortNum(n, keep) + ")" : shortNum(n, keep);
+}
+
+QString bracketed(const mpq_class &q)
+{
+    return q < 0 ? "(" + num(q) + ")" : num(q);
+}
+
+QString factorPower(const mpz_class &p, unsigned long long exponent, bool composite, int keep)
+{
+    const QString value = keep > 0 ? shortNum(p, keep) : num(p);
+    return power(composite ? "[" + value + "]" : value, exponent);
 }
 
 QString duration(double seconds)
@@ -81,15 +105,14 @@ QString duration(double seconds)
             unit = &u;
     const double value = seconds / unit->scale;
     const int decimals = value >= 99.95 ? 0 : value >= 9.995 ? 1 : 2;
-    return QLocale(QLocale::Russian).toString(value, 'f', decimals) + QChar(0x00A0) +
+    return decimal(value, decimals) + QChar(0x00A0) +
            QString::fromUtf8(unit->name);
 }
 
 QString timesText(double ratio)
 {
-    const QLocale russian(QLocale::Russian);
     if (ratio < 9.95) {
-        const QString shown = russian.toString(ratio, 'f', 1);
+        const QString shown = decimal(ratio, 1);
         // "2,0 раза" reads as "2 раза"; a fraction takes "раза".
         if (shown.endsWith(",0"))
             return shown.chopped(2) + QChar(0x00A0) +
@@ -97,7 +120,7 @@ QString timesText(double ratio)
         return shown + QChar(0x00A0) + "раза";
     }
     const auto n = static_cast<unsigned long long>(ratio + 0.5);
-    return russian.toString(n) + QChar(0x00A0) + plural(n, "раз", "раза", "раз");
+    return russian().toString(n) + QChar(0x00A0) + plural(n, "раз", "раза", "раз");
 }
 
 QString esc(const QString &text)
@@ -135,8 +158,47 @@ QString plainFromHtml(const QString &html)
     s.remove(tags);
     s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&nbsp;", " ");
     s.replace("&amp;", "&");
-    s.remove(kBreak);
-    return s;
+    return cleanCopy(s);
+}
+
+QString cleanCopy(QString text)
+{
+    text.remove(QChar(0x200B));
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == kMinus && text[i + 1].isDigit())
+            text[i] = '-';
+    return text;
+}
+
+QString forView(const QString &html, bool *shortened)
+{
+    if (shortened)
+        *shortened = false;
+    if (html.size() <= kViewDigits)
+        return html;
+    QString out;
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < html.size();) {
+        if (!html[i].isDigit()) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < html.size() && html[j] >= '0' && html[j] <= '9')
+            ++j;
+        if (j - i > kViewDigits) {
+            out += QStringView(html).mid(done, i - done);
+            out += shortDigits(QStringView(html).mid(i, j - i), 80);
+            done = j;
+            if (shortened)
+                *shortened = true;
+        }
+        i = j;
+    }
+    if (done == 0)
+        return html;
+    out += QStringView(html).mid(done);
+    return out;
 }
 
 QString plural(unsigned long long n, const QString &one, const QString &few, const QString &many)
@@ -165,12 +227,58 @@ QString withCount(unsigned long long n, const QString &one, const QString &few, 
     return grouped(n) + QChar(0x00A0) + plural(n, one, few, many);
 }
 
-TraceTable::TraceTable(const QStringList &headers) : m_headers(headers) {}
+namespace {
+QString plainCell(const QString &html);
 
-void TraceTable::addRow(const QStringList &cells)
+Row dataRow(const QStringList &cells)
+{
+    Row row;
+    for (const QString &c : cells)
+        row << Cell(plainCell(c), c);
+    return row;
+}
+} // namespace
+
+TraceTable::TraceTable(const QStringList &headers) : m_headers(headers)
+{
+    m_section.kind = Section::Kind::Table;
+    m_section.header = dataRow(headers);
+}
+
+void TraceTable::keepRow(const QStringList &cells)
 {
     m_rows << cells;
     m_omitted << false;
+}
+
+void TraceTable::addRow(const QStringList &cells)
+{
+    keepRow(cells);
+    if (m_section.kind == Section::Kind::Table)
+        m_section.addRow(dataRow(cells));
+    else if (m_section.steps.isEmpty())
+        m_section.addStep({}, dataRow(cells));
+    else
+        m_section.steps.last().rows << dataRow(cells);
+}
+
+void TraceTable::addStep(const QString &sentence, const QStringList &cells)
+{
+    keepRow(cells);
+    if (m_section.kind == Section::Kind::Table) {
+        // The rows so far become steps without a sentence of their own.
+        m_section.kind = Section::Kind::Steps;
+        for (const Row &row : std::as_const(m_section.rows))
+            m_section.addStep({}, row);
+        m_section.rows.clear();
+    }
+    m_section.addStep(sentence, dataRow(cells));
+}
+
+void TraceTable::setTextColumns(int count)
+{
+    m_textColumns = count;
+    m_section.textColumns = count;
 }
 
 void TraceTable::addOmitted(std::size_t count)
@@ -179,6 +287,7 @@ void TraceTable::addOmitted(std::size_t count)
         QChar(0x2026) + QStringLiteral(" ещё ") +
         withCount(count, "строка не показана", "строки не показаны", "строк не показаны")};
     m_omitted << true;
+    m_section.addOmitted(static_cast<long long>(count));
 }
 
 QString TraceTable::html() const
@@ -203,17 +312,36 @@ QString TraceTable::html() const
     return out + "</table>";
 }
 
+namespace {
+// A cell as one value of a tab-separated row: its line breaks as spaces, and
+// the thin spaces that group the digits of a number dropped.
+QString plainCell(const QString &html)
+{
+    QString s = plainFromHtml(html);
+    s.replace('\n', ' ').replace('\t', ' ');
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const bool group = (s[i] == QChar(0x2009) || s[i] == QChar(0x202F)) && i > 0 && i + 1 < s.size() &&
+                           s[i - 1].isDigit() && s[i + 1].isDigit();
+        if (!group)
+            out += s[i];
+    }
+    return out.trimmed();
+}
+} // namespace
+
 QString TraceTable::plain() const
 {
     QStringList lines;
     QStringList head;
     for (const QString &h : m_headers)
-        head << plainFromHtml(h);
+        head << plainCell(h);
     lines << head.join('\t');
     for (const QStringList &row : m_rows) {
         QStringList cells;
         for (const QString &c : row)
-            cells << plainFromHtml(c);
+            cells << plainCell(c);
         lines << cells.join('\t');
     }
     return lines.join('\n') + '\n';
@@ -223,41 +351,67 @@ void Report::answer(const QString &html)
 {
     m_html += "<p style=\"font-size:13pt\"><b>" + html + "</b></p>";
     m_plain += plainFromHtml(html) + "\n\n";
+    if (m_doc->answer.text.isEmpty())
+        m_doc->answer = Cell(plainFromHtml(html), html);
+    else
+        m_doc->addParagraph(Cell(plainFromHtml(html), "<b>" + html + "</b>"));
 }
 
 void Report::heading(const QString &text)
 {
     m_html += "<h3>" + esc(text) + "</h3>";
     m_plain += "\n" + text + "\n";
+    m_doc->addHeading(text);
 }
 
 void Report::paragraph(const QString &html)
 {
     m_html += "<p>" + html + "</p>";
     m_plain += plainFromHtml(html) + "\n";
+    m_doc->addParagraph(Cell(plainFromHtml(html), html));
 }
 
 void Report::table(const TraceTable &table)
 {
     m_html += table.html();
     m_plain += table.plain();
+    m_doc->sections << table.section();
 }
 
 void Report::preformatted(const QString &text)
 {
     m_html += "<pre style=\"font-family:'Liberation Mono',monospace\">" + esc(text) + "</pre>";
-    m_plain += text + (text.endsWith('\n') ? "" : "\n");
+    m_plain += cleanCopy(text) + (text.endsWith('\n') ? "" : "\n");
+    m_doc->addPreformatted(text);
 }
 
 void Report::raw(const QString &html, const QString &plain)
 {
     m_html += html;
-    m_plain += plain;
+    m_plain += cleanCopy(plain);
+    m_doc->addRaw(Cell(cleanCopy(plain), html));
+}
+
+void Report::append(const Report &other)
+{
+    m_html += other.m_html;
+    m_plain += other.m_plain;
+    if (m_doc->answer.text.isEmpty())
+        m_doc->answer = other.m_doc->answer;
+    else if (!other.m_doc->answer.text.isEmpty())
+        m_doc->addParagraph(Cell(other.m_doc->answer.text, "<b>" + other.m_doc->answer.rich() + "</b>"));
+    m_doc->sections << other.m_doc->sections;
 }
 
 Result Report::result() const
 {
-    return Result{m_html, m_plain, {}};
+    bool shortened = false;
+    QString html = forView(m_html, &shortened);
+    if (shortened)
+        html += QStringLiteral("<p style=\"color:#666\">Числа длиннее %1 цифр показаны "
+                               "сокращённо; «Копировать» копирует их целиком.</p>")
+                    .arg(grouped(std::uint64_t(kViewDigits)));
+    return Result{html, m_plain, {}, std::make_shared<TraceDoc>(*m_doc)};
 }
 
 } // namespace frame

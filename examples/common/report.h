@@ -1,28 +1,55 @@
-// Building an example's result: the answer stated plainly, then the trace as
-// tables and school-style blocks, in rich text and in plain text at once (the
-// plain text is what Копировать copies). Also the small formatting helpers
-// every example needs: numbers with a true minus sign, long numbers shortened
-// for a trace cell, superscripts, and Russian plural forms.
+// Building an example's result. A Report writes the answer and the trace
+// three ways at once: rich text for the result view, plain text (what
+// Копировать copies), and a frame::TraceDoc (tracedoc.h), the trace as data,
+// from which the window saves (HTML, text, CSV with one value per cell),
+// prints and plays the steps back. Also the small formatting helpers every
+// example needs: numbers with a true minus sign, long numbers shortened for a
+// trace cell, superscripts.
+//
+// A trace table is a TraceTable, filled and then handed to Report::table().
+// It is either a plain table (addRow) or a STEP table (addStep), whose every
+// row is one step of the algorithm with one sentence saying what the step did,
+// written from the row's own numbers; the window then offers «Вперёд»/«Назад»
+// over those steps and shows the sentence under the trace:
+//
+//     frame::TraceTable table({"a", "b", "q", "r"});
+//     table.addStep("Делим 1234 на 56: частное 22, остаток 2.", {"1234", "56", "22", "2"});
+//     report.table(table);
+//
+// A bounded trace from examples/numtheory (numtheory::Steps) goes in whole,
+// its head, the count left out and its tail, with a function for the cells
+// of a step and, for a step table, one for its sentence:
+//
+//     table.addSteps(e.rows,
+//                    [](const numtheory::BezoutRow &row) { return QStringList{…}; },
+//                    [](const numtheory::BezoutRow &row) { return QString("Делим …"); });
+//
+// A cell is rich text ("<b>2</b>", "2<sup>10</sup>"); the document keeps its
+// plain value beside it (tags dropped, digit-group spaces removed). A table
+// without steps is a plain table in the player, the files and the print.
 //
 // Everything here is plain string work, linear in the size of the text, and
 // safe to call on the worker thread.
 #pragma once
 
 #include "examplewindow.h"
+#include "tracedoc.h"
 #include "numtheory/trace.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
 #include <gmpxx.h>
 
 #include <cstddef>
+#include <memory>
 
 namespace frame {
 
-// The decimal digits of n, with "−" (U+2212) for a negative one. A long
-// number gets a zero-width space every 50 digits, so that the result view can
-// break it into lines quickly; plainFromHtml() and the parser drop them.
+// The decimal digits of n, with "−" (U+2212) for a negative one. The result
+// view shows a number longer than kViewDigits shortened (Report does it, see
+// below); the plain text keeps it whole.
 QString num(const mpz_class &n);
 QString num(long n);
 // "a/b" in lowest terms (an integer for denominator 1).
@@ -30,10 +57,28 @@ QString num(const mpq_class &q);
 // n itself when it has at most `keep` digits, otherwise its first and last
 // digits around "…" and the count of digits: "12345…67890 (10 000 цифр)".
 QString shortNum(const mpz_class &n, int keep = 60);
-// A long run of digits with zero-width spaces every 50, as num() does.
-QString breakable(const QString &digits);
+QString shortNum(const mpq_class &q, int keep = 60);
+// The same for a run of characters: "1A2B…FF00 (2 000 знаков)" with the noun
+// forms given (digits by default).
+QString shortDigits(QStringView text, qsizetype keep = 60, const QString &one = "цифра",
+                    const QString &few = "цифры", const QString &many = "цифр");
+// A negative number in brackets, as a factor of a product: "(−5)", "7".
+QString bracketed(const mpz_class &n, int keep = 60);
+QString bracketed(const mpq_class &q);
+// A factor of a canonical form: p, p^e in rich text, and a composite part in
+// square brackets: "[1000…0049 (50 цифр)]^2".
+QString factorPower(const mpz_class &p, unsigned long long exponent, bool composite = false,
+                    int keep = 0);
 // Number of decimal digits of |n| (1 for zero); numtheory::decimalDigits.
 std::size_t digitCount(const mpz_class &n);
+
+// Numbers with more digits than this are shown shortened in the result view.
+inline constexpr qsizetype kViewDigits = 3000;
+
+// The locale all numbers in words are written in, whatever the default.
+const QLocale &russian();
+// x with `decimals` digits after the decimal comma: "0,25".
+QString decimal(double x, int decimals);
 
 // The decimal digits of n grouped by threes with thin spaces (U+2009) when it
 // has five or more: "1234", "12 345". The parser reads such groups back.
@@ -47,8 +92,11 @@ QString sub(const QString &index);
 // base^exponent in rich text, the exponent written only above 1: "2<sup>4</sup>", "5".
 QString power(const QString &base, unsigned long long exponent);
 // Plain text of a rich-text fragment: tags dropped, <br> and </p> as line
-// breaks, <sup>/<sub> as ^ and _, entities decoded.
+// breaks, <sup>/<sub> as ^ and _, entities decoded, and cleaned as below.
 QString plainFromHtml(const QString &html);
+// Text as a copy gives it to another program: no zero-width spaces, and "-"
+// for the minus sign of a number ("−17" becomes "-17"; "a − b" stays).
+QString cleanCopy(QString text);
 
 // A measured time with three significant digits in the unit that suits it:
 // "850 нс", "12,3 мкс", "4,56 мс", "1,23 с".
@@ -64,39 +112,58 @@ QString plural(unsigned long long n, const QString &one, const QString &few, con
 QString withCount(unsigned long long n, const QString &one, const QString &few,
                   const QString &many);
 
-// A table of a trace: header cells and rows of rich-text cells. An "omitted"
-// row in the middle says how many rows were left out.
+// A table of a trace: header cells and rows of rich-text cells, or steps of
+// one row each with their sentence (see the top of this file). An "omitted"
+// row says how many rows were left out at that point.
 class TraceTable
 {
 public:
     explicit TraceTable(const QStringList &headers);
+    // A row of a plain table; in a step table, one more row of the last step.
     void addRow(const QStringList &cells);
+    // A row that is one step, and the one sentence saying what it did.
+    void addStep(const QString &sentence, const QStringList &cells);
     // A full-width row "… ещё N строк не показаны" at this point.
     void addOmitted(std::size_t count);
-    // Rows for all kept steps of a trace, the omitted count between head and
-    // tail: toCells(step) gives the cells of one step.
+    // All kept steps of a bounded trace, the omitted count between head and
+    // tail: toCells(step) gives the cells of one step. With toSentence(step)
+    // as well, each becomes a step with its sentence.
     template <class T, class F> void addSteps(const numtheory::Steps<T> &steps, F toCells)
     {
-        for (const T &step : steps.head())
-            addRow(toCells(step));
-        if (steps.omitted() > 0)
-            addOmitted(steps.omitted());
-        for (const T &step : steps.tail())
-            addRow(toCells(step));
+        addKept(steps, [&](const T &step) { addRow(toCells(step)); });
+    }
+    template <class T, class F, class S>
+    void addSteps(const numtheory::Steps<T> &steps, F toCells, S toSentence)
+    {
+        addKept(steps, [&](const T &step) { addStep(toSentence(step), toCells(step)); });
     }
     // The first `count` columns hold words and are aligned left (the others
     // hold numbers, aligned right).
-    void setTextColumns(int count) { m_textColumns = count; }
+    void setTextColumns(int count);
     std::size_t rowCount() const { return m_rows.size(); }
     QString html() const;
     // Tab-separated lines.
     QString plain() const;
+    // The table as data: a Table section, or a Steps one once a step is added.
+    const Section &section() const { return m_section; }
 
 private:
+    template <class T, class Add> void addKept(const numtheory::Steps<T> &steps, Add add)
+    {
+        for (const T &step : steps.head())
+            add(step);
+        if (steps.omitted() > 0)
+            addOmitted(steps.omitted());
+        for (const T &step : steps.tail())
+            add(step);
+    }
+    void keepRow(const QStringList &cells);
+
     QStringList m_headers;
     QList<QStringList> m_rows; // an omitted row holds one cell and m_omitted marks it
     QList<bool> m_omitted;
     int m_textColumns = 0;
+    Section m_section;
 };
 
 class Report
@@ -111,11 +178,22 @@ public:
     void preformatted(const QString &text);
     // Raw rich text with its own plain version.
     void raw(const QString &html, const QString &plain);
+    // All of another report after this one.
+    void append(const Report &other);
+    // Long numbers of the rich text shortened (see kViewDigits) with a note
+    // that the copy holds them whole; the plain text as written; the document
+    // (the window sets its title, inputs and date).
     Result result() const;
+    const TraceDoc &document() const { return *m_doc; }
 
 private:
     QString m_html;
     QString m_plain;
+    std::shared_ptr<TraceDoc> m_doc = std::make_shared<TraceDoc>();
 };
+
+// Every run of more than kViewDigits decimal digits of a rich text replaced
+// by its shortened form; `shortened` tells whether there was one. Linear.
+QString forView(const QString &html, bool *shortened = nullptr);
 
 } // namespace frame

@@ -4,7 +4,12 @@
 // This is the representation our own multiplication and GCD algorithms work
 // on, so that they owe nothing to GMP's arithmetic. A normalized number has
 // no leading zero limbs; zero is the empty vector. Conversions copy the
-// limbs once (linear time); comparison is linear in the worst case.
+// limbs once (linear time); comparison and subtraction are linear in the
+// worst case.
+//
+// decimalDigits() is the exact number of decimal digits of a GMP integer,
+// the one count that every limit by digits goes through: one
+// mpz_sizeinbase and, when that may be one too large, one power of ten.
 #pragma once
 
 #include <gmpxx.h>
@@ -70,6 +75,22 @@ inline int compare(const Limbs &a, const Limbs &b)
     return compare(a.data(), a.size(), b.data(), b.size());
 }
 
+// r[0..nr) −= b[0..nb) for nb ≤ nr; returns the borrow out of r (1 when
+// b was larger). Leading zeros of r are left as they are.
+inline Limb subtractFrom(Limb *r, std::size_t nr, const Limb *b, std::size_t nb)
+{
+    Limb borrow = 0;
+    std::size_t i = 0;
+    for (; i < nb; ++i) {
+        const Limb x = r[i], y = b[i];
+        r[i] = x - y - borrow;
+        borrow = (x < y) || (x == y && borrow);
+    }
+    for (; borrow && i < nr; ++i)
+        borrow = (r[i]-- == 0);
+    return borrow;
+}
+
 // The number of significant bits of a normalized number (0 for zero).
 inline std::size_t bitLength(const Limbs &x)
 {
@@ -79,3 +100,22 @@ inline std::size_t bitLength(const Limbs &x)
 }
 
 } // namespace numtheory::bignum
+
+namespace numtheory {
+
+// The number of decimal digits of |x| (1 for zero), exact.
+inline std::size_t decimalDigits(const mpz_class &x)
+{
+    // mpz_sizeinbase may overstate by one for base 10; only then does the
+    // comparison with 10^(digits − 1) decide.
+    std::size_t digits = mpz_sizeinbase(x.get_mpz_t(), 10);
+    if (digits > 1) {
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 10, digits - 1);
+        if (mpz_cmpabs(x.get_mpz_t(), power.get_mpz_t()) < 0)
+            --digits;
+    }
+    return digits;
+}
+
+} // namespace numtheory

@@ -3,6 +3,8 @@
 #include "numtheory/canonical_gcd.h"
 
 #include "numtheory/factor.h"
+#include "numtheory/gcd_algorithms.h"
+#include "numtheory/primality.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -48,20 +50,6 @@ unsigned valuation(const mpz_class &n, const mpz_class &base)
 
 } // namespace
 
-mpz_class euclidGcd(const mpz_class &a, const mpz_class &b, std::uint64_t &divisions)
-{
-    mpz_class x = abs(a);
-    mpz_class y = abs(b);
-    while (y != 0) {
-        mpz_class r;
-        mpz_tdiv_r(r.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-        x.swap(y);
-        y.swap(r);
-        ++divisions;
-    }
-    return x;
-}
-
 CanonicalGcd canonicalGcd(const std::vector<mpz_class> &numbers, const Progress &progress)
 {
     if (numbers.size() < 2)
@@ -87,7 +75,7 @@ CanonicalGcd canonicalGcd(const std::vector<mpz_class> &numbers, const Progress 
 
     result.bases = coprimeBase(std::move(factors));
     for (const mpz_class &base : result.bases)
-        result.baseIsPrime.push_back(mpz_probab_prime_p(base.get_mpz_t(), 30) > 0);
+        result.baseIsPrime.push_back(isProbablePrime(base));
 
     const std::size_t count = result.bases.size();
     result.gcdExponents.assign(count, 0);
@@ -125,8 +113,11 @@ CanonicalGcd canonicalGcd(const std::vector<mpz_class> &numbers, const Progress 
     }
 
     result.euclidGcd = abs(numbers.front());
-    for (std::size_t i = 1; i < numbers.size(); ++i)
-        result.euclidGcd = euclidGcd(result.euclidGcd, numbers[i], result.euclidDivisions);
+    for (std::size_t i = 1; i < numbers.size(); ++i) {
+        const GcdResult step = gcdEuclid(result.euclidGcd, numbers[i], progress);
+        result.euclidGcd = step.gcd;
+        result.euclidDivisions += step.steps;
+    }
     progress.report(1.0);
     return result;
 }

@@ -44,7 +44,8 @@ struct CanonicalGcd
     bool anyZero = false;
     bool allZero = false;
 
-    // Euclid's check, gcd(gcd(a₁, a₂), a₃)…, each by remainders.
+    // Euclid's check, gcd(gcd(a₁, a₂), a₃)…, each by remainders
+    // (gcd_algorithms.h, gcdEuclid), and the divisions of all of them.
     mpz_class euclidGcd;
     std::uint64_t euclidDivisions = 0;
 };
@@ -52,8 +53,5 @@ struct CanonicalGcd
 // Throws std::invalid_argument for fewer than two numbers and Cancelled when
 // progress is cancelled (checked between the factorisations and inside them).
 CanonicalGcd canonicalGcd(const std::vector<mpz_class> &numbers, const Progress &progress = {});
-
-// Euclid's algorithm by remainders on |a| and |b|; divisions counts the steps.
-mpz_class euclidGcd(const mpz_class &a, const mpz_class &b, std::uint64_t &divisions);
 
 } // namespace numtheory

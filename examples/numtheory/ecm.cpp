@@ -19,6 +19,7 @@
 #include <mutex>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 
 namespace numtheory {
 
@@ -288,6 +289,12 @@ std::uint64_t splitmix(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
+void requireOddAboveThree(const mpz_class &n)
+{
+    if (n <= 3 || mpz_even_p(n.get_mpz_t()))
+        throw std::invalid_argument("ECM needs an odd n > 3");
+}
+
 } // namespace
 
 const std::vector<EcmLevel> &ecmLevels()
@@ -307,12 +314,16 @@ const std::vector<EcmLevel> &ecmLevels()
 
 EcmCurve ecmCurve(const mpz_class &n, std::uint64_t sigma, std::uint64_t b1, std::uint64_t b2)
 {
+    requireOddAboveThree(n);
+    if (sigma < 6 || b1 < 1 || b2 < b1)
+        throw std::invalid_argument("ecmCurve needs sigma >= 6 and 1 <= b1 <= b2");
     return *runCurve(n, sigma, makePlan(b1, b2), [] { return false; });
 }
 
 EcmStep ecmRun(const mpz_class &n, const EcmLevel &level, std::uint64_t seed, unsigned threads,
-               const Progress &progress, Share share)
+               const Progress &progress)
 {
+    requireOddAboveThree(n);
     EcmStep step;
     step.n = n;
     step.digits = level.digits;
@@ -348,7 +359,7 @@ EcmStep ecmRun(const mpz_class &n, const EcmLevel &level, std::uint64_t seed, un
             if (curve->divisor != 0)
                 found = true;
             finished.push_back(std::move(*curve));
-            progress.report(share.at(double(++done) / double(level.curves)));
+            progress.report(double(++done) / double(level.curves));
         }
     };
     runOnThreads(threads, work);

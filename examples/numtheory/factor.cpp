@@ -7,6 +7,7 @@
 // goes back into the queue. A prime found is divided out of every pending
 // part at once, so no prime is searched for twice.
 #include "numtheory/factor.h"
+#include "numtheory/bignum.h"
 #include "numtheory/factor_methods.h"
 #include "numtheory/primality.h"
 
@@ -21,6 +22,14 @@ namespace {
 // to 9 digits, about 10 ms at 40 digits, as long as the sieve would take.
 constexpr std::uint64_t kSieveRho = 1u << 15;
 
+// The part [from, to] of the whole bar that a stage of the work gets.
+struct Share
+{
+    double from = 0.0;
+    double to = 1.0;
+    double at(double done) const { return from + done * (to - from); }
+};
+
 struct Part
 {
     mpz_class value;
@@ -28,11 +37,6 @@ struct Part
     FactorMethod method; // how the part came about, for the prime it may be
     int step;
 };
-
-std::size_t digits(const mpz_class &n)
-{
-    return n.get_str().size();
-}
 
 // The primes for trial division: those below 2^16 are sieved once, larger
 // bounds get a table of their own.
@@ -123,13 +127,19 @@ private:
         const mpz_class &m = part.value;
         if (m == 1)
             return;
+        if (m_options.maxPartDigits != 0 && decimalDigits(m) > m_options.maxPartDigits) {
+            if (!splitPower(part))
+                m_factors.push_back({m, part.exponent, FactorMethod::Unsplit, true, false,
+                                     int(m_out.trace.size()) - 1});
+            return;
+        }
 
         // Every part is free of the primes below the bound.
         const mpz_class bound = m_options.trialBound;
         const Primality verdict = m < bound * bound ? Primality::Prime : primality(m);
         const int test =
-            record(PrimalityStep{m, verdict != Primality::Composite, verdict == Primality::Prime});
-        if (verdict != Primality::Composite) {
+            record(PrimalityStep{m, verdict != Primality::NotPrime, verdict == Primality::Prime});
+        if (verdict != Primality::NotPrime) {
             const bool named = part.method != FactorMethod::ProbablePrime;
             addPrime({m, part.exponent, part.method, false, verdict == Primality::Prime,
                       named ? part.step : test});
@@ -188,8 +198,9 @@ private:
         for (unsigned long c = 1 + (m_options.seed - 1) % 1000; left > 0; ++c) {
             if (c == part.value - 2)
                 continue;
-            RhoStep step = rhoBrent(part.value, c, left, m_progress,
-                                    {share.at(1.0 - double(left) / double(budget)), share.to});
+            RhoStep step =
+                rhoBrent(part.value, c, left,
+                         m_progress.part(share.at(1.0 - double(left) / double(budget)), share.to));
             left -= std::min(left, step.iterations);
             const bool closed = step.cycleClosed;
             const mpz_class divisor = step.divisor;
@@ -208,7 +219,7 @@ private:
     // The quadratic sieve takes parts of 30 digits up to the options' limit.
     bool sieveTakes(const mpz_class &m) const
     {
-        const std::size_t size = digits(m);
+        const std::size_t size = decimalDigits(m);
         return size >= 30 && size <= std::min(m_options.sieveDigits, 110u);
     }
 
@@ -218,7 +229,7 @@ private:
     // 3.5 s at 60; the 20-digit level takes seconds and waits for 75 digits.
     unsigned shortEcmDigits(const mpz_class &m) const
     {
-        const std::size_t size = digits(m);
+        const std::size_t size = decimalDigits(m);
         return std::min(m_options.ecmDigits, size < 60 ? 0u : size < 75 ? 15u : 20u);
     }
 
@@ -243,7 +254,7 @@ private:
         // Levels up to the size of the smallest factor a part of this size
         // can have, with some room, and no higher than the options allow.
         std::vector<EcmLevel> levels;
-        const std::size_t most = digits(part.value) / 2 + 5;
+        const std::size_t most = decimalDigits(part.value) / 2 + 5;
         for (const EcmLevel &level : ecmLevels())
             if (level.digits <= maxDigits && (level.digits <= most || levels.empty()))
                 levels.push_back(level);
@@ -254,8 +265,8 @@ private:
         for (const EcmLevel &level : levels) {
             const double to =
                 from + (share.to - share.from) * double(level.b1) * double(level.curves) / total;
-            EcmStep step = ecmRun(part.value, level, m_options.seed, m_options.threads, m_progress,
-                                  {from, to});
+            EcmStep step = ecmRun(part.value, level, m_options.seed, m_options.threads,
+                                  m_progress.part(from, to));
             const mpz_class divisor = step.divisor;
             const int index = record(std::move(step));
             report(to);

@@ -39,7 +39,8 @@ enum class FactorMethod
     Ecm,            // split off by Lenstra's elliptic-curve method
     QuadraticSieve, // split off by the self-initialising quadratic sieve
     ProbablePrime,  // what was left after splitting passed the probable-prime test
-    Unsplit,        // a composite part that no method split within the limits
+    Unsplit,        // a composite part that no method split within the limits, or a
+                    // part longer than FactorOptions::maxPartDigits, not tested
 };
 
 struct Factor
@@ -47,7 +48,7 @@ struct Factor
     mpz_class value;       // a prime, or (method == Unsplit) a composite
     unsigned exponent = 1; // value^exponent divides n exactly
     FactorMethod method = FactorMethod::ProbablePrime;
-    bool composite = false; // true only for an unsplit part
+    bool composite = false; // true only for an unsplit part (not prime as far as is known)
     bool proven = false;    // primality is certain (small, or proven by the test)
     int step = -1;          // index into Factorization::trace of the step that found it
 };
@@ -133,13 +134,18 @@ using FactorStep =
 
 struct FactorOptions
 {
-    std::uint32_t trialBound = 65536;       // primes below this divide by trial
+    std::uint32_t trialBound = 65536;       // primes below this divide by trial (3 at least)
     std::uint64_t rhoIterations = 1u << 18; // rho's budget per part (0: no rho)
     unsigned ecmDigits = 25;                // ECM looks for factors up to this size (0: no ECM)
     unsigned sieveDigits = 100; // parts of 30 up to this many digits (at most 110) go to the
                                 // quadratic sieve (0: none)
     unsigned threads = 0;       // ECM threads; 0: all cores
     std::uint64_t seed = 1;     // picks rho's constants and ECM's sigmas
+    // A part left after trial division with more decimal digits than this
+    // (counted exactly) is only taken apart as a perfect power; otherwise
+    // it is left Unsplit without a primality test, which on a number of
+    // many thousand digits would take minutes. 0: no limit.
+    std::size_t maxPartDigits = 0;
 };
 
 struct Factorization

@@ -15,19 +15,14 @@
 
 namespace numtheory {
 
-// The part [from, to] of the whole work that a call reports its progress in.
-struct Share
-{
-    double from = 0.0;
-    double to = 1.0;
-    double at(double done) const { return from + done * (to - from); }
-};
-
-// One run of Brent's rho on a composite n > 3 with x ↦ x² + c (c ≠ 0, −2),
-// from x_0 = 2, for at most budget iterations. progress is checked and
-// reported once per batch.
+// One run of Brent's rho on n > 3 with x ↦ x² + c, from x_0 = 2, for at
+// most budget iterations; a prime n gives no divisor, and so do, almost
+// always, c = 0 and c ≡ −2 (mod n), whose maps are degenerate (factorize()
+// skips them). progress is checked and reported once per batch (a caller
+// that runs rho as one stage passes Progress::part). Throws
+// std::invalid_argument for n ≤ 3.
 RhoStep rhoBrent(const mpz_class &n, unsigned long c, std::uint64_t budget,
-                 const Progress &progress = {}, Share share = {});
+                 const Progress &progress = {});
 
 // A bound level of ECM: B1, B2 and the number of curves that find a factor
 // of about `digits` digits with good probability.
@@ -42,16 +37,18 @@ struct EcmLevel
 // The levels in increasing size (15, 20, …, 40 digits).
 const std::vector<EcmLevel> &ecmLevels();
 
-// Stage 1 and stage 2 on the curve with parameter sigma ≥ 6. Returns the
-// curve's record (stage 0 and divisor 0 when it found nothing).
+// Stage 1 and stage 2 on the curve with parameter sigma ≥ 6, for an odd
+// n > 3 and 1 ≤ b1 ≤ b2 (throws std::invalid_argument otherwise). Returns
+// the curve's record (stage 0 and divisor 0 when it found nothing).
 EcmCurve ecmCurve(const mpz_class &n, std::uint64_t sigma, std::uint64_t b1, std::uint64_t b2);
 
-// Runs up to level.curves curves on n, with sigmas drawn from seed, on
+// Runs up to level.curves curves on an odd n > 3 (throws
+// std::invalid_argument otherwise), with sigmas drawn from seed, on
 // `threads` threads (0: all cores), until one finds a proper divisor. Each
 // finished curve reports the share of the level's curves done; every thread
 // checks progress for cancellation, and Cancelled is thrown here once all
 // have stopped.
 EcmStep ecmRun(const mpz_class &n, const EcmLevel &level, std::uint64_t seed, unsigned threads,
-               const Progress &progress = {}, Share share = {});
+               const Progress &progress = {});
 
 } // namespace numtheory

@@ -76,6 +76,9 @@ FermatRun fermatRun(const mpz_class &n, const Progress &progress, const FermatOp
 
 mpz_class fermatStepCount(const mpz_class &n, const mpz_class &a)
 {
+    if (n < 1 || mpz_even_p(n.get_mpz_t()) || a < 1 || a * a > n ||
+        !mpz_divisible_p(n.get_mpz_t(), a.get_mpz_t()))
+        throw std::invalid_argument("fermatStepCount needs an odd n >= 1 and a | n, a <= sqrt(n)");
     return (n / a + a) / 2 - ceilSqrt(n) + 1;
 }
 

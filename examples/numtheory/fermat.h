@@ -50,8 +50,9 @@ struct FermatOptions
 FermatRun fermatRun(const mpz_class &n, const Progress &progress = {},
                     const FermatOptions &options = {});
 
-// The steps the method takes on odd n to reach the split a·(n/a), a | n,
-// a ≤ √n: (n/a + a)/2 − ⌈√n⌉ + 1.
+// The steps the method takes on odd n ≥ 1 to reach the split a·(n/a), for
+// a ≥ 1, a | n, a ≤ √n: (n/a + a)/2 − ⌈√n⌉ + 1. Throws
+// std::invalid_argument when n or a is not such a pair.
 mpz_class fermatStepCount(const mpz_class &n, const mpz_class &a);
 
 enum class FermatVerdict

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 
 namespace numtheory::fibonacci {
@@ -24,6 +25,12 @@ std::uint64_t mulMod(std::uint64_t a, std::uint64_t b, std::uint64_t m)
 // The prime factors of n ≥ 1 with multiplicity, in increasing order. Below
 // 2⁶⁴ every part left after trial division has a prime factor below 2³², in
 // reach of rho and, failing that, of ECM, so the factorisation is complete.
+void requireModulus(std::uint64_t m, const char *what)
+{
+    if (m < 1 || m > kMaxModulus)
+        throw std::invalid_argument(std::string(what) + " needs 1 <= m <= 10^18");
+}
+
 std::vector<std::uint64_t> primeFactors(std::uint64_t n)
 {
     const Factorization f = factorize(mpz_class(std::to_string(n)));
@@ -149,6 +156,7 @@ mpz_class number(unsigned long n, const Progress &progress)
 
 Pisano pisanoPeriod(std::uint64_t m, const Progress &progress)
 {
+    requireModulus(m, "pisanoPeriod");
     Pisano result{m, 1, {}};
     if (m <= 1)
         return result;
@@ -173,6 +181,7 @@ Pisano pisanoPeriod(std::uint64_t m, const Progress &progress)
 
 std::uint64_t pisanoPeriodByWalk(std::uint64_t m, const Progress &progress)
 {
+    requireModulus(m, "pisanoPeriodByWalk");
     if (m <= 1)
         return 1;
     std::uint64_t a = 0, b = 1;
@@ -189,6 +198,7 @@ std::uint64_t pisanoPeriodByWalk(std::uint64_t m, const Progress &progress)
 
 std::vector<std::uint64_t> residues(std::uint64_t m, std::size_t count)
 {
+    requireModulus(m, "residues");
     std::vector<std::uint64_t> out;
     out.reserve(count);
     std::uint64_t a = 0, b = 1 % m;

@@ -22,7 +22,8 @@
 namespace numtheory::fibonacci {
 
 // The largest table firstNumbers() is meant for, and the largest index of
-// number(): beyond them the window would keep the student waiting.
+// number(): beyond them the window would keep the student waiting. Both
+// functions work beyond them too, only slower (any n).
 inline constexpr std::size_t kMaxTable = 10'000;
 inline constexpr unsigned long kMaxIndex = 10'000'000;
 
@@ -76,10 +77,14 @@ struct Pisano
 Pisano pisanoPeriod(std::uint64_t m, const Progress &progress = {});
 
 // π(m) by walking the pairs (F(i), F(i + 1)) mod m until (0, 1) comes back:
-// up to 6m steps, for small m and for checking the rule above.
+// up to 6m steps, for small m and for checking the rule above
+// (1 ≤ m ≤ kMaxModulus).
 std::uint64_t pisanoPeriodByWalk(std::uint64_t m, const Progress &progress = {});
 
-// F(0), F(1), …, F(count - 1) modulo m (m ≥ 1, m ≤ kMaxModulus).
+// F(0), F(1), …, F(count - 1) modulo m (1 ≤ m ≤ kMaxModulus).
+//
+// pisanoPeriod, pisanoPeriodByWalk and residues throw std::invalid_argument
+// for m outside 1…kMaxModulus.
 std::vector<std::uint64_t> residues(std::uint64_t m, std::size_t count);
 
 } // namespace numtheory::fibonacci

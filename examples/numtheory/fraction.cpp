@@ -2,7 +2,7 @@
 // expansion by long division.
 #include "numtheory/fraction.h"
 
-#include "numtheory/smallfactor.h"
+#include "numtheory/modular.h"
 
 #include <stdexcept>
 
@@ -16,6 +16,8 @@ bool FractionSteps::improper() const
 FractionSteps fractionOperation(const mpq_class &xIn, const mpq_class &yIn, FractionOp op,
                                 const Progress &progress)
 {
+    if (xIn.get_den() == 0 || yIn.get_den() == 0)
+        throw std::invalid_argument("a fraction with denominator 0");
     FractionSteps s;
     s.x = xIn;
     s.y = yIn;
@@ -70,6 +72,8 @@ bool DecimalExpansion::complete() const
 DecimalExpansion decimalExpansion(const mpq_class &xIn, std::size_t maxDigits,
                                   const Progress &progress)
 {
+    if (xIn.get_den() == 0)
+        throw std::invalid_argument("a fraction with denominator 0");
     mpq_class x = xIn;
     x.canonicalize();
     DecimalExpansion e;
@@ -89,14 +93,14 @@ DecimalExpansion decimalExpansion(const mpq_class &xIn, std::size_t maxDigits,
     e.twos = s2;
     e.fives = s5;
     e.coprimePart = rest;
+    // The order takes the first half of the bar, the digits the rest.
     if (rest == 1) {
         e.periodLength = 0;
-    } else if (mpz_sizeinbase(rest.get_mpz_t(), 10) <= 40) {
-        e.periodLength = core_detail::multiplicativeOrder(10, rest, progress);
-        e.periodKnown = e.periodLength != 0;
     } else {
-        e.periodKnown = false;
+        e.periodLength = multiplicativeOrder(10, rest, progress.part(0.0, 0.5));
+        e.periodKnown = e.periodLength != 0;
     }
+    const Progress division = progress.part(0.5, 1.0);
 
     // Long division: each digit is ⌊10·r / q⌋, the new remainder 10·r mod q.
     std::size_t wanted = maxDigits;
@@ -107,7 +111,7 @@ DecimalExpansion decimalExpansion(const mpq_class &xIn, std::size_t maxDigits,
     digits.reserve(wanted);
     for (std::size_t i = 0; i < wanted && r != 0; ++i) {
         if (i % 64 == 0)
-            progress.step(double(i) / double(wanted));
+            division.step(double(i) / double(wanted));
         if (i == e.preperiodLength)
             periodStart = r;
         else if (!e.periodKnown && i > e.preperiodLength && r == periodStart) {

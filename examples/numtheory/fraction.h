@@ -5,9 +5,11 @@
 // The decimal expansion computes at most `maxDigits` digits by long division
 // (each step a product by 10 and a division by the denominator); the lengths
 // of the pre-period and the period are found exactly, the period's through the
-// order of 10 modulo the denominator's part prime to 10 (needs factoring it,
-// so it is known only when that part factors quickly or the period shows up
-// within the digits computed).
+// order of 10 modulo the denominator's part prime to 10 (modular.h's
+// multiplicativeOrder, which factors that part with factorize(): always when
+// what is left after the primes below 2^16 has at most kSplitDigits digits),
+// or else when the period shows up within the digits computed. The order
+// takes the first half of the progress bar, the digits the second.
 #pragma once
 
 #include "numtheory/progress.h"
@@ -44,7 +46,8 @@ struct FractionSteps
     bool improper() const; // |value| ≥ 1 and not an integer
 };
 
-// y ≠ 0 for Divide (throws std::invalid_argument otherwise).
+// y ≠ 0 for Divide (throws std::invalid_argument otherwise; also for an
+// operand with denominator 0).
 FractionSteps fractionOperation(const mpq_class &x, const mpq_class &y, FractionOp op,
                                 const Progress &progress = {});
 
@@ -72,6 +75,7 @@ struct DecimalExpansion
     bool complete() const;
 };
 
+// x's denominator ≠ 0 (throws std::invalid_argument otherwise).
 DecimalExpansion decimalExpansion(const mpq_class &x, std::size_t maxDigits,
                                   const Progress &progress = {});
 

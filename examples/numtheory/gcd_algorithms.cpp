@@ -23,15 +23,7 @@ constexpr std::uint64_t kCheckEvery = 4096;
 // x −= y for x ≥ y, then normalized.
 void subtractInPlace(Limbs &x, const Limbs &y)
 {
-    Limb borrow = 0;
-    std::size_t i = 0;
-    for (; i < y.size(); ++i) {
-        const Limb xi = x[i], yi = y[i];
-        x[i] = xi - yi - borrow;
-        borrow = (xi < yi) || (xi == yi && borrow);
-    }
-    for (; borrow; ++i)
-        borrow = (x[i]-- == 0);
+    bignum::subtractFrom(x.data(), x.size(), y.data(), y.size());
     bignum::normalize(x);
 }
 

@@ -1,12 +1,20 @@
 // Arithmetic modulo m: least residues, the power a^k by square-and-multiply
 // with its table of squarings, the inverse by the extended Euclidean
-// algorithm (or the common divisor that rules it out), and Euler's φ(m).
+// algorithm (or the common divisor that rules it out), Euler's φ(m), and
+// the multiplicative order of a modulo m.
 //
 // Costs: a power takes one squaring and at most one product modulo m per bit
-// of k. The inverse costs one extended Euclid (bezout.h). φ needs the prime
-// factors of m: trial division by the primes below 10⁵, a probable-prime test
-// of the cofactor and Pollard's rho on a cofactor of at most 40 digits; a
-// cofactor beyond that is reported as not factored, and φ as unknown.
+// of k. The inverse costs one extended Euclid (bezout.h). φ and the order need
+// the prime factors of m, found by factorize() (factor.h) with its cancel and
+// progress: the primes below 2^16 by trial division, whatever the size of m,
+// then perfect powers, and the splitting methods on every part of at most
+// kSplitDigits digits (counted exactly): a part of 40 digits takes a few
+// seconds at most. A longer part that is no perfect power is reported as not
+// factored, and φ or the order as unknown. The order also factors p − 1 for
+// each prime p of m, under the same limit.
+//
+// Every function throws std::invalid_argument when an argument breaks its
+// stated range, and Cancelled when progress is cancelled.
 #pragma once
 
 #include "numtheory/bezout.h"
@@ -19,6 +27,10 @@
 #include <vector>
 
 namespace numtheory {
+
+// Parts of m longer than this, after the small primes are divided out, are
+// not split (factor.h, FactorOptions::maxPartDigits).
+inline constexpr std::size_t kSplitDigits = 40;
 
 // The least non-negative residue of a modulo m (m ≥ 1).
 mpz_class residue(const mpz_class &a, const mpz_class &m);
@@ -65,10 +77,16 @@ struct Totient
         unsigned long exponent;
     };
     std::vector<PrimePower> factors; // the primes found, ascending
-    mpz_class unfactored = 1;        // a composite part not split (φ unknown then)
+    mpz_class unfactored = 1;        // the product of the parts not split (φ unknown then)
 };
 
 // Euler's φ(m) = m·∏(1 − 1/p) over the primes p dividing m (m ≥ 1).
 Totient totient(const mpz_class &m, const Progress &progress = {});
+
+// The least e ≥ 1 with a^e ≡ 1 (mod m), for m ≥ 1 and gcd(a, m) = 1; 0 when
+// m or one of its p − 1 could not be factored. It divides Carmichael's λ(m),
+// and is found by dividing the primes of λ(m) out of it while a^(λ/p) ≡ 1.
+mpz_class multiplicativeOrder(const mpz_class &a, const mpz_class &m,
+                              const Progress &progress = {});
 
 } // namespace numtheory

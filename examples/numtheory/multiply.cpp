@@ -53,22 +53,6 @@ Limb addInto(Limb *r, std::size_t nr, const Limb *b, std::size_t nb)
     return carry;
 }
 
-// r[0..nr) -= b[0..nb), nb <= nr; returns the borrow out of r.
-Limb subFrom(Limb *r, std::size_t nr, const Limb *b, std::size_t nb)
-{
-    Limb borrow = 0;
-    std::size_t i = 0;
-    for (; i < nb; ++i) {
-        const Limb x = r[i], y = b[i];
-        const Limb d = x - y - borrow;
-        borrow = (x < y) || (x == y && borrow);
-        r[i] = d;
-    }
-    for (; borrow && i < nr; ++i)
-        borrow = (r[i]-- == 0);
-    return borrow;
-}
-
 // r[0..m) = |x[0..m) − y[0..h)|, h <= m; true when x < y.
 bool absDifference(Limb *r, const Limb *x, std::size_t m, const Limb *y, std::size_t h)
 {
@@ -84,11 +68,11 @@ bool absDifference(Limb *r, const Limb *x, std::size_t m, const Limb *y, std::si
     }
     if (!less) {
         std::copy(x, x + m, r);
-        subFrom(r, m, y, h);
+        bignum::subtractFrom(r, m, y, h);
     } else {
         std::copy(y, y + h, r);
         std::fill(r + h, r + m, 0);
-        subFrom(r, m, x, m);
+        bignum::subtractFrom(r, m, x, m);
     }
     return less;
 }
@@ -105,8 +89,8 @@ void basecase(Limb *r, const Limb *a, std::size_t na, const Limb *b, std::size_t
 class Work
 {
 public:
-    Work(const Progress &progress, double total, double from = 0, double to = 1)
-        : m_progress(progress), m_total(std::max(total, 1.0)), m_from(from), m_to(to)
+    Work(const Progress &progress, double total)
+        : m_progress(progress), m_total(std::max(total, 1.0))
     {
     }
 
@@ -115,7 +99,7 @@ public:
         m_done += products;
         if (m_done >= m_nextReport) {
             m_nextReport = m_done + m_total / 500;
-            m_progress.report(m_from + (m_to - m_from) * (m_done / m_total));
+            m_progress.report(m_done / m_total);
         }
         m_progress.check();
     }
@@ -123,7 +107,6 @@ public:
 private:
     const Progress &m_progress;
     double m_total;
-    double m_from, m_to;
     double m_done = 0;
     double m_nextReport = 0;
 };
@@ -161,7 +144,7 @@ void karatsubaBalanced(Limb *r, const Limb *a, const Limb *b, std::size_t n, Lim
     middle[2 * m] = 0;
     addInto(middle, 2 * m + 1, r + 2 * m, 2 * h);
     if (negativeA == negativeB)
-        subFrom(middle, 2 * m + 1, p, 2 * m);
+        bignum::subtractFrom(middle, 2 * m + 1, p, 2 * m);
     else
         addInto(middle, 2 * m + 1, p, 2 * m);
     std::size_t used = 2 * m + 1;
@@ -223,8 +206,7 @@ void karatsubaUnbalanced(Limb *r, const Limb *a, std::size_t na, const Limb *b, 
     }
 }
 
-Limbs schoolbookLimbs(const Limbs &a, const Limbs &b, const Progress &progress, double from,
-                      double to)
+Limbs schoolbookLimbs(const Limbs &a, const Limbs &b, const Progress &progress)
 {
     if (a.empty() || b.empty())
         return {};
@@ -232,7 +214,7 @@ Limbs schoolbookLimbs(const Limbs &a, const Limbs &b, const Progress &progress, 
     const Limbs &shorter = a.size() >= b.size() ? b : a;
     const std::size_t na = longer.size(), nb = shorter.size();
     Limbs r(na + nb);
-    Work work(progress, double(na) * double(nb), from, to);
+    Work work(progress, double(na) * double(nb));
     // Row by row, r += longer · shorter[j] · W^j, with a look at the Progress
     // after about 2^16 word products.
     const std::size_t rows = std::clamp<std::size_t>((std::size_t(1) << 16) / na, 1, nb);
@@ -247,15 +229,14 @@ Limbs schoolbookLimbs(const Limbs &a, const Limbs &b, const Progress &progress, 
     return r;
 }
 
-Limbs karatsubaLimbs(const Limbs &a, const Limbs &b, const Progress &progress, double from,
-                     double to)
+Limbs karatsubaLimbs(const Limbs &a, const Limbs &b, const Progress &progress)
 {
     if (a.empty() || b.empty())
         return {};
     const Limbs &longer = a.size() >= b.size() ? a : b;
     const Limbs &shorter = a.size() >= b.size() ? b : a;
     std::map<std::size_t, double> memo;
-    Work work(progress, karatsubaCost(longer.size(), shorter.size(), memo), from, to);
+    Work work(progress, karatsubaCost(longer.size(), shorter.size(), memo));
     Limbs r(longer.size() + shorter.size());
     karatsubaUnbalanced(r.data(), longer.data(), longer.size(), shorter.data(), shorter.size(),
                         work);
@@ -278,12 +259,12 @@ bool productNegative(const mpz_class &a, const mpz_class &b)
 
 Limbs multiplySchoolbook(const Limbs &a, const Limbs &b, const Progress &progress)
 {
-    return schoolbookLimbs(a, b, progress, 0, 1);
+    return schoolbookLimbs(a, b, progress);
 }
 
 Limbs multiplyKaratsuba(const Limbs &a, const Limbs &b, const Progress &progress)
 {
-    return karatsubaLimbs(a, b, progress, 0, 1);
+    return karatsubaLimbs(a, b, progress);
 }
 
 mpz_class multiplySchoolbook(const mpz_class &a, const mpz_class &b, const Progress &progress)
@@ -296,20 +277,6 @@ mpz_class multiplyKaratsuba(const mpz_class &a, const mpz_class &b, const Progre
 {
     return withSign(multiplyKaratsuba(bignum::fromMpz(a), bignum::fromMpz(b), progress),
                     productNegative(a, b));
-}
-
-std::size_t decimalDigits(const mpz_class &x)
-{
-    // mpz_sizeinbase may overstate by one for base 10; the string is exact
-    // but costly, so only the boundary case is settled by comparison.
-    std::size_t digits = mpz_sizeinbase(x.get_mpz_t(), 10);
-    if (digits > 1) {
-        mpz_class power;
-        mpz_ui_pow_ui(power.get_mpz_t(), 10, digits - 1);
-        if (mpz_cmpabs(x.get_mpz_t(), power.get_mpz_t()) < 0)
-            --digits;
-    }
-    return digits;
 }
 
 std::optional<ColumnLayout> columnLayout(const mpz_class &a, const mpz_class &b)
@@ -409,13 +376,13 @@ MultiplicationRace raceMultiplication(const mpz_class &a, const mpz_class &b,
         timed([&] { mpz_mul(race.product.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t()); });
 
     Limbs product;
-    race.karatsubaSeconds = timed([&] { product = karatsubaLimbs(la, lb, progress, 0, kShare); });
+    race.karatsubaSeconds = timed([&] { product = karatsubaLimbs(la, lb, progress.part(0, kShare)); });
     race.karatsubaAgrees = withSign(product, negative) == race.product;
 
     if (schoolbook) {
         race.schoolbookRan = true;
         race.schoolbookSeconds =
-            timed([&] { product = schoolbookLimbs(la, lb, progress, kShare, 1); });
+            timed([&] { product = schoolbookLimbs(la, lb, progress.part(kShare, 1)); });
         race.schoolbookAgrees = withSign(product, negative) == race.product;
     }
     progress.report(1);

@@ -82,7 +82,4 @@ struct MultiplicationRace
 MultiplicationRace raceMultiplication(const mpz_class &a, const mpz_class &b,
                                       const Progress &progress = {});
 
-// The number of decimal digits of |x| (1 for zero).
-std::size_t decimalDigits(const mpz_class &x);
-
 } // namespace numtheory

@@ -46,10 +46,6 @@ public:
                 std::memory_order_relaxed);
     }
 
-    // The same cancellation without the reporting: for a helper whose own
-    // shares would not match the caller's progress bar.
-    Progress cancelOnly() const { return Progress(m_cancel, nullptr); }
-
     // The same cancellation, reporting into the share [from, to] of this
     // progress: for one stage of a computation made of several, so that the
     // bar goes once from start to end instead of once per stage.

@@ -7,6 +7,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <stdexcept>
 
 namespace numtheory::radix {
 
@@ -241,6 +242,21 @@ mpz_class digitsToBitGroups(std::string_view digits, int k, const Progress &prog
     mpz_import(x.get_mpz_t(), words.size(), -1, sizeof(std::uint64_t), 0, 0, words.data());
     return x;
 }
+void requireBase(int base)
+{
+    if (base < kMinBase || base > kMaxBase)
+        throw std::invalid_argument("a base must lie in 2…36");
+}
+
+void requireDigits(std::string_view digits, int base)
+{
+    for (char d : digits) {
+        const int value = digitValue(d);
+        if (value < 0 || value >= base)
+            throw std::invalid_argument("a character that is no digit of the base");
+    }
+}
+
 } // namespace
 
 int digitValue(char c)
@@ -256,11 +272,14 @@ int digitValue(char c)
 
 char digitChar(int value)
 {
+    if (value < 0 || value >= kMaxBase)
+        throw std::invalid_argument("a digit value must lie in 0…35");
     return "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[value];
 }
 
 std::string toDigits(const mpz_class &value, int base, std::size_t width, const Progress &progress)
 {
+    requireBase(base);
     std::string out;
     mpz_class x = abs(value);
     if (value < 0)
@@ -283,6 +302,8 @@ std::string toDigits(const mpz_class &value, int base, std::size_t width, const 
 
 mpz_class fromDigits(std::string_view digits, int base, const Progress &progress)
 {
+    requireBase(base);
+    requireDigits(digits, base);
     if (const int k = bitsPerDigit(base))
         return digitsToBitGroups(digits, k, progress);
     Powers powers(base);
@@ -292,6 +313,7 @@ mpz_class fromDigits(std::string_view digits, int base, const Progress &progress
 
 std::variant<Number, InputError> parse(std::string_view text, int base)
 {
+    requireBase(base);
     Number number;
     bool signAllowed = true;
     std::size_t position = 0;
@@ -360,6 +382,10 @@ std::string Conversion::text() const
 
 Conversion convert(const Number &number, int from, int to, const Progress &progress)
 {
+    requireBase(from);
+    requireBase(to);
+    requireDigits(number.integerDigits, from);
+    requireDigits(number.fractionDigits, from);
     Conversion c;
     c.from = from;
     c.to = to;

@@ -4,6 +4,10 @@
 //
 // Digits are 0–9 and A–Z (a–z read the same), worth 0…35.
 //
+// A base outside 2…36, a digit value outside 0…35, or a character that is no
+// digit of the base where only digits may stand, throws
+// std::invalid_argument.
+//
 // Costs: toDigits() and fromDigits() divide and conquer on the powers
 // B^(2^i) of the largest power B of the base that fits a machine word, so a
 // conversion costs O(log n) products and divisions of GMP's, O(M(n)·log n)
@@ -29,12 +33,13 @@ inline constexpr int kMaxBase = 36;
 
 // The value of a digit character, or -1 when c is no digit of any base.
 int digitValue(char c);
-// The character of a digit value 0…35, in upper case.
+// The character of a digit value 0…35, in upper case (throws otherwise).
 char digitChar(int value);
 
 // The digits of value in base (2…36), most significant first; a leading '-'
 // for a negative value. With width > 0 the digits of |value| are padded with
-// zeros on the left to width characters (|value| < base^width is expected).
+// zeros on the left to width characters; a value with more digits than
+// width gets all of them.
 std::string toDigits(const mpz_class &value, int base, std::size_t width = 0,
                      const Progress &progress = {});
 
@@ -142,7 +147,8 @@ struct Conversion
     std::string text() const;
 };
 
-// Converts a parsed number from base `from` to base `to` (both 2…36).
+// Converts a parsed number from base `from` to base `to` (both 2…36; the
+// digits of number must be digits of `from`).
 // The fraction digits come out by repeated multiplication: the remainders
 // numerator·q^i mod d are those of the long division, the first μ digits stand
 // before the period, where μ is the least with d₁ | q^μ for d₁ the part of d

@@ -5,6 +5,7 @@
 #include "numtheory/factor_methods.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace numtheory {
 
@@ -15,8 +16,10 @@ constexpr std::uint64_t kBatch = 128;
 } // namespace
 
 RhoStep rhoBrent(const mpz_class &n, unsigned long c, std::uint64_t budget,
-                 const Progress &progress, Share share)
+                 const Progress &progress)
 {
+    if (n <= 3)
+        throw std::invalid_argument("rho needs n > 3");
     RhoStep step;
     step.n = n;
     step.c = c;
@@ -48,7 +51,7 @@ RhoStep rhoBrent(const mpz_class &n, unsigned long c, std::uint64_t budget,
             record(false);
         }
         for (std::uint64_t k = 0; k < r && g == 1 && i < budget; k += kBatch) {
-            progress.step(share.at(double(i) / double(budget)));
+            progress.step(double(i) / double(budget));
             backtrack = x;
             batchStart = i;
             const std::uint64_t batch = std::min({kBatch, r - k, budget - i});

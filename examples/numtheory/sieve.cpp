@@ -1,6 +1,7 @@
 // The classic sieve for the grid, and the segmented, bit-packed, threaded
 // count of primes. See sieve.h for what each function costs.
 #include "numtheory/sieve.h"
+#include "numtheory/primality.h"
 #include "numtheory/workers.h"
 
 #include <algorithm>
@@ -12,9 +13,16 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 namespace numtheory {
 namespace {
+
+#if defined(__GNUC__)
+#define SIEVE_INLINE [[gnu::always_inline]] inline
+#else
+#define SIEVE_INLINE inline
+#endif
 
 // Byte i of the packed sieve stands for the numbers 30i + kWheel[k], bit k.
 constexpr std::array<std::uint32_t, 8> kWheel = {1, 7, 11, 13, 17, 19, 23, 29};
@@ -30,31 +38,6 @@ constexpr std::array<int, 30> makeBitOf()
     return bit;
 }
 constexpr std::array<int, 30> kBitOf = makeBitOf();
-
-// For a prime p = 30q + kWheel[c] and a multiple p·m with m ≡ kWheel[w]
-// (mod 30): mask[c][w] clears the bit of p·m, and going on to the next
-// multiple p·m' with m' prime to 30 moves q·kGap[w] + extra[c][w] bytes on.
-struct WheelTables
-{
-    std::uint8_t extra[8][8];
-    std::uint8_t mask[8][8];
-};
-
-constexpr WheelTables makeWheelTables()
-{
-    WheelTables t{};
-    for (int c = 0; c < 8; ++c) {
-        const std::uint32_t r = kWheel[c];
-        for (int w = 0; w < 8; ++w) {
-            const std::uint32_t m = kWheel[w];
-            const std::uint32_t next = m + kGap[w];
-            t.extra[c][w] = std::uint8_t(r * next / 30 - r * m / 30);
-            t.mask[c][w] = std::uint8_t(~(1u << kBitOf[r * m % 30]));
-        }
-    }
-    return t;
-}
-constexpr WheelTables kTables = makeWheelTables();
 
 // The pre-sieve: the multiples of the primes 7 … 83 are crossed out by
 // copying and and-ing stored patterns, one for each group of primes, that
@@ -81,23 +64,6 @@ std::uint64_t isqrt(std::uint64_t n)
     while ((r + 1) * (r + 1) <= n)
         ++r;
     return r;
-}
-
-// All primes ≤ limit by the plain sieve, one byte per number.
-std::vector<std::uint32_t> primesUpTo(std::uint32_t limit)
-{
-    std::vector<std::uint32_t> primes;
-    if (limit < 2)
-        return primes;
-    std::vector<char> composite(std::size_t(limit) + 1, 0);
-    for (std::uint64_t p = 2; p * p <= limit; ++p)
-        if (!composite[p])
-            for (std::uint64_t m = p * p; m <= limit; m += p)
-                composite[m] = 1;
-    for (std::uint32_t i = 2; i <= limit; ++i)
-        if (!composite[i])
-            primes.push_back(i);
-    return primes;
 }
 
 // One pre-sieve pattern: the packed sieve of the numbers prime to 30 with
@@ -136,40 +102,237 @@ const std::vector<PreSievePattern> &preSievePatterns()
     return patterns;
 }
 
-// A sieving prime below the segment size: its multiples fall into eight
-// progressions of step p bytes, one bit each.
-struct SmallPrime
+// A sieving prime p = 30q + kWheel[c] at its next multiple p·m: the byte of
+// that multiple from the start of the current segment, and q. Which c and
+// which m mod 30 it is at are told by the list that holds it (WheelLists).
+// Eight bytes, so that the lists every segment runs through stay small.
+struct WheelPrime
 {
-    std::uint32_t p;
-    std::array<std::uint8_t, 8> mask;
-    std::array<std::uint64_t, 8> next; // byte offsets from the current segment
+    std::uint32_t index;
+    std::uint32_t q;
 };
 
-// A larger prime hits a block a few times at most: one position that walks
-// the wheel of multiples, packed into 8 bytes so that the list of them (which
-// every block runs through) stays small.
-struct LargePrime
+// The multiples of p = 30q + kWheel[C] prime to 30 in the order of their m:
+// in a cycle m = 30j + kWheel[k], k = 0 … 7, the k-th lies
+// q·(kWheel[k] − 1) + extra[k] bytes after the first and clears the bit
+// mask[k]; the next cycle starts p bytes on. Every constant except q is
+// known when the loops below are compiled, so that a crossing is one
+// and-instruction with an immediate mask.
+template <int C> struct WheelClass
 {
-    std::uint32_t next; // byte offset of the next multiple p·m from the current block
-    std::uint32_t code; // (p / 30) << 6 | kBitOf[p % 30] << 3 | kBitOf[m % 30]
+    static constexpr std::uint32_t r = kWheel[C];
+    static constexpr std::array<std::uint32_t, 8> extra = [] {
+        std::array<std::uint32_t, 8> e{};
+        for (int k = 0; k < 8; ++k)
+            e[k] = r * kWheel[k] / 30;
+        return e;
+    }();
+    static constexpr std::array<std::uint8_t, 8> mask = [] {
+        std::array<std::uint8_t, 8> m{};
+        for (int k = 0; k < 8; ++k)
+            m[k] = std::uint8_t(~(1u << kBitOf[r * kWheel[k] % 30]));
+        return m;
+    }();
+    // From the k-th multiple of a cycle to the next one: q·kGap[k] + gapExtra[k].
+    static constexpr std::array<std::uint32_t, 8> gapExtra = [] {
+        std::array<std::uint32_t, 8> g{};
+        for (int k = 0; k < 8; ++k)
+            g[k] = (k < 7 ? extra[k + 1] : r) - extra[k];
+        return g;
+    }();
+};
+
+// Crosses the multiples of a prime of class C from seg[i] (the w-th of its
+// cycle) to the end of seg; returns the index of the next one, past length,
+// and leaves its place in the cycle in w. With Cycles, whole cycles that fit
+// go without a check, eight and-instructions each, and the multiples on
+// either side step by step; without, all step by step, for a prime of which
+// few cycles fit seg. seg needs no spare bytes: nothing is written at or
+// after length.
+template <int C, bool Cycles>
+SIEVE_INLINE std::size_t crossWheel(std::uint8_t *seg, std::size_t length, std::size_t q,
+                                    std::size_t i, unsigned &w)
+{
+    using K = WheelClass<C>;
+    // The offsets of a cycle's multiples from its first, and from one cycle
+    // to the next.
+    const std::size_t o1 = q * 6 + K::extra[1];
+    const std::size_t o2 = q * 10 + K::extra[2];
+    const std::size_t o3 = q * 12 + K::extra[3];
+    const std::size_t o4 = q * 16 + K::extra[4];
+    const std::size_t o5 = q * 18 + K::extra[5];
+    const std::size_t o6 = q * 22 + K::extra[6];
+    const std::size_t o7 = q * 28 + K::extra[7];
+    const std::size_t step = q * 30 + K::r;
+    const std::size_t fast = length > o7 ? length - o7 : 0;
+    switch (w) {
+    default:
+        for (;;) {
+            for (; Cycles && i < fast; i += step) {
+                std::uint8_t *at = seg + i;
+                at[0] &= K::mask[0];
+                at[o1] &= K::mask[1];
+                at[o2] &= K::mask[2];
+                at[o3] &= K::mask[3];
+                at[o4] &= K::mask[4];
+                at[o5] &= K::mask[5];
+                at[o6] &= K::mask[6];
+                at[o7] &= K::mask[7];
+            }
+            if (i >= length) {
+                w = 0;
+                return i;
+            }
+            seg[i] &= K::mask[0];
+            i += q * kGap[0] + K::gapExtra[0];
+            [[fallthrough]];
+        case 1:
+            if (i >= length) {
+                w = 1;
+                return i;
+            }
+            seg[i] &= K::mask[1];
+            i += q * kGap[1] + K::gapExtra[1];
+            [[fallthrough]];
+        case 2:
+            if (i >= length) {
+                w = 2;
+                return i;
+            }
+            seg[i] &= K::mask[2];
+            i += q * kGap[2] + K::gapExtra[2];
+            [[fallthrough]];
+        case 3:
+            if (i >= length) {
+                w = 3;
+                return i;
+            }
+            seg[i] &= K::mask[3];
+            i += q * kGap[3] + K::gapExtra[3];
+            [[fallthrough]];
+        case 4:
+            if (i >= length) {
+                w = 4;
+                return i;
+            }
+            seg[i] &= K::mask[4];
+            i += q * kGap[4] + K::gapExtra[4];
+            [[fallthrough]];
+        case 5:
+            if (i >= length) {
+                w = 5;
+                return i;
+            }
+            seg[i] &= K::mask[5];
+            i += q * kGap[5] + K::gapExtra[5];
+            [[fallthrough]];
+        case 6:
+            if (i >= length) {
+                w = 6;
+                return i;
+            }
+            seg[i] &= K::mask[6];
+            i += q * kGap[6] + K::gapExtra[6];
+            [[fallthrough]];
+        case 7:
+            if (i >= length) {
+                w = 7;
+                return i;
+            }
+            seg[i] &= K::mask[7];
+            i += q * kGap[7] + K::gapExtra[7];
+        }
+    }
+}
+
+// The sieving primes of one kind, in 64 lists by p mod 30 and m mod 30, so
+// that each list runs through one fixed entry of the crossing loop: a jump
+// chosen anew for every prime would be mispredicted most of the time. Each
+// prime moves on to the list of the multiple where it stopped.
+template <bool Cycles> class WheelLists
+{
+public:
+    void clear()
+    {
+        for (auto &list : m_lists)
+            list.clear();
+    }
+
+    void add(int c, int w, WheelPrime prime) { m_lists[std::size_t(c * 8 + w)].push(prime); }
+
+    // Crosses every prime's multiples in seg and moves its index on to the
+    // next segment.
+    void cross(std::uint8_t *seg, std::size_t length)
+    {
+        crossAll(seg, length, std::make_integer_sequence<int, 64>{});
+        std::swap(m_lists, m_next);
+    }
+
+private:
+    template <int... K>
+    void crossAll(std::uint8_t *seg, std::size_t length, std::integer_sequence<int, K...>)
+    {
+        (crossList<K / 8, K % 8>(seg, length), ...);
+    }
+
+    template <int C, int W> void crossList(std::uint8_t *seg, std::size_t length)
+    {
+        List &list = m_lists[C * 8 + W];
+        for (const WheelPrime &s : list) {
+            unsigned w = W;
+            const std::size_t i = crossWheel<C, Cycles>(seg, length, s.q, s.index, w);
+            m_next[C * 8 + w].push({std::uint32_t(i - length), s.q});
+        }
+        list.clear();
+    }
+
+    // A vector whose push is a check and a store, inlined.
+    class List
+    {
+    public:
+        void push(WheelPrime prime)
+        {
+            if (m_size == m_items.size()) [[unlikely]]
+                m_items.resize(std::max<std::size_t>(64, 2 * m_size));
+            m_items[m_size++] = prime;
+        }
+        void clear() { m_size = 0; }
+        const WheelPrime *begin() const { return m_items.data(); }
+        const WheelPrime *end() const { return m_items.data() + m_size; }
+
+    private:
+        std::vector<WheelPrime> m_items;
+        std::size_t m_size = 0;
+    };
+
+    std::array<List, 64> m_lists;
+    std::array<List, 64> m_next; // empty between calls
 };
 
 // The largest chunk a thread takes at once, so that offsets fit 32 bits.
 constexpr std::uint64_t kMaxChunkBytes = std::uint64_t(1) << 30;
 
+// The sieving primes in three tiers: below kSmallPrimeLimit they cross
+// segment by segment in whole cycles (at least four fit a segment); below
+// kMediumPrimeLimit in whole cycles a block at a time; the larger ones, of
+// which fewer than four cycles fit a block, step by step a block at a time.
+constexpr std::uint32_t kSmallPrimeLimit = kSieveSegmentBytes / 4;
+constexpr std::uint32_t kMediumPrimeLimit = kSieveBlockBytes / 4;
+
 class SegmentSieve
 {
 public:
     explicit SegmentSieve(const std::vector<std::uint32_t> &primes)
-        : m_primes(primes), m_block(kSieveBlockBytes + 8), m_patterns(preSievePatterns())
+        : m_primes(primes), m_block(kSieveBlockBytes), m_patterns(preSievePatterns())
     {
     }
 
-    // Counts the primes ≥ 89 and ≤ n among the packed bytes [begin, end)
-    // (the smaller ones are added by the caller). onBlock(bytes) is called
-    // after each block and returns false to stop.
+    // Counts the primes ≥ 89 among the numbers lo … hi that the packed bytes
+    // [begin, end) stand for (the smaller ones are added by the caller).
+    // onBlock(bytes) is called after each block and returns false to stop.
     template <typename OnBlock>
-    std::uint64_t count(std::uint64_t begin, std::uint64_t end, std::uint64_t n, OnBlock &&onBlock)
+    std::uint64_t count(std::uint64_t begin, std::uint64_t end, std::uint64_t lo, std::uint64_t hi,
+                        OnBlock &&onBlock)
     {
         start(begin, end);
         std::uint64_t found = 0;
@@ -180,19 +343,17 @@ public:
             for (std::size_t at = 0; at < length; at += kSieveSegmentBytes) {
                 const std::size_t piece = std::min(kSieveSegmentBytes, length - at);
                 preSieve(block + at, low + at, piece);
-                crossSmall(block + at, piece);
+                m_small.cross(block + at, piece);
             }
-            crossLarge(block, length);
+            m_medium.cross(block, length);
+            m_large.cross(block, length);
             if (low == 0)
                 block[0] &= 0xFE; // 1 is not a prime
-            const std::uint64_t lastByte = n / 30;
-            if (lastByte >= low && lastByte < low + length) {
-                std::uint8_t keep = 0;
-                for (int k = 0; k < 8; ++k)
-                    if (kWheel[k] <= n % 30)
-                        keep |= std::uint8_t(1u << k);
-                block[lastByte - low] &= keep;
-            }
+            const std::uint64_t firstByte = lo / 30, lastByte = hi / 30;
+            if (firstByte >= low && firstByte < low + length)
+                block[firstByte - low] &= bitsFrom(lo % 30);
+            if (lastByte >= low && lastByte < low + length)
+                block[lastByte - low] &= std::uint8_t(~bitsFrom(hi % 30 + 1));
             found += popcount(block, length);
             if (!onBlock(length))
                 break;
@@ -201,11 +362,23 @@ public:
     }
 
 private:
+    // The bits of a byte that stand for the numbers ≥ 30i + from.
+    static std::uint8_t bitsFrom(std::uint64_t from)
+    {
+        std::uint8_t bits = 0;
+        for (int k = 0; k < 8; ++k)
+            if (kWheel[k] >= from)
+                bits |= std::uint8_t(1u << k);
+        return bits;
+    }
+
     // Sets up the sieving primes whose squares fall below the numbers of
-    // byte end, at their first multiples from byte begin on.
+    // byte end, at their first multiples from byte begin on: one division
+    // for each.
     void start(std::uint64_t begin, std::uint64_t end)
     {
         m_small.clear();
+        m_medium.clear();
         m_large.clear();
         const std::uint64_t top = end * 30;
         for (std::uint32_t p : m_primes) {
@@ -213,142 +386,84 @@ private:
                 continue;
             if (std::uint64_t(p) * p >= top)
                 break;
-            if (p < kSieveSegmentBytes)
-                m_small.push_back(startSmall(p, begin));
+            std::uint64_t m = std::max<std::uint64_t>(p, (begin * 30 + p - 1) / p);
+            while (kBitOf[m % 30] < 0)
+                ++m;
+            const WheelPrime s{std::uint32_t(std::uint64_t(p) * m / 30 - begin), p / 30};
+            if (p < kSmallPrimeLimit)
+                m_small.add(kBitOf[p % 30], kBitOf[m % 30], s);
+            else if (p < kMediumPrimeLimit)
+                m_medium.add(kBitOf[p % 30], kBitOf[m % 30], s);
             else
-                m_large.push_back(startLarge(p, begin));
+                m_large.add(kBitOf[p % 30], kBitOf[m % 30], s);
         }
     }
 
-    static SmallPrime startSmall(std::uint32_t p, std::uint64_t begin)
-    {
-        SmallPrime s{p, {}, {}};
-        for (int k = 0; k < 8; ++k) {
-            // The multiples p·(30j + kWheel[k]), j ≥ 0, sit at the bytes
-            // c + p·j; the first one wanted is ≥ p² and at or after begin.
-            const std::uint64_t c = std::uint64_t(p) * kWheel[k] / 30;
-            std::uint64_t j = p > kWheel[k] ? (p - kWheel[k] + 29) / 30 : 0;
-            if (begin > c)
-                j = std::max(j, (begin - c + p - 1) / p);
-            s.mask[k] = std::uint8_t(~(1u << kBitOf[std::uint64_t(p) * kWheel[k] % 30]));
-            s.next[k] = c + std::uint64_t(p) * j - begin;
-        }
-        return s;
-    }
-
-    static LargePrime startLarge(std::uint32_t p, std::uint64_t begin)
-    {
-        std::uint64_t m = std::max<std::uint64_t>(p, (begin * 30 + p - 1) / p);
-        while (kBitOf[m % 30] < 0)
-            ++m;
-        const auto code = std::uint32_t((p / 30) << 6 | std::uint32_t(kBitOf[p % 30]) << 3 |
-                                        std::uint32_t(kBitOf[m % 30]));
-        return LargePrime{std::uint32_t(std::uint64_t(p) * m / 30 - begin), code};
-    }
-
-    // The first pattern is copied, the others and-ed in, each from its place
-    // in its period.
+    // The patterns and-ed together, each from its place in its period, in
+    // one pass over the segment.
     void preSieve(std::uint8_t *seg, std::uint64_t low, std::size_t length) const
     {
-        const PreSievePattern &first = m_patterns.front();
-        std::memcpy(seg, first.bytes.data() + low % first.period, length);
-        for (std::size_t g = 1; g < m_patterns.size(); ++g) {
-            const PreSievePattern &pattern = m_patterns[g];
-            andInto(seg, pattern.bytes.data() + low % pattern.period, length);
-        }
-    }
-
-    // The primes below the segment size on one segment (seg has eight spare
-    // bytes after length).
-    void crossSmall(std::uint8_t *seg, std::size_t length)
-    {
-        for (SmallPrime &s : m_small) {
-            // The eight progressions advance together while all of them are
-            // inside the segment; then each takes what is left of it. They sit
-            // in locals: stores through a byte pointer could alias the arrays.
-            const std::uint64_t step = s.p;
-            std::uint64_t a0 = s.next[0], a1 = s.next[1], a2 = s.next[2], a3 = s.next[3];
-            std::uint64_t a4 = s.next[4], a5 = s.next[5], a6 = s.next[6], a7 = s.next[7];
-            const std::uint8_t m0 = s.mask[0], m1 = s.mask[1], m2 = s.mask[2], m3 = s.mask[3];
-            const std::uint8_t m4 = s.mask[4], m5 = s.mask[5], m6 = s.mask[6], m7 = s.mask[7];
-            std::uint64_t last = std::max(std::max(std::max(a0, a1), std::max(a2, a3)),
-                                          std::max(std::max(a4, a5), std::max(a6, a7)));
-            for (; last < length; last += step) {
-                seg[a0] &= m0;
-                seg[a1] &= m1;
-                seg[a2] &= m2;
-                seg[a3] &= m3;
-                seg[a4] &= m4;
-                seg[a5] &= m5;
-                seg[a6] &= m6;
-                seg[a7] &= m7;
-                a0 += step;
-                a1 += step;
-                a2 += step;
-                a3 += step;
-                a4 += step;
-                a5 += step;
-                a6 += step;
-                a7 += step;
-            }
-            // Each is now less than a step from the end (they stay within one
-            // step of each other), so one more hit at most, taken without a
-            // branch: a miss goes to a spare byte after the segment, one for
-            // each progression so that the misses do not wait on each other.
-            auto finish = [&](std::uint64_t a, std::uint8_t mask, std::size_t spare) {
-                const bool hit = a < length;
-                seg[hit ? a : length + spare] &= mask;
-                return a + (hit ? step : 0) - length;
-            };
-            s.next = {finish(a0, m0, 0), finish(a1, m1, 1), finish(a2, m2, 2), finish(a3, m3, 3),
-                      finish(a4, m4, 4), finish(a5, m5, 5), finish(a6, m6, 6), finish(a7, m7, 7)};
-        }
-    }
-
-    // The larger primes on a whole block.
-    void crossLarge(std::uint8_t *block, std::size_t length)
-    {
-        for (LargePrime &l : m_large) {
-            std::uint64_t i = l.next;
-            if (i >= length) {
-                l.next = std::uint32_t(i - length);
-                continue;
-            }
-            const std::uint64_t q = l.code >> 6;
-            unsigned w = l.code & 7;
-            const std::uint8_t *extra = kTables.extra[(l.code >> 3) & 7];
-            const std::uint8_t *mask = kTables.mask[(l.code >> 3) & 7];
-            do {
-                block[i] &= mask[w];
-                i += q * kGap[w] + extra[w];
-                w = (w + 1) & 7;
-            } while (i < length);
-            l.next = std::uint32_t(i - length);
-            l.code = (l.code & ~7u) | w;
-        }
-    }
-
-    // seg[i] &= from[i] for i < length, 32 bytes at a time; the pattern and
-    // the segment never overlap.
-    static void andInto(std::uint8_t *__restrict seg, const std::uint8_t *__restrict from,
-                        std::size_t length)
-    {
-#if defined(__GNUC__)
-        using Block = std::uint64_t __attribute__((vector_size(32)));
-#else
-        using Block = std::uint64_t;
+        Sources from{};
+        for (std::size_t g = 0; g < from.size(); ++g)
+            from[g] = m_patterns[g].bytes.data() + low % m_patterns[g].period;
+#if defined(__x86_64__) && defined(__GNUC__)
+        static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+        if (hasAvx2)
+            return combineAvx2(seg, from, length);
 #endif
+        combine<Vector16>(seg, from, length);
+    }
+
+    using Sources = std::array<const std::uint8_t *, kPreSieveGroups.size()>;
+#if defined(__GNUC__)
+    using Vector16 = std::uint64_t __attribute__((vector_size(16)));
+    using Vector32 = std::uint64_t __attribute__((vector_size(32)));
+#else
+    using Vector16 = std::uint64_t;
+    using Vector32 = std::uint64_t;
+#endif
+
+    // seg[i] = the and of from[g][i] over the patterns g, for i < length,
+    // a Word at a time.
+    template <typename Word>
+    SIEVE_INLINE static void combine(std::uint8_t *__restrict seg, const Sources &from,
+                                     std::size_t length)
+    {
+        static_assert(std::tuple_size_v<Sources> == 7);
+        const std::uint8_t *__restrict f0 = from[0], *__restrict f1 = from[1];
+        const std::uint8_t *__restrict f2 = from[2], *__restrict f3 = from[3];
+        const std::uint8_t *__restrict f4 = from[4], *__restrict f5 = from[5];
+        const std::uint8_t *__restrict f6 = from[6];
         std::size_t i = 0;
-        for (; i + sizeof(Block) <= length; i += sizeof(Block)) {
-            Block a, b;
-            std::memcpy(&a, seg + i, sizeof a);
-            std::memcpy(&b, from + i, sizeof b);
-            a &= b;
-            std::memcpy(seg + i, &a, sizeof a);
+        for (; i + sizeof(Word) <= length; i += sizeof(Word)) {
+            Word all, next;
+            std::memcpy(&all, f0 + i, sizeof all);
+            std::memcpy(&next, f1 + i, sizeof next);
+            all &= next;
+            std::memcpy(&next, f2 + i, sizeof next);
+            all &= next;
+            std::memcpy(&next, f3 + i, sizeof next);
+            all &= next;
+            std::memcpy(&next, f4 + i, sizeof next);
+            all &= next;
+            std::memcpy(&next, f5 + i, sizeof next);
+            all &= next;
+            std::memcpy(&next, f6 + i, sizeof next);
+            all &= next;
+            std::memcpy(seg + i, &all, sizeof all);
         }
         for (; i < length; ++i)
-            seg[i] &= from[i];
+            seg[i] = f0[i] & f1[i] & f2[i] & f3[i] & f4[i] & f5[i] & f6[i];
     }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    // The same loop built for the processor's 32-byte vectors.
+    __attribute__((target("avx2"))) static void combineAvx2(std::uint8_t *seg, const Sources &from,
+                                                            std::size_t length)
+    {
+        combine<Vector32>(seg, from, length);
+    }
+#endif
 
     static std::uint64_t countBits(const std::uint8_t *seg, std::size_t length)
     {
@@ -385,10 +500,12 @@ private:
     }
 
     const std::vector<std::uint32_t> &m_primes;
-    std::vector<std::uint8_t> m_block; // eight spare bytes at the end
+    std::vector<std::uint8_t> m_block;
     const std::vector<PreSievePattern> &m_patterns;
-    std::vector<SmallPrime> m_small;
-    std::vector<LargePrime> m_large;
+    // The three tiers of sieving primes.
+    WheelLists<true> m_small;
+    WheelLists<true> m_medium;
+    WheelLists<false> m_large;
 };
 
 } // namespace
@@ -417,27 +534,49 @@ SieveGrid sieveGrid(std::uint32_t n)
 
 std::uint64_t primePi(std::uint64_t n, unsigned threads, const Progress &progress)
 {
+    return primeCount(0, n, threads, progress);
+}
+
+std::uint64_t primeCount(std::uint64_t lo, std::uint64_t hi, unsigned threads,
+                         const Progress &progress)
+{
     std::uint64_t count = 0;
     for (std::uint32_t p : kHandPrimes)
-        if (p <= n)
+        if (p >= lo && p <= hi)
             ++count;
-    if (n < kFirstSievingPrime)
+    if (hi < kFirstSievingPrime || hi < lo)
         return count;
 
-    const std::vector<std::uint32_t> primes = primesUpTo(std::uint32_t(isqrt(n)));
-    const std::uint64_t totalBytes = n / 30 + 1;
-    threads = threadsToUse(threads);
+    const std::vector<std::uint32_t> primes = primesBelow(isqrt(hi) + 1);
+    const std::uint64_t firstByte = lo / 30;
+    const std::uint64_t totalBytes = hi / 30 + 1 - firstByte;
+    threads = unsigned(std::min<std::uint64_t>(
+        threadsToUse(threads), (totalBytes + kSieveBlockBytes - 1) / kSieveBlockBytes));
 
-    // Chunks of whole blocks, taken in turn by the threads: many more chunks
-    // than threads, so that the threads finish close together.
-    const std::uint64_t blocks = (totalBytes + kSieveBlockBytes - 1) / kSieveBlockBytes;
-    const std::uint64_t chunkBlocks = std::clamp<std::uint64_t>(
-        blocks / (std::uint64_t(threads) * 32), 1, kMaxChunkBytes / kSieveBlockBytes);
-    const std::uint64_t chunkBytes = chunkBlocks * kSieveBlockBytes;
-    const std::uint64_t chunks = (totalBytes + chunkBytes - 1) / chunkBytes;
-    threads = unsigned(std::min<std::uint64_t>(threads, chunks));
+    // The threads take chunks of whole blocks in ascending order, each a
+    // share of what is left: large ones first, so that setting up the
+    // sieving primes for a chunk (a division each) costs little, then ever
+    // smaller ones, so that the threads finish close together.
+    const std::uint64_t minChunk = 4 * kSieveBlockBytes;
+    std::atomic<std::uint64_t> nextByte{0};
+    auto takeChunk = [&](std::uint64_t &begin, std::uint64_t &end) {
+        std::uint64_t at = nextByte.load(std::memory_order_relaxed);
+        for (;;) {
+            if (at >= totalBytes)
+                return false;
+            const std::uint64_t left = totalBytes - at;
+            std::uint64_t size = std::clamp<std::uint64_t>(left / (4 * std::uint64_t(threads)),
+                                                           minChunk, kMaxChunkBytes);
+            size =
+                std::min((size + kSieveBlockBytes - 1) / kSieveBlockBytes * kSieveBlockBytes, left);
+            if (nextByte.compare_exchange_weak(at, at + size, std::memory_order_relaxed)) {
+                begin = firstByte + at;
+                end = firstByte + at + size;
+                return true;
+            }
+        }
+    };
 
-    std::atomic<std::uint64_t> nextChunk{0};
     std::atomic<std::uint64_t> bytesDone{0};
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> found{0};
@@ -448,13 +587,9 @@ std::uint64_t primePi(std::uint64_t n, unsigned threads, const Progress &progres
         try {
             SegmentSieve sieve(primes);
             std::uint64_t mine = 0;
-            for (;;) {
-                const std::uint64_t c = nextChunk.fetch_add(1, std::memory_order_relaxed);
-                if (c >= chunks || stop.load(std::memory_order_relaxed))
-                    break;
-                const std::uint64_t begin = c * chunkBytes;
-                const std::uint64_t end = std::min(begin + chunkBytes, totalBytes);
-                mine += sieve.count(begin, end, n, [&](std::size_t bytes) {
+            std::uint64_t begin = 0, end = 0;
+            while (!stop.load(std::memory_order_relaxed) && takeChunk(begin, end)) {
+                mine += sieve.count(begin, end, lo, hi, [&](std::size_t bytes) {
                     const std::uint64_t done =
                         bytesDone.fetch_add(bytes, std::memory_order_relaxed) + bytes;
                     progress.report(double(done) / double(totalBytes));
@@ -486,7 +621,7 @@ std::vector<std::uint64_t> primesBetween(std::uint64_t lo, std::uint64_t hi)
     if (hi < lo)
         return result;
     std::vector<char> composite(std::size_t(hi - lo) + 1, 0);
-    for (std::uint64_t p : primesUpTo(std::uint32_t(isqrt(hi)))) {
+    for (std::uint64_t p : primesBelow(isqrt(hi) + 1)) {
         std::uint64_t m = std::max(p * p, (lo + p - 1) / p * p);
         for (; m <= hi; m += p)
             composite[m - lo] = 1;

@@ -5,9 +5,12 @@
 // meant for the grid's few thousand numbers. primePi(n) sieves by segments
 // sized to the level-1 cache with one bit for each number prime to 30 (8 bits
 // cover 30 numbers, a 32 KiB segment almost a million), the primes 7 to 83
-// pre-sieved from stored patterns; blocks of segments are shared out among
-// the threads. Its time is O(n log log n) divided by the threads, its memory
-// O(√n) for the sieving primes plus one segment per thread.
+// pre-sieved from stored patterns. Each sieving prime walks the wheel of its
+// multiples in loops unrolled for its residue mod 30; the small ones cross
+// segment by segment, the larger ones a block of segments at a time. The
+// threads take chunks of blocks in ascending order, large ones first and
+// smaller ones towards the end. Its time is O(n log log n) divided by the
+// threads, its memory O(√n) for the sieving primes plus one block per thread.
 #pragma once
 
 #include "numtheory/progress.h"
@@ -44,8 +47,14 @@ struct SieveGrid
 SieveGrid sieveGrid(std::uint32_t n);
 
 // The number of primes ≤ n. threads = 0 uses every core. Throws Cancelled
-// when progress is cancelled; every thread checks after each segment.
+// when progress is cancelled; every thread checks after each block of
+// segments (a few milliseconds of work).
 std::uint64_t primePi(std::uint64_t n, unsigned threads = 0, const Progress &progress = {});
+
+// The number of primes in [lo, hi], by the same sieve as primePi; its time
+// grows with hi − lo plus √hi.
+std::uint64_t primeCount(std::uint64_t lo, std::uint64_t hi, unsigned threads = 0,
+                         const Progress &progress = {});
 
 // The primes in [lo, hi], ascending; for short ranges (costs hi − lo + √hi).
 std::vector<std::uint64_t> primesBetween(std::uint64_t lo, std::uint64_t hi);

@@ -10,6 +10,7 @@
 // (unsigned) long even where that type has 32 bits; no 64-bit value does.
 #include "numtheory/siqs.h"
 
+#include "numtheory/bignum.h"
 #include "numtheory/primality.h"
 #include "numtheory/workers.h"
 
@@ -1106,7 +1107,7 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
     }
     if (isProbablePrime(n))
         throw std::invalid_argument("the quadratic sieve needs a composite n");
-    if (n.get_str().size() > 110)
+    if (decimalDigits(n) > 110)
         throw std::invalid_argument("the quadratic sieve takes numbers of at most 110 digits");
 
     Setup setup;

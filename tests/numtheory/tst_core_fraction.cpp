@@ -64,6 +64,8 @@ private slots:
     void knownExpansions();
     void longPeriodIsCut();
     void unfactorablePeriodIsUnknown();
+    void periodsOfLongDenominators_data();
+    void periodsOfLongDenominators();
     void expansionsRebuildTheFraction();
 };
 
@@ -282,6 +284,48 @@ void TestFraction::unfactorablePeriodIsUnknown()
     QVERIFY(!e.periodKnown);
     QCOMPARE(e.periodAtLeast, std::size_t(200));
     QCOMPARE(e.period.size(), std::size_t(200));
+}
+
+void TestFraction::periodsOfLongDenominators_data()
+{
+    // Denominators whose part prime to 10 has 40 digits or more, with the
+    // period's length; none of the periods shows within the 50 digits.
+    QTest::addColumn<QString>("denominator");
+    QTest::addColumn<QString>("period");
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, 40);
+    QTest::newRow("10^40 - 1") << str(mpz_class(power - 1)) << "40";
+    mpz_ui_pow_ui(power.get_mpz_t(), 3, 100);
+    const QString threes = str(power);
+    mpz_ui_pow_ui(power.get_mpz_t(), 3, 98);
+    QTest::newRow("3^100") << threes << str(power);
+    // 5964848081·(10^30 + 57), at or above 2^132: 40 digits exactly.
+    QTest::newRow("40 digits above 2^132") << "5964848081000000000000000000339996340617" << "";
+    mpz_ui_pow_ui(power.get_mpz_t(), 7, 100);
+    QTest::newRow("2^200 · 7^100") << str(mpz_class(power << 200)) << "";
+}
+
+void TestFraction::periodsOfLongDenominators()
+{
+    QFETCH(QString, denominator);
+    QFETCH(QString, period);
+    const mpz_class d(denominator.toStdString());
+    const DecimalExpansion e = decimalExpansion(mpq_class(1, d), 50);
+    QVERIFY(e.periodKnown);
+    if (!period.isEmpty())
+        QCOMPARE(str(e.periodLength), period);
+    // 10^L ≡ 1 modulo the part prime to 10, and L is the least: 10^(L/p) is
+    // not 1 for a few small primes p of L.
+    mpz_class power;
+    mpz_powm(power.get_mpz_t(), mpz_class(10).get_mpz_t(), e.periodLength.get_mpz_t(),
+             e.coprimePart.get_mpz_t());
+    QCOMPARE(power, mpz_class(1 % e.coprimePart));
+    for (unsigned long p : {2ul, 3ul, 5ul, 7ul})
+        if (mpz_divisible_ui_p(e.periodLength.get_mpz_t(), p)) {
+            mpz_powm(power.get_mpz_t(), mpz_class(10).get_mpz_t(),
+                     mpz_class(e.periodLength / p).get_mpz_t(), e.coprimePart.get_mpz_t());
+            QVERIFY(power != 1);
+        }
 }
 
 void TestFraction::expansionsRebuildTheFraction()

@@ -1,5 +1,6 @@
 // Modular arithmetic against GMP (mpz_powm, mpz_invert) and φ against a count
 // of the residues prime to m.
+#include "numtheory/bignum.h"
 #include "numtheory/modular.h"
 #include "tst_core_common.h"
 
@@ -7,6 +8,18 @@
 
 using namespace numtheory;
 using coretest::str;
+
+namespace {
+
+// b^e in decimal.
+QString powerText(const mpz_class &b, unsigned long e)
+{
+    mpz_class x;
+    mpz_pow_ui(x.get_mpz_t(), b.get_mpz_t(), e);
+    return str(x);
+}
+
+} // namespace
 
 class TestModular : public QObject
 {
@@ -23,6 +36,11 @@ private slots:
     void totientKnown_data();
     void totientKnown();
     void totientUnreachable();
+    void splitLimitAtTheDigitBoundary_data();
+    void splitLimitAtTheDigitBoundary();
+    void orders_data();
+    void orders();
+    void ordersExhaustive();
 };
 
 void TestModular::residues_data()
@@ -146,15 +164,25 @@ void TestModular::totientKnown_data()
                            << "633825300114114700748351602688" << 1;
     QTest::newRow("10^30") << "1000000000000000000000000000000"
                            << "400000000000000000000000000000" << 2;
-    // 10^30 − 1: primes below 10^5 and the cofactor 2906161.
+    // 10^30 − 1: thirteen primes, all of them small enough for rho.
     QTest::newRow("10^30 - 1") << "999999999999999999999999999999"
-                               << "" << 0; // filled from GMP below
+                               << "" << 13;
     // A prime of 20 digits.
     QTest::newRow("prime") << "10000000000000000051"
                            << "10000000000000000050" << 1;
     // Two 12-digit primes: the product is split by rho.
     QTest::newRow("semiprime") << "10000100001200003000027"
                                << "10000100001000002000016" << 2;
+    // 5964848081·(10^30 + 57): 40 digits, but at or above 2^132, where
+    // mpz_sizeinbase counts 41.
+    QTest::newRow("40 digits above 2^132") << "5964848081000000000000000000339996340617"
+                                           << "" << 2;
+    // Powers of a small prime and of a 30-digit one: 7^200 has 170 digits,
+    // p^3 has 91, both far beyond the splitting limit.
+    QTest::newRow("7^200") << powerText(7, 200) << ""
+                           << 1;
+    QTest::newRow("p^3, p of 30 digits")
+        << powerText(mpz_class("100000000000000000000000000319"), 3) << "" << 1;
 }
 
 void TestModular::totientKnown()
@@ -165,10 +193,8 @@ void TestModular::totientKnown()
     const mpz_class n(m.toStdString());
     const Totient t = totient(n);
     QVERIFY(t.known);
-    if (!phi.isEmpty()) {
+    if (!phi.isEmpty())
         QCOMPARE(str(t.value), phi);
-        QCOMPARE(int(t.factors.size()), primes);
-    }
     // φ by the product formula from the factors found, and the factors
     // multiply back to m.
     mpz_class product = 1, formula = 1;
@@ -181,6 +207,87 @@ void TestModular::totientKnown()
     }
     QCOMPARE(product, n);
     QCOMPARE(t.value, formula);
+    QCOMPARE(int(t.factors.size()), primes);
+}
+
+void TestModular::splitLimitAtTheDigitBoundary_data()
+{
+    // p·q with a prime p of 12 digits, just below and just above 10^40: the
+    // 40-digit product is split, the 41-digit one is beyond kSplitDigits.
+    QTest::addColumn<bool>("above");
+    QTest::newRow("just below 10^40") << false;
+    QTest::newRow("just above 10^40") << true;
+}
+
+void TestModular::splitLimitAtTheDigitBoundary()
+{
+    QFETCH(bool, above);
+    mpz_class ten40, p, q;
+    mpz_ui_pow_ui(ten40.get_mpz_t(), 10, 40);
+    if (above) {
+        mpz_nextprime(p.get_mpz_t(), mpz_class(1000000000000).get_mpz_t());
+        mpz_nextprime(q.get_mpz_t(), mpz_class(ten40 / p).get_mpz_t());
+    } else {
+        mpz_nextprime(p.get_mpz_t(), mpz_class(999999990000).get_mpz_t());
+        for (q = ten40 / p; mpz_probab_prime_p(q.get_mpz_t(), 30) == 0;)
+            --q;
+    }
+    const mpz_class m = p * q;
+    QCOMPARE(m > ten40, above);
+    QCOMPARE(numtheory::decimalDigits(m), std::size_t(above ? 41 : 40));
+    QCOMPARE(kSplitDigits, std::size_t(40));
+    const Totient t = totient(m);
+    QCOMPARE(t.known, !above);
+    if (above) {
+        QCOMPARE(t.unfactored, m);
+    } else {
+        QCOMPARE(t.value, mpz_class((p - 1) * (q - 1)));
+        // The same limit for the order of 10 modulo m.
+        const mpz_class order = multiplicativeOrder(10, m);
+        QVERIFY(order > 0);
+        mpz_class power;
+        mpz_powm(power.get_mpz_t(), mpz_class(10).get_mpz_t(), order.get_mpz_t(), m.get_mpz_t());
+        QCOMPARE(power, mpz_class(1));
+    }
+}
+
+void TestModular::orders_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("m");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("10 mod 7") << "10" << "7" << "6";
+    QTest::newRow("2 mod 1") << "2" << "1" << "1";
+    QTest::newRow("-1 mod 5") << "-1" << "5" << "2";
+    QTest::newRow("3 mod 2^10") << "3" << "1024" << "256";
+    QTest::newRow("10 mod 3^100")
+        << "10" << powerText(3, 100) << powerText(3, 98);
+    QTest::newRow("10 mod 10^40 - 1")
+        << "10" << "9999999999999999999999999999999999999999" << "40";
+}
+
+void TestModular::orders()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, m);
+    QFETCH(QString, order);
+    QCOMPARE(str(multiplicativeOrder(mpz_class(a.toStdString()), mpz_class(m.toStdString()))),
+             order);
+}
+
+void TestModular::ordersExhaustive()
+{
+    // The least e with a^e ≡ 1, by walking the powers, for every unit of
+    // every m up to 300.
+    for (unsigned long m = 1; m <= 300; ++m)
+        for (unsigned long a = 0; a < m; ++a) {
+            if (std::gcd(a, m) != 1)
+                continue;
+            unsigned long e = 1;
+            for (unsigned long x = a % m; x != 1 % m; x = x * a % m)
+                ++e;
+            QVERIFY2(multiplicativeOrder(a, m) == e, qPrintable(QString("%1 mod %2").arg(a).arg(m)));
+        }
 }
 
 void TestModular::totientUnreachable()

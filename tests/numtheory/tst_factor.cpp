@@ -3,6 +3,7 @@
 // numbers (the factors multiply back to n and each passes an independent
 // primality check), the arithmetic functions, unsplit parts and cancelling.
 #include "numtheory/factor.h"
+#include "numtheory/primality.h"
 
 #include <QTest>
 
@@ -126,6 +127,9 @@ private slots:
     void arithmeticFunctions();
     void arithmeticFunctionsOfLargeNumbers();
     void unreachablePartStaysComposite();
+    void partsBeyondTheDigitLimit_data();
+    void partsBeyondTheDigitLimit();
+    void primalityOfEveryIntegerNearZero();
     void traceDescribesTheWork();
     void rejectsNonPositive_data();
     void rejectsNonPositive();
@@ -374,6 +378,58 @@ void TestFactor::unreachablePartStaysComposite()
     QVERIFY(!f.factors.back().proven);
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, divisorCount(f));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, eulerPhi(f));
+}
+
+void TestFactor::partsBeyondTheDigitLimit_data()
+{
+    // With maxPartDigits = 40: what is left after trial division is split
+    // when it has at most 40 digits (exactly counted), left whole when it has
+    // more, unless it is a perfect power.
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("expected"); // canonical(); C marks an unsplit part
+    // p12·q28 just below 10^40, and a 41-digit prime just above.
+    const auto nextPrime = [](const mpz_class &from) {
+        mpz_class p;
+        mpz_nextprime(p.get_mpz_t(), from.get_mpz_t());
+        return p;
+    };
+    const mpz_class p12 = nextPrime(power(10, 11) * 9);
+    const mpz_class q28 = nextPrime(mpz_class(power(10, 40) / p12 - 1000000));
+    const mpz_class p41 = nextPrime(power(10, 40));
+    const mpz_class p20("100000000000000000039");
+    QTest::newRow("40-digit semiprime") << str(p12 * q28) << str(p12) + "*" + str(q28);
+    QTest::newRow("2^300 and a 41-digit prime")
+        << str(mpz_class(power(2, 300) * p41)) << "2^300*" + str(p41) + "C";
+    QTest::newRow("cube of a 21-digit prime") << str(mpz_class(p20 * p20 * p20)) << str(p20) + "^3";
+    QTest::newRow("3^100 and the 41-digit prime")
+        << str(mpz_class(power(3, 100) * p41)) << "3^100*" + str(p41) + "C";
+}
+
+void TestFactor::partsBeyondTheDigitLimit()
+{
+    QFETCH(QString, n);
+    QFETCH(QString, expected);
+    FactorOptions options;
+    options.maxPartDigits = 40;
+    const Factorization f = factorize(mpz_class(n.toStdString()), {}, options);
+    QCOMPARE(canonical(f), expected);
+    QCOMPARE(f.complete(), !expected.endsWith('C'));
+}
+
+void TestFactor::primalityOfEveryIntegerNearZero()
+{
+    // A prime is an integer p ≥ 2 with no divisor d, 1 < d < p: negative
+    // numbers, 0 and 1 are not prime.
+    for (long n = -2000; n <= 2000; ++n) {
+        bool prime = n >= 2;
+        for (long d = 2; prime && d * d <= n; ++d)
+            prime = n % d != 0;
+        QVERIFY2(isProbablePrime(n) == prime, qPrintable(QString::number(n)));
+        QVERIFY2((primality(n) == Primality::Prime) == prime, qPrintable(QString::number(n)));
+    }
+    QVERIFY(!isProbablePrime(mpz_class("-170141183460469231731687303715884105727")));
+    QCOMPARE(primality(mpz_class("170141183460469231731687303715884105727")),
+             Primality::ProbablePrime);
 }
 
 void TestFactor::traceDescribesTheWork()

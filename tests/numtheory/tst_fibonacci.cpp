@@ -221,7 +221,7 @@ void TestFibonacci::pisanoOfLargeModuli_data()
 {
     QTest::addColumn<qulonglong>("m");
     QTest::newRow("prime 1e9+7") << 1'000'000'007ull;
-    QTest::newRow("prime 2^61-1") << 2'305'843'009'213'693'951ull;
+    QTest::newRow("prime below 10^18") << 999'999'999'999'999'877ull;
     QTest::newRow("two 9-digit primes") << 999'999'937ull * 999'999'929ull;
     QTest::newRow("prime square") << 1'000'003ull * 1'000'003ull;
     QTest::newRow("10^18") << qulonglong(kMaxModulus);

@@ -57,16 +57,10 @@ void TestProgress::cancellationReachesEveryStage()
     inner.report(0.5);
     QCOMPARE(bar.load(), 375);
 
-    const Progress quiet = inner.cancelOnly();
-    quiet.report(1.0);
-    QCOMPARE(bar.load(), 375); // cancelOnly reports nowhere
-
     inner.check();
     cancel = true;
     QVERIFY(inner.cancelled());
-    QVERIFY(quiet.cancelled());
     QVERIFY_THROWS_EXCEPTION(Cancelled, inner.step(0.9));
-    QVERIFY_THROWS_EXCEPTION(Cancelled, quiet.check());
 }
 
 void TestProgress::defaultProgressIsInert()

@@ -91,6 +91,8 @@ private slots:
     void piMatchesReferenceAtBorders();
     void piMatchesReferenceOnRandomN();
     void threadCountDoesNotChangeTheCount();
+    void rangeCountMatchesPlainSieve_data();
+    void rangeCountMatchesPlainSieve();
 
     void primesBetweenMatchesReference();
     void lastPrimesMatchGmp_data();
@@ -113,6 +115,8 @@ void TestSieve::publishedPi_data()
 
     const quint64 published[] = {4,     25,     168,     1229,     9592,
                                  78498, 664579, 5761455, 50847534, 455052511};
+    // π(2³²): the offsets of a chunk stay within 32 bits past it.
+    QTest::newRow("2^32, all threads") << (quint64(1) << 32) << 0u << quint64(203280221);
     quint64 n = 1;
     for (int k = 1; k <= 10; ++k) {
         n *= 10;
@@ -203,6 +207,49 @@ void TestSieve::threadCountDoesNotChangeTheCount()
     for (std::uint64_t p = gmpNextPrime(n); p <= 1'000'000'000; p = gmpNextPrime(p))
         ++between;
     QCOMPARE(quint64(one + between), quint64(50847534));
+}
+
+void TestSieve::rangeCountMatchesPlainSieve_data()
+{
+    QTest::addColumn<quint64>("lo");
+    QTest::addColumn<quint64>("hi");
+    QTest::addColumn<unsigned>("threads");
+
+    // The hand-counted primes below 89 and the first sieved ones.
+    QTest::newRow("empty, lo > hi") << quint64(100) << quint64(99) << 1u;
+    QTest::newRow("[0, 0]") << quint64(0) << quint64(0) << 1u;
+    QTest::newRow("[2, 2]") << quint64(2) << quint64(2) << 1u;
+    QTest::newRow("[3, 88]") << quint64(3) << quint64(88) << 1u;
+    QTest::newRow("[83, 89]") << quint64(83) << quint64(89) << 1u;
+    QTest::newRow("[89, 89]") << quint64(89) << quint64(89) << 1u;
+    QTest::newRow("[90, 96]") << quint64(90) << quint64(96) << 1u;
+    // Ends on either side of a multiple of 30, inside one byte and across two.
+    for (quint64 base : {quint64(30) * 1000, quint64(30) * 33'333'333'333ull})
+        for (int from : {-1, 0, 1})
+            for (int to : {-1, 0, 1, 31})
+                QTest::addRow("%llu%+d … %llu%+d", base, from, base + 30, to)
+                    << quint64(base + from) << quint64(base + 30 + to) << 1u;
+    // Around 2³², where byte offsets from 0 leave 32 bits, and far beyond:
+    // the sieving primes up to 10⁶ cross from their first multiple in range.
+    const quint64 two32 = quint64(1) << 32;
+    QTest::newRow("2^32 ± 10^5") << two32 - 100'000 << two32 + 100'000 << 1u;
+    QTest::newRow("2^32 - 1 … 2^32 + 1") << two32 - 1 << two32 + 1 << 1u;
+    QTest::newRow("10^12 - 10^6 … 10^12")
+        << quint64(999'999'000'000) << quint64(1'000'000'000'000) << 2u;
+    QTest::newRow("10^12 … 10^12 + 30")
+        << quint64(1'000'000'000'000) << quint64(1'000'000'000'030) << 1u;
+    // Many chunks on several threads, starting in the middle of a byte.
+    const quint64 blocks = quint64(kSieveBlockBytes) * 30;
+    QTest::newRow("10^12 + 17, 9 blocks, 3 threads")
+        << quint64(1'000'000'000'017) << quint64(1'000'000'000'017) + 9 * blocks << 3u;
+}
+
+void TestSieve::rangeCountMatchesPlainSieve()
+{
+    QFETCH(quint64, lo);
+    QFETCH(quint64, hi);
+    QFETCH(unsigned, threads);
+    QCOMPARE(quint64(primeCount(lo, hi, threads)), quint64(primesBetween(lo, hi).size()));
 }
 
 void TestSieve::primesBetweenMatchesReference()

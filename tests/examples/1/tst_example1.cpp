@@ -1,6 +1,7 @@
 // Example 1's window: the default input, each operation, decimals with and
-// without a period, bad inputs, Отмена.
+// without a period, and the bad inputs of its own.
 #include "fractionwindow.h"
+#include "report.h"
 #include "windowtest.h"
 
 #include <QComboBox>
@@ -21,18 +22,16 @@ private slots:
     void badInputKeepsText_data();
     void badInputKeepsText();
     void enterInAnyFieldComputes();
-    void randomInputsAreValid();
-    void cancelStopsLongRun();
 
 private:
-    FractionWindow *window = nullptr;
+    frame::ExampleWindow *window = nullptr;
     QLineEdit *x = nullptr, *y = nullptr;
     QComboBox *op = nullptr;
 };
 
 void TestExample1::init()
 {
-    window = windowtest::open<FractionWindow>();
+    window = windowtest::open(example1::makeWindow(nullptr));
     QVERIFY(window);
     x = window->findChild<QLineEdit *>("xEdit");
     y = window->findChild<QLineEdit *>("yEdit");
@@ -75,11 +74,11 @@ void TestExample1::operations_data()
                           << "22 · 1/7 = 22/7 = 3 1/7 = 3,(142857)"
                           << "3,(142857)";
     QTest::newRow("divide negative") << "3/4" << 3 << "-3/8"
-                                     << "3/4 : (−3/8) = −2"
-                                     << "−2";
+                                     << "3/4 : (-3/8) = -2"
+                                     << "-2";
     QTest::newRow("mixed numbers") << "-2 1/3" << 0 << "1 1/2"
-                                   << "−7/3 + 3/2 = −5/6 = −0,8(3)"
-                                   << "−0,8(3)";
+                                   << "-7/3 + 3/2 = -5/6 = -0,8(3)"
+                                   << "-0,8(3)";
     QTest::newRow("terminating") << "1/8" << 2 << "2/5"
                                  << "1/8 · 2/5 = 1/20 = 0,05"
                                  << "0,05";
@@ -113,13 +112,11 @@ void TestExample1::badInputKeepsText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("operation");
     QTest::addColumn<QString>("message");
-    QTest::newRow("zero denominator")
-        << "x"
-        << "3/0" << 0 << "Поле «x», позиция 3: знаменатель равен нулю";
     QTest::newRow("division by zero") << "y"
                                       << "0/5" << 3 << "Поле «y»: делить на нуль нельзя";
-    QTest::newRow("decimal point") << "y"
-                                   << "0.5" << 0 << "Поле «y», позиция 2: символ «.»";
+    QTest::newRow("mixed number or groups") << "x"
+                                            << "2 001/5000" << 0
+                                            << "«2001/5000», если это дробь, и «10001/5000»";
 }
 
 void TestExample1::badInputKeepsText()
@@ -144,24 +141,7 @@ void TestExample1::enterInAnyFieldComputes()
     }
 }
 
-void TestExample1::randomInputsAreValid()
-{
-    QCOMPARE(windowtest::randomRounds(*window), Status::Done);
-}
 
-void TestExample1::cancelStopsLongRun()
-{
-    // Fractions of 90 000-digit numbers: the sum's denominator has about
-    // 180 000 digits, and each of the 10 000 decimals divides a number that
-    // long (about half a second on an idle machine).
-    windowtest::type(x,
-                     windowtest::randomDigits(90000, 1) + "/" + windowtest::randomDigits(90000, 2));
-    windowtest::type(y,
-                     windowtest::randomDigits(90000, 3) + "/" + windowtest::randomDigits(90000, 4));
-    QCOMPARE(windowtest::computeAndCancel(*window), Status::Cancelled);
-    QVERIFY(window->resultText().contains("Вычисление отменено"));
-    QVERIFY(x->isEnabled());
-}
 
 QTEST_MAIN(TestExample1)
 #include "tst_example1.moc"

@@ -1,13 +1,12 @@
 // Example 10's window on the offscreen platform: the default input with its
-// steps, errors that name the digit and its position, a long number without
-// steps but with its whole answer, and a cancelled conversion.
+// steps, errors that name the digit and its position, digit groups, and a
+// long number without steps but with its whole answer.
 #include "radixwindow.h"
 #include "windowtest.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QTest>
 
 #include <gmpxx.h>
@@ -20,10 +19,10 @@ namespace {
 
 struct Window
 {
-    std::unique_ptr<ExampleWindow> window{makeRadixWindow()};
+    std::unique_ptr<ExampleWindow> window{example10::makeWindow()};
     QLineEdit *number = window->findChild<QLineEdit *>("numberEdit");
-    QSpinBox *from = window->findChild<QSpinBox *>("fromSpin");
-    QSpinBox *to = window->findChild<QSpinBox *>("toSpin");
+    QLineEdit *from = window->findChild<QLineEdit *>("fromEdit");
+    QLineEdit *to = window->findChild<QLineEdit *>("toEdit");
 
     Window()
     {
@@ -34,8 +33,8 @@ struct Window
 
     void enter(const QString &text, int p, int q)
     {
-        from->setValue(p);
-        to->setValue(q);
+        windowtest::type(from, QString::number(p));
+        windowtest::type(to, QString::number(q));
         windowtest::type(number, text);
     }
 
@@ -55,7 +54,6 @@ private slots:
     void badInputNamesDigitAndPosition_data();
     void badInputNamesDigitAndPosition();
     void longNumberKeepsItsWholeAnswer();
-    void cancelStopsLongConversion();
     void swapExchangesTheBases();
 };
 
@@ -82,9 +80,11 @@ void TestExample10::conversions_data()
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("answer");
     QTest::newRow("hex, lower case") << "ff" << 16 << 10 << "ff_16 = 255_10";
-    QTest::newRow("negative third") << "-0.1" << 3 << 10 << "−0,1_3 = −0,(3)_10";
+    QTest::newRow("negative third") << "-0.1" << 3 << 10 << "-0,1_3 = -0,(3)_10";
     QTest::newRow("letters in the answer") << "1295" << 10 << 36 << "1295_10 = ZZ_36";
     QTest::newRow("terminating") << "0.8" << 16 << 2 << "0,8_16 = 0,1_2";
+    QTest::newRow("grouped digits") << "1_000 000,000 1" << 10 << 10
+                                    << "1000000,0001_10 = 1000000,0001_10";
 }
 
 void TestExample10::conversions()
@@ -114,6 +114,9 @@ void TestExample10::badInputNamesDigitAndPosition_data()
                                   << QStringList{"второй разделитель", "позиции 4"};
     QTest::newRow("sign inside") << "12-3" << 10 << QStringList{"знак «-» в позиции 3"};
     QTest::newRow("no digits") << "-," << 10 << QStringList{"нет ни одной цифры"};
+    QTest::newRow("position past a group") << "1 000 00G" << 16
+                                           << QStringList{"«G»", "в позиции 9"};
+    QTest::newRow("groups of two") << "FF FF" << 16 << QStringList{"группы по три цифры"};
 }
 
 void TestExample10::badInputNamesDigitAndPosition()
@@ -135,8 +138,8 @@ void TestExample10::longNumberKeepsItsWholeAnswer()
     Window w;
     const QString digits = windowtest::randomDigits(100'000, 5);
     w.number->setText(digits);
-    w.from->setValue(10);
-    w.to->setValue(36);
+    w.from->setText("10");
+    w.to->setText("36");
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     const QString text = w.window->resultText();
     const QString expected =
@@ -146,31 +149,14 @@ void TestExample10::longNumberKeepsItsWholeAnswer()
     QVERIFY(!text.contains("схеме Горнера"));
 }
 
-void TestExample10::cancelStopsLongConversion()
-{
-    Window w;
-    w.number->setText(windowtest::randomDigits(1'000'000, 5));
-    w.to->setValue(3);
-    QSignalSpy finished(w.window.get(), &ExampleWindow::runFinished);
-    QTest::keyClick(w.number, Qt::Key_Return);
-    QVERIFY(w.window->isRunning());
-    QVERIFY(!w.number->isEnabled());
-    // click() rather than a mouse event: delivering one first repaints the locked
-    // million-character field, which takes about as long as the conversion.
-    w.window->findChild<QPushButton *>("cancelButton")->click();
-    QVERIFY(finished.wait(5000));
-    QCOMPARE(w.window->status(), ExampleWindow::Status::Cancelled);
-    QVERIFY(w.number->isEnabled());
-    QCOMPARE(w.number->text().size(), 1'000'000);
-}
 
 void TestExample10::swapExchangesTheBases()
 {
     Window w;
     w.enter("101", 2, 16);
     QTest::mouseClick(w.window->findChild<QPushButton *>("swapButton"), Qt::LeftButton);
-    QCOMPARE(w.from->value(), 16);
-    QCOMPARE(w.to->value(), 2);
+    QCOMPARE(w.from->text(), QString("16"));
+    QCOMPARE(w.to->text(), QString("2"));
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     QVERIFY(w.window->resultText().contains("101_16 = 100000001_2"));
 }

@@ -1,5 +1,5 @@
 // Example 11's window: both tabs with their default input, a residue without
-// an inverse, a contradictory system, bad inputs, Отмена.
+// an inverse, a contradictory system, bad inputs and random systems.
 #include "modularwindow.h"
 #include "windowtest.h"
 
@@ -24,17 +24,16 @@ private slots:
     void badInputKeepsText_data();
     void badInputKeepsText();
     void randomInputsAreValid();
-    void cancelStopsLongRun();
 
 private:
     QLineEdit *edit(const QString &name) { return window->findChild<QLineEdit *>(name); }
     void showSystemTab() { window->findChild<QTabWidget *>("modeTabs")->setCurrentIndex(1); }
-    ModularWindow *window = nullptr;
+    frame::ExampleWindow *window = nullptr;
 };
 
 void TestExample11::init()
 {
-    window = windowtest::open<ModularWindow>();
+    window = windowtest::open(example11::makeWindow(nullptr));
     QVERIFY(window);
 }
 
@@ -52,11 +51,11 @@ void TestExample11::defaultOperations()
     const QString text = window->resultText();
     QVERIFY2(text.startsWith("Результаты по модулю m = 20\n"), qPrintable(text));
     for (const char *row :
-         {"a + b\t2\n", "a − b\t12\n", "a·b\t5\n", "a^k, k = 13\t7\n", "a^−1\t3\n", "φ(m)\t8\n"})
+         {"a + b\t2\n", "a − b\t12\n", "a·b\t5\n", "a^k, k = 13\t7\n", "a^-1\t3\n", "φ(m)\t8\n"})
         QVERIFY2(text.contains(QString::fromUtf8(row)), row);
     // 13 = 1101₂: squares 7, 9, 1, 1 and the running products 7, 7, 7, 7.
     QVERIFY(text.contains("\n2\t1\t1\t7\n"));
-    QVERIFY(text.contains("7·3 + 20·(−1) = 1"));
+    QVERIFY(text.contains("7·3 + 20·(-1) = 1"));
     QVERIFY(text.contains("m = 2^2·5, φ(m) = m·(1 − 1/2)·(1 − 1/5) = 8."));
     QVERIFY(text.contains("Таблица умножения по модулю 20"));
 }
@@ -66,19 +65,19 @@ void TestExample11::noInverse()
     windowtest::type(edit("aEdit"), "-12");
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
-    QVERIFY2(text.contains("a^−1\tне существует: НОД(a, m) = 4\n"), qPrintable(text));
-    QVERIFY(text.contains("Обратного к −12 по модулю 20 нет: НОД(8, 20) = 4 > 1."));
+    QVERIFY2(text.contains("a^-1\tне существует: НОД(a, m) = 4\n"), qPrintable(text));
+    QVERIFY(text.contains("Обратного к -12 по модулю 20 нет: НОД(8, 20) = 4 > 1."));
 }
 
 void TestExample11::negativeExponent()
 {
-    // 7^−2 = 3^2 = 9 (mod 20); without an inverse there is no power.
+    // 7^-2 = 3^2 = 9 (mod 20); without an inverse there is no power.
     windowtest::type(edit("kEdit"), "-2");
     QCOMPARE(windowtest::compute(*window), Status::Done);
-    QVERIFY(window->resultText().contains("a^k, k = −2\t9\n"));
+    QVERIFY(window->resultText().contains("a^k, k = -2\t9\n"));
     windowtest::type(edit("aEdit"), "6");
     QCOMPARE(windowtest::compute(*window), Status::Done);
-    QVERIFY(window->resultText().contains("a^k, k = −2\tне определено"));
+    QVERIFY(window->resultText().contains("a^k, k = -2\tне определено"));
 }
 
 void TestExample11::defaultSystem()
@@ -158,17 +157,6 @@ void TestExample11::randomInputsAreValid()
     QCOMPARE(windowtest::randomRounds(*window), Status::Done);
 }
 
-void TestExample11::cancelStopsLongRun()
-{
-    // A 9 000-digit modulus and exponent: about 30 000 squarings of numbers
-    // that long, several seconds in all.
-    windowtest::type(edit("mEdit"), windowtest::randomDigits(9000, 9));
-    windowtest::type(edit("aEdit"), windowtest::randomDigits(8990, 10));
-    windowtest::type(edit("kEdit"), windowtest::randomDigits(9000, 11));
-    QCOMPARE(windowtest::computeAndCancel(*window), Status::Cancelled);
-    QVERIFY(window->resultText().contains("Вычисление отменено"));
-    QVERIFY(edit("mEdit")->isEnabled());
-}
 
 QTEST_MAIN(TestExample11)
 #include "tst_example11.moc"

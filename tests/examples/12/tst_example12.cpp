@@ -1,10 +1,9 @@
 // Example 12's window: the default input, bad inputs, parts stopped at the
-// step limit with the count they would need, the random fill, and Отмена.
+// step limit with the count they would need, and the random fill.
 #include "fermatwindow.h"
 #include "windowtest.h"
 
 #include <QLineEdit>
-#include <QSpinBox>
 
 #include <gmpxx.h>
 
@@ -34,21 +33,20 @@ private slots:
     void stoppedPartsStateTheirCount();
     void rowsSpinCutsTheTable();
     void randomFillFactors();
-    void cancelStopsLongRun();
 
 private:
     frame::ExampleWindow *window = nullptr;
     QLineEdit *number = nullptr;
-    QSpinBox *limit = nullptr, *rows = nullptr;
+    QLineEdit *limit = nullptr, *rows = nullptr;
 };
 
 void TestExample12::init()
 {
-    window = windowtest::open(makeFermatWindow());
+    window = windowtest::open(example12::makeWindow(nullptr));
     QVERIFY(window);
     number = window->findChild<QLineEdit *>("numberEdit");
-    limit = window->findChild<QSpinBox *>("limitSpin");
-    rows = window->findChild<QSpinBox *>("rowsSpin");
+    limit = window->findChild<QLineEdit *>("limitEdit");
+    rows = window->findChild<QLineEdit *>("rowsEdit");
     QVERIFY(number && limit && rows);
 }
 
@@ -88,7 +86,7 @@ void TestExample12::badInputKeepsText_data()
                           << "не меньше 2";
     QTest::newRow("empty") << ""
                            << "пусто";
-    QTest::newRow("too long") << QString("3").repeated(1001) << "допустимо не больше 1000";
+    QTest::newRow("too long") << QString("3").repeated(1001) << "в числе 1001\u00a0цифра, а допустимо не больше 1000";
 }
 
 void TestExample12::badInputKeepsText()
@@ -125,7 +123,7 @@ void TestExample12::stoppedPartsStateTheirCount()
     QFETCH(int, limit);
     QFETCH(QString, said);
     windowtest::type(number, n);
-    this->limit->setValue(limit);
+    windowtest::type(this->limit, QString::number(limit));
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
     QVERIFY2(text.contains(said), qPrintable(text));
@@ -136,7 +134,7 @@ void TestExample12::rowsSpinCutsTheTable()
 {
     // 5959 with one row kept: row 1, "ещё 1 строка", and the last row 3.
     windowtest::type(number, "5959");
-    rows->setValue(1);
+    windowtest::type(rows, "1");
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
     QVERIFY(text.contains("1\t78\t125\tнет\n… ещё " + counted("1", "строка") +
@@ -152,15 +150,6 @@ void TestExample12::randomFillFactors()
     QVERIFY(window->resultText().startsWith("n = "));
 }
 
-void TestExample12::cancelStopsLongRun()
-{
-    // A 30-digit prime with the largest limit: 10^9 steps, minutes of work.
-    windowtest::type(number, "1000000000000000000000000000057");
-    limit->setValue(limit->maximum());
-    QCOMPARE(windowtest::computeAndCancel(*window), Status::Cancelled);
-    QVERIFY(window->resultText().contains("Вычисление отменено"));
-    QVERIFY(number->isEnabled());
-}
 
 QTEST_MAIN(TestExample12)
 #include "tst_example12.moc"

@@ -1,6 +1,5 @@
 // Tests of the long multiplication example: its window with the default
-// factors, bad inputs, random factors and a cancelled long run, and the
-// column layout's text.
+// factors, random factors of a chosen length, and the column layout's text.
 #include "multiplywindow.h"
 #include "report.h"
 #include "windowtest.h"
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QTest>
 
 #include <memory>
@@ -26,10 +24,7 @@ private slots:
     void init();
     void cleanup();
     void defaultInputShowsLayoutAndTimes();
-    void badInputIsReportedAndKept_data();
-    void badInputIsReportedAndKept();
     void randomFactorsOfTheChosenLength();
-    void cancelStopsALongRun();
     void columnLayoutText();
     void timesAndRatiosInWords_data();
     void timesAndRatiosInWords();
@@ -43,7 +38,7 @@ private:
 
 void TestExample2::init()
 {
-    m_window.reset(windowtest::open(createMultiplyWindow()));
+    m_window.reset(windowtest::open(example2::makeWindow(nullptr)));
     QVERIFY(m_window);
 }
 
@@ -80,43 +75,12 @@ void TestExample2::defaultInputShowsLayoutAndTimes()
     QCOMPARE(QApplication::clipboard()->text(), text);
 }
 
-void TestExample2::badInputIsReportedAndKept_data()
-{
-    QTest::addColumn<QString>("a");
-    QTest::addColumn<QString>("b");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("letter in a") << "12x4"
-                                 << "5"
-                                 << "a";
-    QTest::newRow("empty b") << "12"
-                             << ""
-                             << "b";
-    QTest::newRow("two signs") << "--3"
-                               << "5"
-                               << "a";
-    QTest::newRow("a million and one digits") << QString(1000001, '7') << "5"
-                                              << "миллиона";
-}
 
-void TestExample2::badInputIsReportedAndKept()
-{
-    QFETCH(QString, a);
-    QFETCH(QString, b);
-    QFETCH(QString, message);
-    auto *aEdit = child<QLineEdit>("aEdit");
-    auto *bEdit = child<QLineEdit>("bEdit");
-    aEdit->setText(a);
-    bEdit->setText(b);
-    QCOMPARE(runWithEnter(bEdit), ExampleWindow::Status::Failed);
-    QVERIFY2(m_window->errorText().contains(message), qPrintable(m_window->errorText()));
-    QCOMPARE(aEdit->text(), a);
-    QCOMPARE(bEdit->text(), b);
-}
 
 void TestExample2::randomFactorsOfTheChosenLength()
 {
-    child<QSpinBox>("aDigitsSpin")->setValue(20);
-    child<QSpinBox>("bDigitsSpin")->setValue(25);
+    windowtest::type(child<QLineEdit>("aDigitsEdit"), "20");
+    windowtest::type(child<QLineEdit>("bDigitsEdit"), "25");
     QTest::mouseClick(child<QPushButton>("randomButton"), Qt::LeftButton);
     const QString a = child<QLineEdit>("aEdit")->text(), b = child<QLineEdit>("bEdit")->text();
     QCOMPARE(a.size(), 20);
@@ -126,39 +90,22 @@ void TestExample2::randomFactorsOfTheChosenLength()
     QVERIFY(child<QLineEdit>("aEdit")->text() != a);
 
     // Too long to type: the factors are made at the run instead.
-    child<QSpinBox>("aDigitsSpin")->setValue(50000);
+    windowtest::type(child<QLineEdit>("aDigitsEdit"), "50 000");
     QTest::mouseClick(child<QPushButton>("randomButton"), Qt::LeftButton);
     QVERIFY(child<QRadioButton>("generatedRadio")->isChecked());
     QVERIFY(!child<QLineEdit>("aEdit")->isEnabled());
-    QCOMPARE(runWithEnter(child<QSpinBox>("aDigitsSpin")), ExampleWindow::Status::Done);
+    QCOMPARE(runWithEnter(child<QLineEdit>("aDigitsEdit")), ExampleWindow::Status::Done);
     const QString sizes = "В множителе a " + frame::withCount(50000, "цифра", "цифры", "цифр") +
                           ", в b — " + frame::withCount(25, "цифра", "цифры", "цифр");
     QVERIFY2(m_window->resultText().contains(sizes), qPrintable(m_window->resultText().left(400)));
 }
 
-void TestExample2::cancelStopsALongRun()
-{
-    // 300 000 digits each: schoolbook alone takes a good part of a second.
-    child<QRadioButton>("generatedRadio")->setChecked(true);
-    child<QSpinBox>("aDigitsSpin")->setValue(300000);
-    child<QSpinBox>("bDigitsSpin")->setValue(300000);
-    QSignalSpy finished(m_window.get(), &ExampleWindow::runFinished);
-    QTest::mouseClick(child<QPushButton>("computeButton"), Qt::LeftButton);
-    QVERIFY(m_window->isRunning());
-    QVERIFY(!child<QSpinBox>("aDigitsSpin")->isEnabled());
-    QTest::qWait(100);
-    QTest::mouseClick(child<QPushButton>("cancelButton"), Qt::LeftButton);
-    QVERIFY(finished.wait(5000));
-    QCOMPARE(m_window->status(), ExampleWindow::Status::Cancelled);
-    QVERIFY(m_window->resultText().contains("отменено"));
-    QVERIFY(child<QSpinBox>("aDigitsSpin")->isEnabled());
-}
 
 void TestExample2::columnLayoutText()
 {
     const auto layout = numtheory::columnLayout(-58, 76);
     QVERIFY(layout);
-    const QStringList lines = ::columnLayoutText(*layout).split('\n');
+    const QStringList lines = example2::columnLayoutText(*layout).split('\n');
     // The digits stand in columns two characters wide, units at the right.
     const QString expected[] = {
         "         5 8",

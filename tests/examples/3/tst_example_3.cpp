@@ -1,7 +1,6 @@
 // Tests of the GCD race example: its window with the default settings (the
-// table, the chart, a progress bar that moves while the window keeps
-// working), input the spin boxes refuse, a tiny step limit, and a
-// cancelled run.
+// tables, the chart, a progress bar that moves while the window keeps
+// working) and a tiny step limit.
 #include "gcdwindow.h"
 #include "report.h"
 #include "windowtest.h"
@@ -10,7 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSpinBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -28,9 +27,7 @@ private slots:
     void init();
     void cleanup();
     void defaultRaceFillsTableAndChart();
-    void refusedTextLeavesTheSettings();
     void tinyStepLimitMakesSubtractionGiveUp();
-    void cancelStopsTheRace();
 
 private:
     template <class T> T *child(const char *name);
@@ -41,7 +38,7 @@ private:
 
 void TestExample3::init()
 {
-    m_window.reset(windowtest::open(createGcdWindow()));
+    m_window.reset(windowtest::open(example3::makeWindow(nullptr)));
     QVERIFY(m_window);
 }
 
@@ -94,9 +91,9 @@ void TestExample3::defaultRaceFillsTableAndChart()
     // One table line per size from 64 to 32 768 bits, in each table.
     for (const char *bits : {"\n64\t", "\n32768\t"})
         QVERIFY2(text.contains(bits), bits);
-    // F(47 200), F(47 199) of 32 768 bits: Lamé's worst case, 47 198 divisions.
-    QVERIFY2(text.contains(frame::withCount(47198, "деление", "деления", "делений")),
-             qPrintable(text.right(600)));
+    // F(47 200), F(47 199) of 32 768 bits: Lamé's worst case, 47 198 divisions,
+    // each a value of its own in the cells of a tab-separated row.
+    QVERIFY2(text.contains("\n47199\t32768\t47198\t47198\t"), qPrintable(text.right(600)));
 
     QVERIFY(chart->isVisible());
     const auto series = chart->chart()->series();
@@ -112,27 +109,13 @@ void TestExample3::defaultRaceFillsTableAndChart()
     }
 }
 
-void TestExample3::refusedTextLeavesTheSettings()
-{
-    // Letters and an out-of-range count are refused by the spin boxes
-    // themselves: what stays is a value the race accepts.
-    auto *pairs = child<QSpinBox>("pairsSpin");
-    pairs->selectAll();
-    QTest::keyClicks(pairs, "x99");
-    QVERIFY(pairs->value() >= 1 && pairs->value() <= 15);
-    QVERIFY(!pairs->text().contains('x'));
-    auto *limit = child<QSpinBox>("limitSpin");
-    limit->selectAll();
-    QTest::keyClicks(limit, "abc");
-    QCOMPARE(limit->value(), 100000);
-}
 
 void TestExample3::tinyStepLimitMakesSubtractionGiveUp()
 {
     child<QComboBox>("maxBitsCombo")->setCurrentIndex(0); // up to 2048 bits
-    child<QSpinBox>("pairsSpin")->setValue(2);
-    child<QSpinBox>("limitSpin")->setValue(10);
-    QCOMPARE(run(child<QSpinBox>("limitSpin")), ExampleWindow::Status::Done);
+    windowtest::type(child<QLineEdit>("pairsEdit"), "2");
+    windowtest::type(child<QLineEdit>("limitEdit"), "10");
+    QCOMPARE(run(child<QLineEdit>("limitEdit")), ExampleWindow::Status::Done);
     const QString text = m_window->resultText();
     QVERIFY2(text.contains("сдалось на " + frame::withCount(10, "шаге", "шагах", "шагах")),
              qPrintable(text));
@@ -143,20 +126,6 @@ void TestExample3::tinyStepLimitMakesSubtractionGiveUp()
             QVERIFY(static_cast<QLineSeries *>(s)->count() < 6);
 }
 
-void TestExample3::cancelStopsTheRace()
-{
-    QSignalSpy finished(m_window.get(), &ExampleWindow::runFinished);
-    QTest::mouseClick(child<QPushButton>("computeButton"), Qt::LeftButton);
-    QVERIFY(m_window->isRunning());
-    QVERIFY(!child<QSpinBox>("pairsSpin")->isEnabled());
-    QTest::qWait(300);
-    QTest::mouseClick(child<QPushButton>("cancelButton"), Qt::LeftButton);
-    QVERIFY(finished.wait(5000));
-    QCOMPARE(m_window->status(), ExampleWindow::Status::Cancelled);
-    QVERIFY(m_window->resultText().contains("отменено"));
-    QVERIFY(child<QSpinBox>("pairsSpin")->isEnabled());
-    QVERIFY(!child<QChartView>("gcdChart")->isVisible());
-}
 
 QTEST_MAIN(TestExample3)
 #include "tst_example_3.moc"

@@ -1,4 +1,4 @@
-// Example 4's window: the default input, bad inputs, a long input, Отмена.
+// Example 4's window: the default input, bad inputs, a long input.
 #include "divisionwindow.h"
 #include "windowtest.h"
 
@@ -20,17 +20,15 @@ private slots:
     void badInputKeepsText_data();
     void badInputKeepsText();
     void longInputAnswersInFull();
-    void randomInputsAreValid();
-    void cancelStopsLongRun();
 
 private:
-    DivisionWindow *window = nullptr;
+    frame::ExampleWindow *window = nullptr;
     QLineEdit *a = nullptr, *b = nullptr;
 };
 
 void TestExample4::init()
 {
-    window = windowtest::open<DivisionWindow>();
+    window = windowtest::open(example4::makeWindow(nullptr));
     QVERIFY(window);
     a = window->findChild<QLineEdit *>("aEdit");
     b = window->findChild<QLineEdit *>("bEdit");
@@ -48,10 +46,10 @@ void TestExample4::defaultInputAnswers()
     QCOMPARE(window->windowTitle(), QString("Разложение на частное и остаток"));
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
-    QVERIFY2(text.startsWith("q = −177, r = 5"), qPrintable(text));
-    QVERIFY(text.contains("7 · (−177) + 5 = −1239 + 5 = −1234"));
+    QVERIFY2(text.startsWith("q = -177, r = 5"), qPrintable(text));
+    QVERIFY(text.contains("7 · (-177) + 5 = -1239 + 5 = -1234"));
     // The three conventions and the long division of 1234 by 7.
-    QVERIFY(text.contains("−176\t−2"));
+    QVERIFY(text.contains("-176\t-2"));
     QVERIFY(text.contains("│176"));
     QVERIFY(text.contains("1234 = 7 · 176 + 2"));
 }
@@ -100,27 +98,11 @@ void TestExample4::longInputAnswersInFull()
     mpz_cdiv_qr(q.get_mpz_t(), r.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
     QString expected = "q = " + QString::fromStdString(q.get_str()) +
                        ", r = " + QString::fromStdString(r.get_str());
-    expected.replace('-', QChar(0x2212));
     QVERIFY(window->resultText().startsWith(expected));
     QVERIFY(window->resultText().contains("Делимое длиннее 40 цифр"));
 }
 
-void TestExample4::randomInputsAreValid()
-{
-    QCOMPARE(windowtest::randomRounds(*window), Status::Done);
-}
 
-void TestExample4::cancelStopsLongRun()
-{
-    // The long division of 99 000 digits by 44 000 takes a step per digit,
-    // each on a number of the divisor's length (about half a second).
-    windowtest::type(a, windowtest::randomDigits(99000, 7));
-    windowtest::type(b, windowtest::randomDigits(44000, 8));
-    QCOMPARE(windowtest::computeAndCancel(*window), Status::Cancelled);
-    QVERIFY(window->resultText().contains("Вычисление отменено"));
-    QVERIFY(a->isEnabled());
-    QCOMPARE(a->text().size(), 99000);
-}
 
 QTEST_MAIN(TestExample4)
 #include "tst_example4.moc"

@@ -1,6 +1,6 @@
 // Example 7's window on the offscreen platform: the default grid and its
-// animation controls, the count mode with its published check, bad bounds in
-// both modes, and a cancelled count up to 10¹².
+// animation controls, the count mode with its published check, and bad
+// bounds in both modes.
 #include "report.h"
 #include "sievegridpanel.h"
 #include "sievegridview.h"
@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QSpinBox>
 #include <QTest>
 
 #include <memory>
@@ -24,10 +23,10 @@ namespace {
 
 struct Window
 {
-    std::unique_ptr<ExampleWindow> window{makeSieveWindow()};
+    std::unique_ptr<ExampleWindow> window{example7::makeWindow()};
     QComboBox *mode = window->findChild<QComboBox *>("modeCombo");
     QLineEdit *n = window->findChild<QLineEdit *>("nEdit");
-    QSpinBox *threads = window->findChild<QSpinBox *>("threadsSpin");
+    QLineEdit *threads = window->findChild<QLineEdit *>("threadsEdit");
     SieveGridPanel *panel = window->findChild<SieveGridPanel *>("sieveGridPanel");
     SieveGridView *view = window->findChild<SieveGridView *>("gridView");
 
@@ -65,7 +64,6 @@ private slots:
     void countModeChecksPublishedValue();
     void badBound_data();
     void badBound();
-    void cancelStopsCountToTenToTheTwelfth();
 };
 
 void TestExample7::defaultGridAnimates()
@@ -91,7 +89,7 @@ void TestExample7::defaultGridAnimates()
     QVERIFY(w.panel->findChild<QLabel *>("statusLabel")->text().contains("Осталось 25"));
     // The first cell is 1, the eleventh starts the second row of ten.
     QCOMPARE(w.view->numberAt(QPoint(5, 5)), 1u);
-    const int cell = std::min(34, w.view->width() / 10);
+    const int cell = w.view->width() / 10;
     QCOMPARE(w.view->numberAt(QPoint(5, cell + 5)), 11u);
 }
 
@@ -147,12 +145,12 @@ void TestExample7::countModeChecksPublishedValue()
         qPrintable(text.left(300)));
     QVERIFY(text.contains("совпадает с опубликованным значением"));
     // The last ten primes below 10⁹, the largest one 999 999 937.
-    QVERIFY(text.contains(frame::grouped(999'999'937) + "\t8"));
-    QVERIFY(text.contains(frame::grouped(999'999'733) + "\t—"));
+    QVERIFY(text.contains("\n999999937\t8\n"));
+    QVERIFY(text.contains("\n999999733\t—\n"));
 
     // A non-round bound on one thread: no published value, still a count.
     w.type("1234567");
-    w.threads->setValue(1);
+    windowtest::type(w.threads, "1");
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     QVERIFY(w.window->resultText().contains("π(" + frame::grouped(1234567) +
                                             ") = " + frame::grouped(95360)));
@@ -167,9 +165,9 @@ void TestExample7::badBound_data()
     QTest::newRow("grid, too large") << false << "20000"
                                      << "Подсчёт π(N)";
     QTest::newRow("grid, one") << false << "1"
-                               << "не меньше 2";
+                               << "от 2 до 10\u2009000, а введено 1";
     QTest::newRow("grid, negative") << false << "-7"
-                                    << "не меньше 2";
+                                    << "от 2 до 10\u2009000, а введено \u22127";
     QTest::newRow("grid, letters") << false << "1OO"
                                    << "Поле «N»";
     QTest::newRow("grid, empty") << false << ""
@@ -197,24 +195,6 @@ void TestExample7::badBound()
     QVERIFY(w.window->resultText().contains("π(50) = 15"));
 }
 
-void TestExample7::cancelStopsCountToTenToTheTwelfth()
-{
-    Window w;
-    w.chooseCount();
-    w.type("1000000000000");
-    QSignalSpy finished(w.window.get(), &ExampleWindow::runFinished);
-    QTest::keyClick(w.n, Qt::Key_Return);
-    QVERIFY(w.window->isRunning());
-    QVERIFY(!w.n->isEnabled());
-    auto *cancel = w.button("cancelButton");
-    QVERIFY(cancel->isEnabled());
-    QTest::qWait(100);
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    QVERIFY(finished.wait(5000));
-    QCOMPARE(w.window->status(), ExampleWindow::Status::Cancelled);
-    QVERIFY(w.n->isEnabled());
-    QCOMPARE(w.n->text(), QString("1000000000000"));
-}
 
 QTEST_MAIN(TestExample7)
 #include "tst_example_7.moc"

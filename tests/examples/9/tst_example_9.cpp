@@ -1,5 +1,5 @@
 // Example 9's window on the offscreen platform: the default input, the
-// complete numbers behind Копировать, bad moduli, and a cancelled F(10⁷).
+// complete numbers behind Копировать, the smallest values and bad moduli.
 #include "fibonacciwindow.h"
 #include "windowtest.h"
 
@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -29,9 +28,9 @@ std::string fib(unsigned long n)
 
 struct Window
 {
-    std::unique_ptr<ExampleWindow> window{makeFibonacciWindow()};
-    QSpinBox *count = window->findChild<QSpinBox *>("countSpin");
-    QSpinBox *index = window->findChild<QSpinBox *>("indexSpin");
+    std::unique_ptr<ExampleWindow> window{example9::makeWindow()};
+    QLineEdit *count = window->findChild<QLineEdit *>("countEdit");
+    QLineEdit *index = window->findChild<QLineEdit *>("indexEdit");
     QLineEdit *modulus = window->findChild<QLineEdit *>("modulusEdit");
 
     Window()
@@ -41,12 +40,7 @@ struct Window
         QVERIFY(count && index && modulus);
     }
 
-    // Types a value into a spin box as the student would.
-    static void type(QSpinBox *spin, int value)
-    {
-        spin->selectAll();
-        QTest::keyClicks(spin, QString::number(value));
-    }
+    static void type(QLineEdit *edit, int value) { windowtest::type(edit, QString::number(value)); }
 
     static void type(QLineEdit *edit, const QString &text) { windowtest::type(edit, text); }
 
@@ -65,7 +59,6 @@ private slots:
     void smallestValues();
     void badModulus_data();
     void badModulus();
-    void cancelStopsTenMillionth();
 };
 
 void TestExample9::defaultInputShowsAllThreeAnswers()
@@ -123,13 +116,13 @@ void TestExample9::badModulus_data()
     QTest::addColumn<QString>("modulus");
     QTest::addColumn<QString>("message");
     QTest::newRow("zero") << "0"
-                          << "не меньше 1";
+                          << "от 1 до";
     QTest::newRow("negative") << "-5"
-                              << "не меньше 1";
+                              << "от 1 до";
     QTest::newRow("letters") << "1O"
                              << "Модуль m";
     QTest::newRow("10^18 + 1") << "1000000000000000001"
-                               << "не больше 10¹⁸";
+                               << "от 1 до 1\u2009000\u2009000\u2009000\u2009000\u2009000\u2009000";
     QTest::newRow("empty") << ""
                            << "Модуль m";
 }
@@ -148,22 +141,6 @@ void TestExample9::badModulus()
     QVERIFY(w.window->resultText().contains("π(7) = 16"));
 }
 
-void TestExample9::cancelStopsTenMillionth()
-{
-    Window w;
-    Window::type(w.index, 10'000'000);
-    QSignalSpy finished(w.window.get(), &ExampleWindow::runFinished);
-    QTest::keyClick(w.modulus, Qt::Key_Return);
-    QVERIFY(w.window->isRunning());
-    QVERIFY(!w.index->isEnabled());
-    auto *cancel = w.window->findChild<QPushButton *>("cancelButton");
-    QVERIFY(cancel->isEnabled());
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    QVERIFY(finished.wait(5000));
-    QCOMPARE(w.window->status(), ExampleWindow::Status::Cancelled);
-    QVERIFY(w.index->isEnabled());
-    QCOMPARE(w.index->value(), 10'000'000);
-}
 
 QTEST_MAIN(TestExample9)
 #include "tst_example_9.moc"

@@ -3,6 +3,7 @@
 #include "examplewindow.h"
 #include "parse.h"
 #include "report.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,6 +41,16 @@ struct DoublingWindow
         layout->addWidget(edit);
         window.setInputs(inputs);
         window.setPrepare([this] {
+            if (edit->text() == "prepare")
+                throw 7; // not even an exception class
+            if (edit->text() == "throw" || edit->text() == "std") {
+                const bool standard = edit->text() == "std";
+                return frame::Job([standard](const numtheory::Progress &) -> frame::Result {
+                    if (standard)
+                        throw std::logic_error("logic");
+                    throw 42;
+                });
+            }
             if (edit->text() == "spin") {
                 return frame::Job([spin = spinning](const numtheory::Progress &progress) {
                     spin->store(true);
@@ -57,8 +68,8 @@ struct DoublingWindow
                     throw frame::InputError("Число 13 не удваиваем.");
                 frame::Report report;
                 report.answer("2·n = " + frame::num(mpz_class(2 * n)));
-                frame::TraceTable table({"шаг", "n" + frame::sup("2")});
-                table.addRow({"1", frame::num(mpz_class(n * n))});
+                frame::TraceTable table({"шаг", "n" + frame::sup("2"), "−n"});
+                table.addRow({"1", frame::grouped(n.get_ui() * n.get_ui()), frame::num(mpz_class(-n))});
                 report.table(table);
                 return report.result();
             });
@@ -101,9 +112,17 @@ private slots:
     void pluralForms();
     void tableShowsOmittedSteps();
 
+    void ungroupsByThrees_data();
+    void ungroupsByThrees();
+    void viewShortensLongNumbers();
+
     void enterComputesAndCopies();
+    void selectionCopiesTabSeparatedRows();
     void badInputKeepsText();
     void jobErrorShowsInErrorLine();
+    void anyExceptionBecomesTheMessage_data();
+    void anyExceptionBecomesTheMessage();
+    void longPasteIsRefusedWhole();
     void cancelStopsLongRun();
 };
 
@@ -126,6 +145,10 @@ void TestFrame::parsesIntegers_data()
                                      << "1000000";
     QTest::newRow("groups by underscore") << "1_000_000"
                                           << "1000000";
+    QTest::newRow("groups by no-break space") << "12\u00a0345"
+                                              << "12345";
+    QTest::newRow("groups by thin spaces") << "1\u2009000\u202f000"
+                                           << "1000000";
     QTest::newRow("surrounding spaces") << "  12  "
                                         << "12";
     QTest::newRow("leading zeros") << "007"
@@ -163,6 +186,12 @@ void TestFrame::rejectsIntegers_data()
                                          << "позиция 3: знак «_»";
     QTest::newRow("space then letter") << "12 x"
                                        << "позиция 4: символ «x»";
+    QTest::newRow("two numbers") << "12 18"
+                                 << "позиция 3: пробел делит число только на группы по три";
+    QTest::newRow("groups of two") << "1_00_000"
+                                   << "позиция 2: знак «_» делит число только на группы";
+    QTest::newRow("long first group") << "1234 567"
+                                      << "позиция 5: пробел";
 }
 
 void TestFrame::rejectsIntegers()
@@ -198,6 +227,12 @@ void TestFrame::parsesFractions_data()
                             << "1000/3";
     QTest::newRow("zero numerator") << "0/5"
                                     << "0";
+    QTest::newRow("grouped numerator, mixed improper") << "1 500/3"
+                                                       << "500";
+    QTest::newRow("mixed, two-digit numerator") << "12 18/30"
+                                                << "63/5";
+    QTest::newRow("grouped denominator") << "1/1 000"
+                                         << "1/1000";
 }
 
 void TestFrame::parsesFractions()
@@ -216,13 +251,22 @@ void TestFrame::rejectsFractions_data()
     QTest::newRow("mixed zero denominator") << "1 2/0"
                                             << "знаменатель равен нулю";
     QTest::newRow("no denominator") << "3/"
-                                    << "нет знаменатель";
+                                    << "после черты «/» нет знаменателя";
+    QTest::newRow("no numerator") << "/3"
+                                  << "позиция 1: перед чертой «/» нет числителя";
+    QTest::newRow("mixed or groups") << "1 000/3"
+                                     << "«1 000/3» читается двояко";
+    QTest::newRow("mixed or groups, both writings")
+        << "2 001/5000"
+        << "Напишите «2001/5000», если это дробь, и «10001/5000», если смешанное число.";
+    QTest::newRow("decimal") << "0,5"
+                             << "позиция 2: символ «,» здесь недопустим";
     QTest::newRow("two bars") << "1/2/3"
                               << "позиция 4: в дроби может быть только одна черта";
     QTest::newRow("improper mixed") << "1 5/3"
                                     << "позиция 3: в смешанном числе";
     QTest::newRow("mixed without bar") << "1 2"
-                                       << "после целой части";
+                                       << "группы по три цифры";
     QTest::newRow("letter") << "1/a"
                             << "позиция 3: символ «a»";
     QTest::newRow("empty") << ""
@@ -321,19 +365,83 @@ void TestFrame::tableShowsOmittedSteps()
     QCOMPARE(table.plain(), QString("i\n1\n2\n3\n\u2026 ещё 5\u00a0строк не показаны\n9\n10\n"));
 }
 
+void TestFrame::ungroupsByThrees_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ungrouped"); // empty: refused
+    QTest::newRow("plain") << "-1A,3F"
+                           << "-1A,3F";
+    QTest::newRow("groups") << "1 000_FFF,123 4"
+                            << "1000FFF,1234";
+    QTest::newRow("space after the sign stays") << "- 12"
+                                                << "- 12";
+    QTest::newRow("two digits after the first group") << "1 00" << QString();
+    QTest::newRow("fraction's last group is short") << "0,123 45"
+                                                    << "0,12345";
+    QTest::newRow("fraction's first group is short") << "0,12 345" << QString();
+}
+
+void TestFrame::ungroupsByThrees()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, ungrouped);
+    const auto digit = [](QChar c) { return c.isLetterOrNumber(); };
+    try {
+        const frame::Ungrouped u = frame::ungroup(text, "Число", digit);
+        QCOMPARE(u.text, ungrouped);
+        // Every character kept knows where it was typed.
+        for (qsizetype i = 0; i < u.text.size(); ++i)
+            QCOMPARE(text[u.position[std::size_t(i)]], u.text[i]);
+    } catch (const frame::InputError &e) {
+        QVERIFY2(ungrouped.isEmpty(), qPrintable(e.message()));
+        QVERIFY(e.message().contains("группы по три цифры"));
+    }
+}
+
+void TestFrame::viewShortensLongNumbers()
+{
+    const QString digits = windowtest::randomDigits(5000, 3);
+    frame::Report report;
+    report.paragraph("n = " + digits);
+    const frame::Result result = report.result();
+    QVERIFY(result.plain.contains(digits));
+    QVERIFY(!result.html.contains(digits));
+    QVERIFY(result.html.contains(digits.left(38) + QChar(0x2026) + digits.right(38)));
+    QVERIFY(result.html.contains("(5000\u00a0цифр)"));
+    QVERIFY(result.html.contains("«Копировать» копирует их целиком"));
+    QCOMPARE(frame::cleanCopy(QString::fromUtf8("−17 − 5, a − b")), QString::fromUtf8("-17 − 5, a − b"));
+}
+
 void TestFrame::enterComputesAndCopies()
 {
     DoublingWindow w;
     QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Done);
     QVERIFY2(w.window.resultText().startsWith(QString::fromUtf8("2·n = 42")),
              qPrintable(w.window.resultText()));
-    QVERIFY(w.window.resultText().contains("n^2\n1\t441\n"));
+    QVERIFY(w.window.resultText().contains("n^2\t−n\n1\t441\t-21\n"));
     QVERIFY(w.window.resultText().contains("Время вычисления"));
     auto *copy = w.window.findChild<QPushButton *>("copyButton");
     QVERIFY(copy && copy->isEnabled());
     QTest::mouseClick(copy, Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), w.window.resultText());
     QVERIFY(w.window.findChild<QTextBrowser *>("resultView")->toHtml().contains("441"));
+}
+
+void TestFrame::selectionCopiesTabSeparatedRows()
+{
+    DoublingWindow w;
+    w.edit->setText("12345");
+    QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Done);
+    auto *view = w.window.findChild<QTextBrowser *>("resultView");
+    view->setFocus();
+    view->selectAll();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QApplication::clipboard()->text();
+    // 12345² = 152 399 025: one value per cell, its digit groups dropped.
+    QVERIFY2(copied.contains("шаг\tn2\t−n\n1\t152399025\t-12345\n"), qPrintable(copied));
+    QVERIFY(copied.startsWith("2·n = 24690\n"));
+    // Focus went back to the field after the run, and stays in the view now.
+    QVERIFY(view->hasFocus());
 }
 
 void TestFrame::badInputKeepsText()
@@ -358,6 +466,53 @@ void TestFrame::jobErrorShowsInErrorLine()
     QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Failed);
     QCOMPARE(w.window.errorText(), QString("Число 13 не удваиваем."));
     QCOMPARE(w.edit->text(), QString("13"));
+}
+
+void TestFrame::anyExceptionBecomesTheMessage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("in the job, not an exception class") << "throw"
+                                                        << "неизвестное исключение";
+    QTest::newRow("in the job, std::logic_error") << "std"
+                                                  << "Внутренняя ошибка: logic";
+    QTest::newRow("while reading the inputs") << "prepare"
+                                              << "неизвестное исключение";
+}
+
+void TestFrame::anyExceptionBecomesTheMessage()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    DoublingWindow w;
+    QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Done);
+    w.edit->setText(text);
+    QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Failed);
+    QVERIFY2(w.window.errorText().contains(message), qPrintable(w.window.errorText()));
+    // The old answer is gone, the window usable.
+    QVERIFY(w.window.resultText().isEmpty());
+    QVERIFY(w.edit->isEnabled() && w.edit->hasFocus());
+    w.edit->setText("4");
+    QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Done);
+    QVERIFY(w.window.resultText().startsWith("2·n = 8"));
+}
+
+void TestFrame::longPasteIsRefusedWhole()
+{
+    DoublingWindow w;
+    QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Done);
+    w.edit->selectAll();
+    w.edit->insert(QString(frame::kFieldChars + 5, '1'));
+    QTRY_VERIFY(!w.window.errorText().isEmpty());
+    QCOMPARE(w.edit->text(), QString("21"));
+    QVERIFY2(w.window.errorText().contains(
+                 frame::grouped(std::uint64_t(frame::kFieldChars + 5)) + "\u00a0знаков"),
+             qPrintable(w.window.errorText()));
+    QVERIFY(w.window.resultText().isEmpty());
+    // A long text within the limit goes in whole: no cut at 32 767.
+    w.edit->selectAll();
+    w.edit->insert(QString(40000, '1'));
+    QCOMPARE(w.edit->text().size(), 40000);
 }
 
 void TestFrame::cancelStopsLongRun()

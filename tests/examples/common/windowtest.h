@@ -39,12 +39,6 @@ template <class Window> Window *open(Window *window)
     return window;
 }
 
-// A new window of the example's class, shown and exposed.
-template <class Window> Window *open()
-{
-    return open(new Window);
-}
-
 // The child widget of that name; a missing one ends the test program, since
 // every later step would fail for the same reason.
 template <class T> T *child(const QWidget *root, const char *name)
@@ -114,22 +108,6 @@ inline frame::ExampleWindow::Status randomRounds(frame::ExampleWindow &window, i
         }
     }
     return frame::ExampleWindow::Status::Done;
-}
-
-// Starts a run, clicks Отмена at once, and waits for the run to end. The job
-// notices the flag at its next check; the bound is generous so that a busy
-// machine does not fail the test.
-inline frame::ExampleWindow::Status computeAndCancel(frame::ExampleWindow &window,
-                                                     int timeoutMs = 5000)
-{
-    QSignalSpy finished(&window, &frame::ExampleWindow::runFinished);
-    QTest::mouseClick(button(window, "computeButton"), Qt::LeftButton);
-    if (!window.isRunning())
-        return window.status();
-    QTest::mouseClick(button(window, "cancelButton"), Qt::LeftButton);
-    if (finished.isEmpty() && !finished.wait(timeoutMs))
-        return frame::ExampleWindow::Status::Running;
-    return window.status();
 }
 
 // Types `text` into `edit`, starts the run (Enter in `edit`, or Вычислить when

@@ -1,0 +1,95 @@
+// Russian counts through the examples' translation file.
+#include "numerals.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTranslator>
+
+#include <climits>
+
+namespace frame {
+
+namespace {
+
+constexpr char kContext[] = "frame";
+
+struct Loaded
+{
+    QTranslator *translator = new QTranslator;
+    bool ok = false;
+};
+
+// Made once, on whatever thread asks first; it then belongs to the
+// application's thread, which outlives every worker.
+const Loaded &loaded()
+{
+    static const Loaded once = [] {
+        Loaded l;
+        l.ok = l.translator->load(QStringLiteral(":/i18n/examples_ru.qm"));
+        if (QCoreApplication *app = QCoreApplication::instance())
+            l.translator->moveToThread(app->thread());
+        return l;
+    }();
+    return once;
+}
+
+} // namespace
+
+QString thousands(long long n)
+{
+    const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
+                                               : static_cast<unsigned long long>(n);
+    QString digits = QString::number(magnitude);
+    if (digits.size() >= 4)
+        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+            digits.insert(i, QChar(kGroupSpace));
+    return n < 0 ? QChar(0x2212) + digits : digits;
+}
+
+QString count(const char *text, long long n)
+{
+    // The forms depend on the last two digits only; a count beyond int keeps
+    // its last six so that Qt's rules see the same ending.
+    const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n)
+                                               : static_cast<unsigned long long>(n);
+    const int forms = magnitude <= INT_MAX ? int(magnitude) : int(magnitude % 1000000 + 1000000);
+    QString form = loaded().translator->translate(kContext, text, nullptr, forms);
+    if (form.isEmpty())
+        form = QString::fromUtf8(text);
+    return form.replace(QLatin1String("%n"), thousands(n));
+}
+
+QString keepDigitGroups(const QString &html)
+{
+    static const QRegularExpression grouped(QStringLiteral("(\\d+(?:\\x{202F}\\d+)+)"));
+    if (!html.contains(QChar(kGroupSpace)))
+        return html;
+    QString out = html;
+    return out.replace(grouped, QStringLiteral("<span style=\"white-space:pre\">\\1</span>"));
+}
+
+QString digitsText(long long n)
+{
+    return count("%n цифр", n);
+}
+
+bool installTranslator(QApplication &app)
+{
+    const Loaded &l = loaded();
+    if (l.ok)
+        app.installTranslator(l.translator);
+    // Qt's own texts of the file and print dialogs; a system without them
+    // shows those dialogs in English, nothing worse.
+    static QTranslator qt;
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    if (qt.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        qt.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"),
+                QCoreApplication::applicationDirPath() + QStringLiteral("/translations")))
+        app.installTranslator(&qt);
+    return l.ok;
+}
+
+} // namespace frame

@@ -1,0 +1,60 @@
+// Counts in Russian: the noun form chosen by the number through Qt's own
+// plural support, and numbers with their digit groups kept together.
+//
+//     frame::count("%n цифр", 21)     → "21 цифра"
+//     frame::count("%n цифр", 1001)   → "1 001 цифра"   (U+202F between groups)
+//     frame::thousands(-1234567)      → "−1 234 567"
+//
+// A text passed to count() is the source text of a message with numerus forms
+// in the context "frame" of examples/common/translations/examples_ru.ts; its
+// three forms (one, few, many: 1 / 2–4 / 5–20) live there, so that the rules
+// for 11–14, 21, 111 … are Qt's and no caller writes endings by hand. Write the
+// call as frame::count("literal", n), literal first: `cmake --build build
+// --target update_translations` (lupdate) finds the texts in that shape, and
+// the test translations_complete fails while a text has no forms yet. A text
+// without forms comes back with %n replaced and the noun as written.
+//
+// The translator is loaded from the program's resources on first use (thread
+// safe, once per process); installTranslator() also installs it into the
+// application, with Qt's own Russian texts for the standard dialogs (file,
+// print) when the system has them, and is called once from main().
+//
+// Cost: count() is one hash lookup in the loaded translation and the
+// formatting of n; thousands() is linear in the digits. Neither fails.
+#pragma once
+
+#include <QString>
+
+class QApplication;
+
+namespace frame {
+
+// "%n" in text replaced by thousands(n), the noun form chosen by n.
+QString count(const char *text, long long n);
+
+// The decimal digits of n in groups of three from four digits up, joined by
+// the no-break thin space U+202F, with "−" (U+2212) for a negative n.
+QString thousands(long long n);
+
+// "1 цифра", "22 цифры", "1 001 цифра": a count of decimal digits.
+QString digitsText(long long n);
+
+// The no-break thin space between digit groups.
+inline constexpr char16_t kGroupSpace = u'\u202F';
+
+// Rich text made ready for a QTextDocument (the result view, printing): each
+// grouped number is wrapped in white-space:pre, since the HTML import turns a
+// U+202F (and a U+2009) into an ordinary, breakable space otherwise. Linear.
+QString keepDigitGroups(const QString &html);
+
+// Installs the examples' Russian translation (and Qt's own, when present) into
+// app. Returns false when the examples' translation could not be loaded, which
+// only a broken build causes; count() then writes the nouns as given.
+bool installTranslator(QApplication &app);
+
+#ifdef DORVENAL_LUPDATE
+// Seen only by lupdate: names "frame" as the context of frame::count() texts.
+Q_DECLARE_TR_FUNCTIONS(frame)
+#endif
+
+} // namespace frame

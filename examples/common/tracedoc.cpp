@@ -1,0 +1,358 @@
+// The trace document and its renderers.
+#include "tracedoc.h"
+
+#include "numerals.h"
+
+#include <QLocale>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace frame {
+
+namespace {
+
+const char kCurrentBackground[] = "#fff0b3";
+const char kTableOpen[] = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                          "style=\"border-collapse:collapse; border-color:#999\">";
+const char kPreStyle[] = "font-family:'Liberation Mono',monospace; margin:0";
+
+QString dateText(const QDateTime &date)
+{
+    return QLocale(QLocale::Russian).toString(date, QStringLiteral("d MMMM yyyy, HH:mm"));
+}
+
+QString headerHtml(const Row &header)
+{
+    QString out = QStringLiteral("<tr>");
+    for (const Cell &c : header)
+        out += "<th style=\"background:#eef\">" + c.rich() + "</th>";
+    return out + "</tr>";
+}
+
+// A name anchor around the content: an empty one is lost on the way into a
+// QTextDocument.
+QString anchored(const QString &html, bool anchor)
+{
+    return anchor ? "<a name=\"current\">" + html + "</a>" : html;
+}
+
+QString rowHtml(const Row &row, int textColumns, const QString &attributes, bool anchor)
+{
+    QString out = "<tr" + attributes + ">";
+    for (qsizetype c = 0; c < row.size(); ++c)
+        out += (c < textColumns ? QStringLiteral("<td>") : QStringLiteral("<td align=\"right\">")) +
+               anchored(row[c].rich(), anchor && c == 0) + "</td>";
+    return out + "</tr>";
+}
+
+QString noteRowHtml(qsizetype columns, const QString &text)
+{
+    return QStringLiteral("<tr><td colspan=\"%1\" align=\"center\"><i>").arg(columns) +
+           text.toHtmlEscaped() + "</i></td></tr>";
+}
+
+QString omittedRowsText(long long n)
+{
+    return QStringLiteral("… ") + count("ещё %n строк не показаны", n);
+}
+
+QString omittedStepsText(long long n)
+{
+    return QStringLiteral("… ") + count("ещё %n шагов не показаны", n);
+}
+
+QString earlierStepsText(long long n)
+{
+    return QStringLiteral("… ") + count("%n более ранних шагов не показаны", n);
+}
+
+QString captionHtml(const Section &s)
+{
+    return s.text.text.isEmpty() && s.text.html.isEmpty() ? QString()
+                                                           : "<p><b>" + s.text.rich() + "</b></p>";
+}
+
+QString tableHtml(const Section &s)
+{
+    QString out = captionHtml(s) + kTableOpen + headerHtml(s.header);
+    for (qsizetype i = 0; i <= s.rows.size(); ++i) {
+        if (i == s.omittedAt && s.omitted > 0)
+            out += noteRowHtml(s.header.size(), omittedRowsText(s.omitted));
+        if (i < s.rows.size())
+            out += rowHtml(s.rows[i], s.textColumns, {}, false);
+    }
+    return out + "</table>";
+}
+
+// A step list from global step `base` on, as far as the view shows it.
+QString stepsHtml(const Section &s, qsizetype base, const StepView &view)
+{
+    const qsizetype total = s.steps.size();
+    const qsizetype shown = view.shown < 0 ? total : std::clamp<qsizetype>(view.shown - base, 0, total);
+    if (shown == 0)
+        return {};
+    const qsizetype first = std::clamp<qsizetype>(view.first - base, 0, shown);
+    const qsizetype current = view.markCurrent ? shown - 1 : -1;
+    const bool table = !s.header.isEmpty();
+    const QString highlight = QStringLiteral(" bgcolor=\"%1\"").arg(kCurrentBackground);
+
+    QString out = captionHtml(s);
+    if (table)
+        out += kTableOpen + headerHtml(s.header);
+    auto note = [&](const QString &text) {
+        out += table ? noteRowHtml(s.header.size(), text) : "<p><i>" + text.toHtmlEscaped() + "</i></p>";
+    };
+    if (first > 0)
+        note(earlierStepsText(first));
+    for (qsizetype i = first; i < shown; ++i) {
+        if (i == s.omittedAt && s.omitted > 0)
+            note(omittedStepsText(s.omitted));
+        const Step &step = s.steps[i];
+        const bool isCurrent = i == current;
+        if (table) {
+            for (qsizetype r = 0; r < step.rows.size(); ++r)
+                out += rowHtml(step.rows[r], s.textColumns, isCurrent ? highlight : QString(),
+                               isCurrent && r == 0);
+        } else {
+            const QString style = (s.monospace ? QString(kPreStyle) : QString()) +
+                                  (isCurrent ? QStringLiteral("; background-color:%1").arg(kCurrentBackground)
+                                             : QString());
+            const QString body = step.text.html.isEmpty() ? step.text.text.toHtmlEscaped() : step.text.html;
+            out += QStringLiteral("<%1 style=\"%2\">").arg(s.monospace ? "pre" : "p", style) +
+                   anchored(body, isCurrent) + QStringLiteral("</%1>").arg(s.monospace ? "pre" : "p");
+        }
+    }
+    if (shown == total && total == s.omittedAt && s.omitted > 0)
+        note(omittedStepsText(s.omitted));
+    if (table)
+        out += "</table>";
+    return out;
+}
+
+void appendTabRow(QString &out, const Row &row)
+{
+    QStringList cells;
+    for (const Cell &c : row)
+        cells << c.text;
+    out += cells.join('\t') + '\n';
+}
+
+void appendCsvRow(QByteArray &out, const Row &row)
+{
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        if (c > 0)
+            out += ',';
+        const QByteArray field = row[c].text.toUtf8();
+        if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r')) {
+            QByteArray quoted = field;
+            quoted.replace("\"", "\"\"");
+            out += '"' + quoted + '"';
+        } else {
+            out += field;
+        }
+    }
+    out += "\r\n";
+}
+
+} // namespace
+
+void Section::addOmitted(long long count)
+{
+    omitted += count;
+    omittedAt = kind == Kind::Table ? rows.size() : steps.size();
+}
+
+void TraceDoc::addHeading(const QString &text)
+{
+    Section s;
+    s.kind = Section::Kind::Heading;
+    s.text = text;
+    sections << s;
+}
+
+void TraceDoc::addParagraph(const Cell &text)
+{
+    Section s;
+    s.kind = Section::Kind::Paragraph;
+    s.text = text;
+    sections << s;
+}
+
+void TraceDoc::addPreformatted(const QString &text)
+{
+    Section s;
+    s.kind = Section::Kind::Preformatted;
+    s.text = text;
+    sections << s;
+}
+
+void TraceDoc::addRaw(const Cell &text)
+{
+    Section s;
+    s.kind = Section::Kind::Raw;
+    s.text = text;
+    sections << s;
+}
+
+Section &TraceDoc::addTable(const Row &header, const QString &caption)
+{
+    Section s;
+    s.kind = Section::Kind::Table;
+    s.header = header;
+    s.text = caption;
+    sections << s;
+    return sections.last();
+}
+
+Section &TraceDoc::addSteps(const Row &header, const QString &caption)
+{
+    Section &s = addTable(header, caption);
+    s.kind = Section::Kind::Steps;
+    return s;
+}
+
+qsizetype TraceDoc::stepCount() const
+{
+    qsizetype n = 0;
+    for (const Section &s : sections)
+        n += s.steps.size();
+    return n;
+}
+
+const Step &TraceDoc::step(qsizetype index) const
+{
+    for (const Section &s : sections) {
+        if (index < s.steps.size())
+            return s.steps[index];
+        index -= s.steps.size();
+    }
+    Q_UNREACHABLE();
+}
+
+QList<const Section *> TraceDoc::tables() const
+{
+    QList<const Section *> out;
+    for (const Section &s : sections)
+        if (s.kind == Section::Kind::Table || (s.kind == Section::Kind::Steps && !s.header.isEmpty()))
+            out << &s;
+    return out;
+}
+
+QString bodyHtml(const TraceDoc &doc, const StepView &view)
+{
+    QString out;
+    if (!doc.answer.text.isEmpty() || !doc.answer.html.isEmpty())
+        out += "<p style=\"font-size:13pt\"><b>" + doc.answer.rich() + "</b></p>";
+    qsizetype base = 0;
+    for (const Section &s : doc.sections) {
+        switch (s.kind) {
+        case Section::Kind::Heading:
+            out += "<h3>" + s.text.rich() + "</h3>";
+            break;
+        case Section::Kind::Paragraph:
+            out += "<p>" + s.text.rich() + "</p>";
+            break;
+        case Section::Kind::Preformatted:
+            out += QStringLiteral("<pre style=\"%1\">").arg(kPreStyle) + s.text.rich() + "</pre>";
+            break;
+        case Section::Kind::Table:
+            out += tableHtml(s);
+            break;
+        case Section::Kind::Raw:
+            out += s.text.rich();
+            break;
+        case Section::Kind::Steps:
+            out += stepsHtml(s, base, view);
+            base += s.steps.size();
+            break;
+        }
+    }
+    return keepDigitGroups(out);
+}
+
+QString toHtml(const TraceDoc &doc)
+{
+    QString out = QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
+                                 "<title>%1</title>\n</head>\n<body>\n<h2>%1</h2>\n<p>")
+                      .arg(doc.title.toHtmlEscaped());
+    for (const auto &[label, text] : doc.inputs)
+        out += label.toHtmlEscaped() + ": <b>" + text.toHtmlEscaped() + "</b><br>\n";
+    out += "Дата: " + dateText(doc.date) + "</p>\n<hr>\n";
+    return out + bodyHtml(doc) + "\n</body>\n</html>\n";
+}
+
+QString toPlainText(const TraceDoc &doc)
+{
+    QString out = doc.title + '\n';
+    for (const auto &[label, text] : doc.inputs)
+        out += label + ": " + text + '\n';
+    out += "Дата: " + dateText(doc.date) + "\n\n";
+    if (!doc.answer.text.isEmpty())
+        out += doc.answer.text + "\n";
+    for (const Section &s : doc.sections) {
+        switch (s.kind) {
+        case Section::Kind::Heading:
+            out += '\n' + s.text.text + '\n';
+            break;
+        case Section::Kind::Paragraph:
+        case Section::Kind::Preformatted:
+        case Section::Kind::Raw:
+            out += s.text.text + (s.text.text.endsWith('\n') ? "" : "\n");
+            break;
+        case Section::Kind::Table:
+        case Section::Kind::Steps: {
+            if (!s.text.text.isEmpty())
+                out += s.text.text + '\n';
+            if (!s.header.isEmpty())
+                appendTabRow(out, s.header);
+            const bool steps = s.kind == Section::Kind::Steps;
+            const qsizetype n = steps ? s.steps.size() : s.rows.size();
+            for (qsizetype i = 0; i <= n; ++i) {
+                if (i == s.omittedAt && s.omitted > 0)
+                    out += (steps ? omittedStepsText(s.omitted) : omittedRowsText(s.omitted)) + '\n';
+                if (i == n)
+                    break;
+                if (!steps)
+                    appendTabRow(out, s.rows[i]);
+                else if (s.header.isEmpty())
+                    out += s.steps[i].text.text + (s.steps[i].text.text.endsWith('\n') ? "" : "\n");
+                else
+                    for (const Row &row : s.steps[i].rows)
+                        appendTabRow(out, row);
+            }
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+QByteArray csv(const Section &table)
+{
+    QByteArray out("\xEF\xBB\xBF");
+    appendCsvRow(out, table.header);
+    const bool steps = table.kind == Section::Kind::Steps;
+    const qsizetype n = steps ? table.steps.size() : table.rows.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i == table.omittedAt && table.omitted > 0)
+            appendCsvRow(out, {steps ? omittedStepsText(table.omitted) : omittedRowsText(table.omitted)});
+        if (i == n)
+            break;
+        if (!steps)
+            appendCsvRow(out, table.rows[i]);
+        else
+            for (const Row &row : table.steps[i].rows)
+                appendCsvRow(out, row);
+    }
+    return out;
+}
+
+void print(const TraceDoc &doc, QPagedPaintDevice *device)
+{
+    QTextDocument page;
+    page.setHtml(toHtml(doc));
+    page.print(device);
+}
+
+} // namespace frame

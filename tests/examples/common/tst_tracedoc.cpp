@@ -1,0 +1,350 @@
+// Tests of the trace document: its renderers against expected text for a
+// small fixture, the files written from it (complete or absent), the PDF's
+// text read back by pdftotext, and Russian counts through the translation.
+#include "numerals.h"
+#include "tracedoc.h"
+#include "tracesaving.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using frame::Cell;
+using frame::TraceDoc;
+
+namespace {
+
+const QString kThin(QChar(0x202F));
+
+// Two inputs, an answer with a rich form, a table whose cells need quoting in
+// CSV, and a step list with a run of steps left out after the second.
+TraceDoc fixture()
+{
+    TraceDoc doc("Деление с остатком <тест>");
+    doc.addInput("a", "17");
+    doc.addInput("b", "5, 3");
+    doc.date = QDateTime(QDate(2025, 3, 7), QTime(9, 5));
+    doc.answer = Cell("q = 3, r = 2", "q = <b>3</b>, r = <b>2</b>");
+    doc.addHeading("Таблица");
+    auto &table = doc.addTable({"x", Cell("x^2", "x<sup>2</sup>")}, "Квадраты");
+    table.addRow({"1,5", "он сказал \"да\""});
+    table.addRow({"a\nb", Cell("2^3", "2<sup>3</sup>")});
+    auto &steps = doc.addSteps({"i", "r"}, "Шаги");
+    steps.addStep("Первый шаг.", {"1", "12"});
+    steps.addStep("Второй шаг.", {"2", "7"});
+    steps.addOmitted(5);
+    steps.addStep("Последний шаг.", {"8", "2"});
+    doc.addParagraph(Cell("Проверка: 5·3 + 2 = 17.", "Проверка: 5·3 + 2 = <b>17</b>."));
+    return doc;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString pdfText(const QString &path)
+{
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty())
+        qFatal("pdftotext is missing (tools/dev packages poppler-utils)");
+    QProcess p;
+    p.start(tool, {"-enc", "UTF-8", path, "-"});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TraceDocTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(frame::installTranslator(*qApp)); }
+
+    void counts_data();
+    void counts();
+    void countsThroughQt();
+    void thousands();
+
+    void html();
+    void plainText();
+    void csvFiles();
+    void stepView();
+
+    void saveWritesWhatRenders();
+    void failedSaveLeavesNoFile();
+    void pdfHoldsTitle();
+    void chartFiles();
+};
+
+void TraceDocTest::counts_data()
+{
+    QTest::addColumn<qlonglong>("n");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << 1LL << "1 цифра";
+    QTest::newRow("2") << 2LL << "2 цифры";
+    QTest::newRow("4") << 4LL << "4 цифры";
+    QTest::newRow("5") << 5LL << "5 цифр";
+    QTest::newRow("0") << 0LL << "0 цифр";
+    QTest::newRow("11") << 11LL << "11 цифр";
+    QTest::newRow("12") << 12LL << "12 цифр";
+    QTest::newRow("14") << 14LL << "14 цифр";
+    QTest::newRow("21") << 21LL << "21 цифра";
+    QTest::newRow("22") << 22LL << "22 цифры";
+    QTest::newRow("25") << 25LL << "25 цифр";
+    QTest::newRow("104") << 104LL << "104 цифры";
+    QTest::newRow("111") << 111LL << "111 цифр";
+    QTest::newRow("1001") << 1001LL << QString("1" + kThin + "001 цифра");
+    QTest::newRow("beyond int") << 1000000000001LL
+                                << QString("1" + kThin + "000" + kThin + "000" + kThin + "000" + kThin +
+                                           "001 цифра");
+    QTest::newRow("beyond int, 12") << 5000000000012LL
+                                    << QString("5" + kThin + "000" + kThin + "000" + kThin + "000" +
+                                               kThin + "012 цифр");
+    QTest::newRow("negative") << -2LL << QString(QChar(0x2212) + QString("2 цифры"));
+}
+
+void TraceDocTest::counts()
+{
+    QFETCH(qlonglong, n);
+    QFETCH(QString, text);
+    QCOMPARE(frame::count("%n цифр", n), text);
+    QCOMPARE(frame::digitsText(n), text);
+}
+
+void TraceDocTest::countsThroughQt()
+{
+    // The installed translator serves tr() too, and a text without forms
+    // comes back as written.
+    QCOMPARE(QCoreApplication::translate("frame", "ещё %n строк не показаны", nullptr, 1),
+             QString("ещё 1 строка не показана"));
+    QCOMPARE(QCoreApplication::translate("frame", "ещё %n шагов не показаны", nullptr, 3),
+             QString("ещё 3 шага не показаны"));
+    QCOMPARE(frame::count("%n новых слов", 1), QString("1 новых слов"));
+}
+
+void TraceDocTest::thousands()
+{
+    QCOMPARE(frame::thousands(0), QString("0"));
+    QCOMPARE(frame::thousands(999), QString("999"));
+    QCOMPARE(frame::thousands(1000), QString("1" + kThin + "000"));
+    QCOMPARE(frame::thousands(-1234567), QString(QString(QChar(0x2212)) + "1" + kThin + "234" + kThin + "567"));
+    QCOMPARE(frame::thousands(LLONG_MIN),
+             QString(QChar(0x2212) + QString("9 223 372 036 854 775 808").replace(' ', kThin)));
+}
+
+void TraceDocTest::html()
+{
+    // A grouped number keeps its no-break thin spaces through a QTextDocument.
+    const QString grouped = frame::keepDigitGroups("π(" + frame::thousands(1000000) + ") и 12");
+    QCOMPARE(grouped, "π(<span style=\"white-space:pre\">" + frame::thousands(1000000) + "</span>) и 12");
+    QTextDocument page;
+    page.setHtml(grouped);
+    QVERIFY(page.toRawText().contains(frame::thousands(1000000)));
+
+    const QString html = frame::toHtml(fixture());
+    QVERIFY(html.startsWith("<!DOCTYPE html>"));
+    QVERIFY(html.contains("<meta charset=\"utf-8\">"));
+    QVERIFY(html.contains("<title>Деление с остатком &lt;тест&gt;</title>"));
+    QVERIFY(html.contains("<h2>Деление с остатком &lt;тест&gt;</h2>"));
+    QVERIFY(html.contains("a: <b>17</b>"));
+    QVERIFY(html.contains("b: <b>5, 3</b>"));
+    QVERIFY(html.contains("Дата: 7 марта 2025, 09:05"));
+    QVERIFY(html.contains("q = <b>3</b>, r = <b>2</b>"));
+    QVERIFY(html.contains("<th style=\"background:#eef\">x<sup>2</sup></th>"));
+    QVERIFY(html.contains("он сказал &quot;да&quot;"));
+    QVERIFY(html.contains("2<sup>3</sup>"));
+    QVERIFY(html.contains("… ещё 5 шагов не показаны"));
+    QVERIFY(html.contains("Проверка: 5·3 + 2 = <b>17</b>."));
+    QVERIFY(html.trimmed().endsWith("</html>"));
+    // The title block comes before the answer, the answer before the trace.
+    QVERIFY(html.indexOf("Дата:") < html.indexOf("q = <b>3"));
+    QVERIFY(html.indexOf("q = <b>3") < html.indexOf("Квадраты"));
+    // Steps stay in order around the omitted run.
+    QVERIFY(html.indexOf(">7<") < html.indexOf("ещё 5 шагов"));
+    QVERIFY(html.indexOf("ещё 5 шагов") < html.indexOf(">8<"));
+    // The whole page shows no step as current.
+    QVERIFY(!html.contains("name=\"current\""));
+}
+
+void TraceDocTest::plainText()
+{
+    const QString expected = "Деление с остатком <тест>\n"
+                             "a: 17\n"
+                             "b: 5, 3\n"
+                             "Дата: 7 марта 2025, 09:05\n"
+                             "\n"
+                             "q = 3, r = 2\n"
+                             "\n"
+                             "Таблица\n"
+                             "Квадраты\n"
+                             "x\tx^2\n"
+                             "1,5\tон сказал \"да\"\n"
+                             "a\nb\t2^3\n"
+                             "Шаги\n"
+                             "i\tr\n"
+                             "1\t12\n"
+                             "2\t7\n"
+                             "… ещё 5 шагов не показаны\n"
+                             "8\t2\n"
+                             "Проверка: 5·3 + 2 = 17.\n";
+    QCOMPARE(frame::toPlainText(fixture()), expected);
+}
+
+void TraceDocTest::csvFiles()
+{
+    const TraceDoc doc = fixture();
+    const QList<const frame::Section *> tables = doc.tables();
+    QCOMPARE(tables.size(), 2);
+    QCOMPARE(frame::csv(*tables[0]), QByteArray("\xEF\xBB\xBF"
+                                                 "x,x^2\r\n"
+                                                 "\"1,5\",\"он сказал \"\"да\"\"\"\r\n"
+                                                 "\"a\nb\",2^3\r\n"));
+    QCOMPARE(frame::csv(*tables[1]), QByteArray("\xEF\xBB\xBF"
+                                                 "i,r\r\n"
+                                                 "1,12\r\n"
+                                                 "2,7\r\n"
+                                                 "… ещё 5 шагов не показаны\r\n"
+                                                 "8,2\r\n"));
+}
+
+void TraceDocTest::stepView()
+{
+    const TraceDoc doc = fixture();
+    QCOMPARE(doc.stepCount(), 3);
+    QCOMPARE(doc.step(2).says, QString("Последний шаг."));
+    // Two steps shown, the second current: the third and the omitted run hidden.
+    const QString two = frame::bodyHtml(doc, {2, 0, true});
+    QVERIFY(two.contains(">12<"));
+    QVERIFY(two.contains("bgcolor=\"#fff0b3\"><td align=\"right\"><a name=\"current\">2</a></td>"));
+    QVERIFY(!two.contains("ещё 5 шагов"));
+    QVERIFY(!two.contains(">8<"));
+    // From the second on: the first is summed up in one line.
+    const QString late = frame::bodyHtml(doc, {3, 1, false});
+    QVERIFY(late.contains("… 1 более ранний шаг не показан"));
+    QVERIFY(!late.contains(">12<"));
+    QVERIFY(late.contains("ещё 5 шагов") && late.contains(">8<"));
+    // No step: the step list is gone, the other sections stay.
+    const QString none = frame::bodyHtml(doc, {0, 0, true});
+    QVERIFY(!none.contains("Шаги"));
+    QVERIFY(none.contains("Квадраты") && none.contains("Проверка"));
+}
+
+void TraceDocTest::saveWritesWhatRenders()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TraceDoc doc = fixture();
+    QCOMPARE(frame::saveHtml(doc, dir.filePath("r.html")), QString());
+    QCOMPARE(readAll(dir.filePath("r.html")), frame::toHtml(doc).toUtf8());
+    QCOMPARE(frame::saveText(doc, dir.filePath("r.txt")), QString());
+    QCOMPARE(readAll(dir.filePath("r.txt")), frame::toPlainText(doc).toUtf8());
+    QCOMPARE(frame::saveCsv(doc, 1, dir.filePath("r.csv")), QString());
+    QCOMPARE(readAll(dir.filePath("r.csv")), frame::csv(*doc.tables()[1]));
+    const QString missing = frame::saveCsv(doc, 2, dir.filePath("none.csv"));
+    QVERIFY2(missing.contains("нет таблицы №3"), qPrintable(missing));
+    QVERIFY(!QFile::exists(dir.filePath("none.csv")));
+}
+
+void TraceDocTest::failedSaveLeavesNoFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TraceDoc doc = fixture();
+
+    // A folder that does not exist.
+    const QString nowhere = dir.filePath("нет/r.html");
+    const QString message = frame::saveHtml(doc, nowhere);
+    QVERIFY2(message.startsWith("Файл «" + QDir::toNativeSeparators(nowhere) + "» не сохранён: "),
+             qPrintable(message));
+
+    // A target that is a folder: the rename fails and the written bytes go.
+    QVERIFY(QDir(dir.path()).mkdir("r.html"));
+    QVERIFY(!frame::saveHtml(doc, dir.filePath("r.html")).isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"r.html"});
+
+#ifdef Q_OS_UNIX
+    // A write that stops half-way (the file size limit, which binds root too):
+    // the old file stays as it was and no partial file is left beside it.
+    QVERIFY(frame::writeFile(dir.filePath("old.txt"), "old") == QString());
+    TraceDoc big = fixture();
+    auto &table = big.addTable({"n"});
+    for (int i = 0; i < 20000; ++i)
+        table.addRow({QString::number(i)});
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString full = frame::saveText(big, dir.filePath("old.txt"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY2(full.contains("old.txt") && full.contains("не сохранён"), qPrintable(full));
+    QCOMPARE(readAll(dir.filePath("old.txt")), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             (QStringList{"old.txt", "r.html"}));
+#endif
+}
+
+void TraceDocTest::pdfHoldsTitle()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TraceDoc doc = fixture();
+    const QString path = dir.filePath("r.pdf");
+    QCOMPARE(frame::savePdf(doc, path), QString());
+    QVERIFY(readAll(path).startsWith("%PDF-"));
+    const QString text = pdfText(path);
+    QVERIFY2(text.contains("Деление с остатком <тест>"), qPrintable(text));
+    QVERIFY(text.contains("Дата: 7 марта 2025, 09:05"));
+    QVERIFY(text.contains("Проверка"));
+
+    // The print dialog's «в файл PDF» goes through the same atomic writer.
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    QCOMPARE(frame::printTo(doc, &printer), QString());
+    QVERIFY(pdfText(dir.filePath("printed.pdf")).contains("Деление с остатком"));
+    printer.setOutputFileName(dir.filePath("нет/printed.pdf"));
+    QVERIFY(frame::printTo(doc, &printer).contains("не сохранён"));
+}
+
+void TraceDocTest::chartFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QLabel chart("График");
+    chart.setStyleSheet("background: white; color: black");
+    chart.resize(200, 100);
+    QCOMPARE(frame::savePng(&chart, dir.filePath("c.png")), QString());
+    const QImage image(dir.filePath("c.png"));
+    QCOMPARE(image.size(), QSize(200, 100) * chart.devicePixelRatioF());
+    QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
+    QCOMPARE(frame::saveSvg(&chart, dir.filePath("c.svg"), "Время & размер"), QString());
+    const QByteArray svg = readAll(dir.filePath("c.svg"));
+    QVERIFY(svg.contains("<svg"));
+    QVERIFY(svg.contains("<title>Время &amp; размер</title>"));
+    QVERIFY(svg.contains("viewBox=\"0 0 200 100\""));
+    QVERIFY(!frame::savePng(&chart, dir.filePath("нет/c.png")).isEmpty());
+}
+
+QTEST_MAIN(TraceDocTest)
+#include "tst_tracedoc.moc"

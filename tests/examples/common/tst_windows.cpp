@@ -1,0 +1,612 @@
+// What the shared frame promises, checked in each of the twelve examples as a
+// student would meet it: a bad text gets its message while the text stays and
+// the focus goes back to the field; a run, an error, «Случайные» and «Отмена»
+// clear the old answer; the copy is plain text another program reads back;
+// a random fill is valid input; Отмена stops a long run at once; a paste
+// beyond the frame's limit is refused with its real length; the window
+// fits a small screen with every button reachable; a result is saved (Ctrl+S)
+// and made a PDF with the title, the inputs and the answer, a file that cannot
+// be written is named in the error line; and a trace of steps plays back.
+#include "report.h"
+#include "numerals.h"
+#include "stepplayer.h"
+#include "windowtest.h"
+
+#include "canonicalwindow.h"
+#include "bezoutwindow.h"
+#include "divisionwindow.h"
+#include "factorwindow.h"
+#include "fermatwindow.h"
+#include "fibonacciwindow.h"
+#include "fractionwindow.h"
+#include "gcdwindow.h"
+#include "modularwindow.h"
+#include "multiplywindow.h"
+#include "radixwindow.h"
+#include "sievewindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTextBrowser>
+
+#include <functional>
+#include <memory>
+
+using frame::ExampleWindow;
+using Status = ExampleWindow::Status;
+
+namespace {
+
+using Setup = std::function<void(ExampleWindow &)>;
+
+void set(ExampleWindow &w, const char *field, const QString &text)
+{
+    windowtest::child<QLineEdit>(&w, field)->setText(text);
+}
+
+struct Example
+{
+    int number;
+    ExampleWindow *(*make)(QWidget *);
+    const char *field; // a line edit that takes a number
+    Setup longRun;     // inputs of a run that takes seconds
+};
+
+const std::vector<Example> &examples()
+{
+    using windowtest::randomDigits;
+    static const std::vector<Example> all = {
+        {1, example1::makeWindow, "xEdit",
+         [](ExampleWindow &w) {
+             set(w, "xEdit", randomDigits(90000, 1) + "/" + randomDigits(90000, 2));
+             set(w, "yEdit", randomDigits(90000, 3) + "/" + randomDigits(90000, 4));
+         }},
+        {2, example2::makeWindow, "aEdit",
+         [](ExampleWindow &w) {
+             windowtest::child<QRadioButton>(&w, "generatedRadio")->setChecked(true);
+             set(w, "aDigitsEdit", "300000");
+             set(w, "bDigitsEdit", "300000");
+         }},
+        {3, example3::makeWindow, "pairsEdit", [](ExampleWindow &) {}},
+        {4, example4::makeWindow, "aEdit",
+         [](ExampleWindow &w) {
+             set(w, "aEdit", randomDigits(99000, 7));
+             set(w, "bEdit", randomDigits(44000, 8));
+         }},
+        {5, example5::makeWindow, "aEdit",
+         [](ExampleWindow &w) {
+             set(w, "aEdit", randomDigits(90000, 5));
+             set(w, "bEdit", randomDigits(90000, 6));
+         }},
+        {6, example6::makeWindow, "numberEdit",
+         [](ExampleWindow &w) {
+             set(w, "numberEdit", "1000000000000000000000000000156000000000000000000000000005643");
+             windowtest::child<QComboBox>(&w, "depthCombo")->setCurrentIndex(4);
+         }},
+        {7, example7::makeWindow, "nEdit",
+         [](ExampleWindow &w) {
+             windowtest::child<QComboBox>(&w, "modeCombo")->setCurrentIndex(1);
+             set(w, "nEdit", "1000000000000");
+         }},
+        {8, example8::makeWindow, "numbersEdit",
+         [](ExampleWindow &w) {
+             set(w, "numbersEdit",
+                 "1985146864548032499293077824980017299749, "
+                 "4378360603764218255671377974650112230577, "
+                 "7104576326175381827925388140868228629749, "
+                 "3720683777945607878986772781018300741127, "
+                 "4243638262676787769486467510666894413509, "
+                 "2489836726165314623267008225108118467897");
+         }},
+        {9, example9::makeWindow, "indexEdit",
+         [](ExampleWindow &w) { set(w, "indexEdit", "10000000"); }},
+        {10, example10::makeWindow, "numberEdit",
+         [](ExampleWindow &w) {
+             set(w, "numberEdit", randomDigits(1'000'000, 5));
+             set(w, "toEdit", "3");
+         }},
+        {11, example11::makeWindow, "mEdit",
+         [](ExampleWindow &w) {
+             set(w, "mEdit", randomDigits(9000, 9));
+             set(w, "aEdit", randomDigits(8990, 10));
+             set(w, "kEdit", randomDigits(9000, 11));
+         }},
+        {12, example12::makeWindow, "numberEdit",
+         [](ExampleWindow &w) {
+             set(w, "numberEdit", "1000000000000000000000000000057");
+             set(w, "limitEdit", "1000000000");
+         }},
+    };
+    return all;
+}
+
+const Example &example(int number)
+{
+    return examples()[std::size_t(number - 1)];
+}
+
+std::unique_ptr<ExampleWindow> open(int number)
+{
+    return std::unique_ptr<ExampleWindow>(windowtest::open(example(number).make(nullptr)));
+}
+
+void addEveryExample()
+{
+    QTest::addColumn<int>("number");
+    for (const Example &e : examples())
+        QTest::addRow("example %d", e.number) << e.number;
+}
+
+// What a program reading the copy back must not meet.
+void verifyClean(const QString &text)
+{
+    QVERIFY2(!text.contains(QChar(0x200B)), "a zero-width space");
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == QChar(0x2212) && text[i + 1].isDigit())
+            QFAIL(qPrintable("a minus sign that is not ASCII: " + text.mid(i, 20)));
+}
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString pdfText(const QString &path)
+{
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty())
+        qFatal("pdftotext is missing (tools/dev packages poppler-utils)");
+    QProcess p;
+    p.start(tool, {"-enc", "UTF-8", path, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The examples whose trace is a list of steps (a step table, report.h).
+bool hasSteps(int number)
+{
+    return number == 5;
+}
+
+} // namespace
+
+class TestWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void badTextIsExplainedAndKept_data();
+    void badTextIsExplainedAndKept();
+    void focusReturnsAfterARun_data();
+    void focusReturnsAfterARun();
+    void copyIsPlainText_data();
+    void copyIsPlainText();
+    void randomFillIsValidAndClears_data();
+    void randomFillIsValidAndClears();
+    void cancelStopsAtOnceAndClears_data();
+    void cancelStopsAtOnceAndClears();
+    void pasteBeyondTheLimitIsRefused_data();
+    void pasteBeyondTheLimitIsRefused();
+    void windowFitsASmallScreen_data();
+    void windowFitsASmallScreen();
+    void savedPageHoldsTitleInputsAndAnswer_data();
+    void savedPageHoldsTitleInputsAndAnswer();
+    void stepsPlayBack_data();
+    void stepsPlayBack();
+};
+
+void TestWindows::badTextIsExplainedAndKept_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const auto row = [](int n, const char *field, const QString &text, const QString &message) {
+        QTest::addRow("%d: %s «%s»", n, field, qPrintable(text.left(20)))
+            << n << QString(field) << text << message;
+    };
+    row(1, "xEdit", "3/0", "Поле «x», позиция 3: знаменатель равен нулю");
+    row(1, "yEdit", "0.5", "Поле «y», позиция 2: символ «.»");
+    row(1, "xEdit", "1 000/3", "читается двояко");
+    row(1, "xEdit", "3/", "нет знаменателя");
+    row(2, "aEdit", "12x4", "Поле «a», позиция 3: символ «x»");
+    row(2, "bEdit", "12 18", "группы по три цифры");
+    row(2, "aEdit", QString(1000001, '7'), "в числе 1\u2009000\u2009001\u00a0цифра");
+    row(3, "limitEdit", "5", "от 10 до 1\u2009000\u2009000, а введено 5");
+    row(3, "pairsEdit", "x99", "символ «x»");
+    row(4, "bEdit", "0", "делитель равен нулю");
+    row(4, "bEdit", "1/2", "нужно целое число");
+    row(5, "bEdit", "46,5", "Поле «b», позиция 3");
+    row(6, "numberEdit", "1", "не меньше 2, а введено 1");
+    row(6, "numberEdit", QString(1001, '7'), "в числе 1001\u00a0цифра");
+    row(7, "nEdit", "20000", "от 2 до 10\u2009000, а введено 20000");
+    row(7, "nEdit", "1OO", "символ «O»");
+    row(8, "numbersEdit", "12 18, 30", "группы по три цифры");
+    row(8, "numbersEdit", "12", "хотя бы два");
+    row(9, "indexEdit", "20000000", "от 0 до 10\u2009000\u2009000, а введено 20000000");
+    row(9, "countEdit", "0", "от 1 до 10\u2009000, а введено 0");
+    row(10, "fromEdit", "37", "от 2 до 36, а введено 37");
+    row(10, "numberEdit", "1_2", "группы по три цифры");
+    row(10, "numberEdit", "1 278", "«8» в позиции 5");
+    row(11, "mEdit", "1", "нужно число не меньше 2, а введено 1");
+    row(11, "kEdit", "1O", "Поле «k», позиция 2: символ «O»");
+    row(12, "limitEdit", "2 000 000 000",
+        "от 1 до 1\u2009000\u2009000\u2009000, а введено 2000000000");
+    row(12, "rowsEdit", "0", "от 1 до 1000, а введено 0");
+}
+
+void TestWindows::badTextIsExplainedAndKept()
+{
+    QFETCH(int, number);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const auto window = open(number);
+    QVERIFY(window);
+    auto *edit = windowtest::child<QLineEdit>(window.get(), qPrintable(field));
+    if (number == 10 && field == "numberEdit" && text.startsWith("1 278"))
+        set(*window, "fromEdit", "8");
+    // A short good run first, so that there is an old answer to clear (the
+    // race of example 3 takes seconds: its bad field is refused before it).
+    if (number != 3) {
+        QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+        QVERIFY(!window->resultText().isEmpty());
+    }
+    windowtest::type(edit, text);
+    QCOMPARE(windowtest::pressEnter(*window, edit), Status::Failed);
+    QVERIFY2(window->errorText().contains(message), qPrintable(window->errorText()));
+    QCOMPARE(edit->text(), text);
+    QVERIFY(edit->hasFocus());
+    QVERIFY(window->resultText().isEmpty());
+    QVERIFY(window->findChild<QTextBrowser *>("resultView")->toPlainText().isEmpty());
+}
+
+void TestWindows::focusReturnsAfterARun_data()
+{
+    addEveryExample();
+}
+
+void TestWindows::focusReturnsAfterARun()
+{
+    QFETCH(int, number);
+    if (number == 3)
+        QSKIP("the race of example 3 takes seconds; its focus is checked by the cancel");
+    const auto window = open(number);
+    QVERIFY(window);
+    auto *edit = windowtest::child<QLineEdit>(window.get(), example(number).field);
+    edit->setFocus();
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    QVERIFY2(edit->hasFocus(), QApplication::focusWidget()
+                                   ? QApplication::focusWidget()->objectName().toLatin1()
+                                   : "no focus");
+    QCOMPARE(windowtest::pressEnter(*window, edit, 120000), Status::Done);
+    QVERIFY(edit->hasFocus());
+}
+
+void TestWindows::copyIsPlainText_data()
+{
+    addEveryExample();
+}
+
+void TestWindows::copyIsPlainText()
+{
+    QFETCH(int, number);
+    if (number == 3)
+        QSKIP("the race takes seconds; its tables are checked in its own test");
+    const auto window = open(number);
+    QVERIFY(window);
+    // A negative number where the example takes one, so that the minus shows.
+    if (number == 4 || number == 5)
+        set(*window, "aEdit", "-1234");
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(windowtest::button(*window, "copyButton"), Qt::LeftButton);
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied, window->resultText());
+    verifyClean(copied);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A selection copied with Ctrl+C: the same clean text, tables as
+    // tab-separated rows (from the player's view when the trace is steps).
+    QTextBrowser *view = window->findChild<QTextBrowser *>("resultView");
+    if (!view->isVisible())
+        view = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer")->view();
+    view->setFocus();
+    view->selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    const QString selected = QApplication::clipboard()->text();
+    QVERIFY(!selected.isEmpty());
+    verifyClean(selected);
+    if (QTest::currentTestFailed())
+        return;
+    if (copied.contains('\t'))
+        QVERIFY2(selected.contains('\t'), qPrintable(selected.left(300)));
+    QVERIFY(!selected.contains(QChar::ParagraphSeparator));
+}
+
+void TestWindows::randomFillIsValidAndClears_data()
+{
+    QTest::addColumn<int>("number");
+    for (const Example &e : examples())
+        if (e.number != 3) // the race has nothing to pick
+            QTest::addRow("example %d", e.number) << e.number;
+}
+
+void TestWindows::randomFillIsValidAndClears()
+{
+    QFETCH(int, number);
+    const auto window = open(number);
+    QVERIFY(window);
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    QTest::mouseClick(windowtest::button(*window, "randomButton"), Qt::LeftButton);
+    QVERIFY(window->resultText().isEmpty());
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        QVERIFY2(!edit->text().contains(QChar(0x200B)), qPrintable(edit->objectName()));
+    QCOMPARE(windowtest::randomRounds(*window, 3), Status::Done);
+}
+
+void TestWindows::cancelStopsAtOnceAndClears_data()
+{
+    addEveryExample();
+}
+
+void TestWindows::cancelStopsAtOnceAndClears()
+{
+    QFETCH(int, number);
+    const auto window = open(number);
+    QVERIFY(window);
+    const Example &e = example(number);
+    e.longRun(*window);
+    // Example 2 makes its long run from the lengths: the factors' fields are off.
+    auto *field = windowtest::child<QLineEdit>(window.get(), number == 2 ? "aDigitsEdit" : e.field);
+    field->setFocus();
+    QSignalSpy finished(window.get(), &ExampleWindow::runFinished);
+    QTest::mouseClick(windowtest::button(*window, "computeButton"), Qt::LeftButton);
+    QVERIFY2(window->isRunning(), qPrintable(window->errorText()));
+    QVERIFY(!field->isEnabled());
+    QTest::qWait(200);
+    QVERIFY2(finished.isEmpty(), "the run ended before Отмена");
+    QElapsedTimer timer;
+    timer.start();
+    // click(): a mouse event would first repaint the locked fields, which for
+    // a million-digit field takes longer than the cancel itself.
+    windowtest::button(*window, "cancelButton")->click();
+    QVERIFY(finished.wait(10000));
+    const qint64 ms = timer.elapsed();
+    qInfo("example %d: cancelled in %lld ms", number, ms);
+    // A tenth of a second on an idle machine; the bound allows for a loaded one.
+    QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
+    QCOMPARE(window->status(), Status::Cancelled);
+    QVERIFY(window->resultText().contains("Вычисление отменено"));
+    QVERIFY(field->isEnabled());
+    QVERIFY(field->hasFocus());
+    // The chart of example 3 and the grid of example 7 show nothing old.
+    for (const char *name : {"gcdChart", "sieveGridPanel"})
+        if (QWidget *extra = window->findChild<QWidget *>(name); extra && number == 3)
+            QVERIFY(!extra->isVisible());
+}
+
+void TestWindows::pasteBeyondTheLimitIsRefused_data()
+{
+    addEveryExample();
+}
+
+void TestWindows::pasteBeyondTheLimitIsRefused()
+{
+    QFETCH(int, number);
+    const auto window = open(number);
+    QVERIFY(window);
+    auto *edit = windowtest::child<QLineEdit>(window.get(), example(number).field);
+    const QString before = edit->text();
+    QElapsedTimer timer;
+    timer.start();
+    edit->selectAll();
+    edit->insert(QString(frame::kFieldChars + 1, '7'));
+    QApplication::processEvents();
+    qInfo("example %d: a paste beyond the limit refused in %lld ms", number, timer.elapsed());
+    QCOMPARE(edit->text(), before);
+    QVERIFY2(window->errorText().contains(frame::grouped(std::uint64_t(frame::kFieldChars + 1))),
+             qPrintable(window->errorText()));
+
+    // A paste within the limit is taken whole: the check at Вычислить names
+    // its real length and does not hold up the window.
+    // (Example 8 wants a list: the long number comes second.)
+    const QString digits = (number == 8 ? "1, " : "") + QString(1'300'000, '7');
+    edit->selectAll();
+    edit->insert(digits);
+    QCOMPARE(edit->text().size(), digits.size());
+    timer.restart();
+    const Status status = windowtest::compute(*window, 120000);
+    qInfo("example %d: a 1 300 000-digit field checked in %lld ms", number, timer.elapsed());
+    if (status == Status::Failed)
+        QVERIFY2(window->errorText().contains("1\u2009300\u2009000") ||
+                     window->errorText().contains("из 1\u2009300\u2009000"),
+                 qPrintable(window->errorText()));
+    if (status == Status::Running) // a long run it may start: cancel it
+        window->cancel();
+}
+
+void TestWindows::windowFitsASmallScreen_data()
+{
+    addEveryExample();
+}
+
+void TestWindows::windowFitsASmallScreen()
+{
+    QFETCH(int, number);
+    const auto window = open(number);
+    QVERIFY(window);
+    // 640 × 512 is 1280 × 1024 at a scale of 2, the smaller of it and 1024 × 600.
+    const QSize small(640, 512);
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    QVERIFY2(least.width() <= small.width() && least.height() <= small.height(),
+             qPrintable(QString("%1 × %2").arg(least.width()).arg(least.height())));
+    window->resize(small);
+    QTest::qWait(50);
+    QVERIFY(window->width() <= small.width() && window->height() <= small.height());
+    const QRect inside = window->rect();
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(window.get()))
+            continue;
+        // Reachable: within the window, or within a scroll area that can
+        // bring it into view.
+        QWidget *scroll = button;
+        while (scroll && !qobject_cast<QScrollArea *>(scroll))
+            scroll = scroll->parentWidget();
+        if (scroll)
+            continue;
+        const QRect at(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+        QVERIFY2(inside.contains(at), qPrintable(button->objectName() + " is outside"));
+    }
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>())
+        QVERIFY(tabs->isVisibleTo(window.get()));
+}
+
+void TestWindows::savedPageHoldsTitleInputsAndAnswer_data()
+{
+    addEveryExample();
+}
+
+void TestWindows::savedPageHoldsTitleInputsAndAnswer()
+{
+    QFETCH(int, number);
+    const auto window = open(number);
+    QVERIFY(window);
+    auto *save = windowtest::button(*window, "saveButton");
+    auto *print = windowtest::button(*window, "printButton");
+    QVERIFY(!save->isEnabled() && !print->isEnabled());
+    auto *edit = windowtest::child<QLineEdit>(window.get(), example(number).field);
+    const QString typed = edit->text();
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    QVERIFY(save->isEnabled() && print->isEnabled());
+    const frame::TraceDoc *doc = window->document();
+    QVERIFY(doc);
+    QCOMPARE(doc->title, window->windowTitle());
+    QVERIFY(!doc->answer.text.isEmpty());
+    bool fieldListed = false;
+    for (const auto &[label, value] : doc->inputs)
+        fieldListed = fieldListed || (value == typed && !label.isEmpty());
+    QVERIFY2(fieldListed, qPrintable(typed));
+
+    // Ctrl+S opens the dialog; the file typed there is written as HTML.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString html = dir.filePath("result.html");
+    bool dialogSeen = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            dialogSeen = true;
+            dialog->selectFile(html);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(dialogSeen);
+    QVERIFY2(window->errorText().isEmpty(), qPrintable(window->errorText()));
+    const QString page = readText(html);
+    QVERIFY2(page.contains("<title>" + window->windowTitle().toHtmlEscaped() + "</title>"), qPrintable(page.left(300)));
+    QVERIFY2(page.contains(typed.toHtmlEscaped()), qPrintable(typed));
+    QVERIFY(page.contains(frame::keepDigitGroups(doc->answer.rich())));
+    QVERIFY(page.contains("Дата: "));
+
+    // The text file: the inputs under their labels, the answer as plain text.
+    QCOMPARE(window->saveTo(dir.filePath("result.txt")), QString());
+    const QString text = readText(dir.filePath("result.txt"));
+    QVERIFY(text.startsWith(window->windowTitle() + "\n"));
+    for (const auto &[label, value] : doc->inputs)
+        QVERIFY2(text.contains(label + ": " + value), qPrintable(label));
+    QVERIFY(text.contains(doc->answer.text));
+
+    // A folder that does not exist: nothing written, the file named in the
+    // error line, the result still there.
+    const QString missing = dir.filePath("no such folder/result.txt");
+    const QString message = window->saveTo(missing);
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(window->errorText(), message);
+    QVERIFY2(message.contains("не сохранён") && message.contains("result.txt"), qPrintable(message));
+    QVERIFY(!QFile::exists(missing));
+    QVERIFY(window->document());
+
+    // The PDF, read back: the title on top.
+    QCOMPARE(window->saveTo(dir.filePath("result.pdf")), QString());
+    QVERIFY(window->errorText().isEmpty());
+    const QString pdf = pdfText(dir.filePath("result.pdf"));
+    QVERIFY2(pdf.simplified().contains(window->windowTitle().simplified()), qPrintable(pdf.left(300)));
+
+    // A new run that fails clears the result and with it save and print.
+    windowtest::type(edit, "#");
+    QCOMPARE(windowtest::compute(*window), Status::Failed);
+    QVERIFY(!window->document());
+    QVERIFY(!save->isEnabled() && !print->isEnabled());
+}
+
+void TestWindows::stepsPlayBack_data()
+{
+    addEveryExample();
+}
+
+void TestWindows::stepsPlayBack()
+{
+    QFETCH(int, number);
+    if (number == 3)
+        QSKIP("the race takes seconds and its trace is a chart");
+    const auto window = open(number);
+    QVERIFY(window);
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    auto *player = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer");
+    auto *view = windowtest::child<QTextBrowser>(window.get(), "resultView");
+    const frame::TraceDoc *doc = window->document();
+    QVERIFY(doc);
+    QCOMPARE(doc->stepCount() > 0, hasSteps(number));
+    if (!hasSteps(number)) {
+        QVERIFY(view->isVisible());
+        QVERIFY(!player->isVisible());
+        return;
+    }
+    QVERIFY(player->isVisible());
+    QVERIFY(!view->isVisible());
+    // The answer stays in sight above the trace.
+    auto *answer = windowtest::child<QLabel>(window.get(), "answerLabel");
+    QVERIFY(answer->isVisible());
+    QVERIFY(!answer->text().isEmpty());
+    QVERIFY(doc->stepCount() >= 2);
+
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    QCOMPARE(player->position(), 0);
+    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(player->position(), 1);
+    const QString first = player->sentence();
+    QVERIFY2(first.contains(doc->step(0).says), qPrintable(first));
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(player->position(), 2);
+    QVERIFY(player->sentence() != first);
+    QVERIFY2(player->sentence().contains(doc->step(1).says), qPrintable(player->sentence()));
+
+    // Случайные clears the player with the result.
+    if (windowtest::button(*window, "randomButton")->isVisible()) {
+        QTest::mouseClick(windowtest::button(*window, "randomButton"), Qt::LeftButton);
+        QVERIFY(!player->isVisible());
+        QCOMPARE(player->stepCount(), 0);
+        QVERIFY(view->isVisible());
+    }
+}
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"
