@@ -109,7 +109,7 @@ QString methodText(const Factorization &f, const Factor &p)
     case FactorMethod::QuadraticSieve:
         if (const auto *s = step ? std::get_if<SiqsStep>(step) : nullptr)
             if (!s->shortcut)
-                return QStringLiteral("квадратичное решето: k = %1, база из %2, НОД(x − y, m)")
+                return QStringLiteral("квадратичное решето: k = %1, в базе %2, НОД(x − y, m)")
                     .arg(s->multiplier)
                     .arg(frame::count("%n простых чисел",
                                       static_cast<long long>(s->factorBaseSize)));

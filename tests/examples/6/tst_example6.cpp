@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextBrowser>
 
 #include <gmpxx.h>
 
@@ -133,6 +134,12 @@ void TestExample6::stepsPlayBack()
              qPrintable(player->sentence()));
     QTest::mouseClick(windowtest::child<QPushButton>(player, "backButton"), Qt::LeftButton);
     QVERIFY(player->sentence().contains("Все простые меньше"));
+    // Further on, in a later table, only the current step is marked: the
+    // trial division's last row no longer is.
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(player->position(), 7);
+    QCOMPARE(player->view()->toHtml().count("name=\"current\""), 1);
 }
 
 void TestExample6::ecmTrace()
