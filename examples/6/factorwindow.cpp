@@ -336,9 +336,9 @@ void addSieve(frame::Report &report, const SiqsStep &s)
              .arg(grouped(s.sieveInterval),
                   frame::count("%n многочленов", static_cast<long long>(s.polynomials)))});
     table.addStep(
-        QStringLiteral("Соотношения: %1 полных (Q(x) разложилось над базой целиком) и %2 из пар "
-                       "неполных с общим большим простым меньше %3 (неполных собрано %4); нужно "
-                       "было %5.")
+        QStringLiteral("Соотношений найдено: полных (Q(x) разложилось над базой целиком) — %1, "
+                       "из пар неполных с общим большим простым меньше %3 — %2 (неполных собрано "
+                       "%4); нужно было %5.")
             .arg(grouped(s.fullRelations), grouped(s.combinedRelations),
                  grouped(s.largePrimeBound), grouped(s.partialRelations),
                  grouped(s.relationsNeeded)),
