@@ -35,5 +35,45 @@
             <numerusform>%n более ранних шагов не показаны</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>сдалось после %n шагов</source>
+        <translation>
+            <numerusform>сдалось после %n шага</numerusform>
+            <numerusform>сдалось после %n шагов</numerusform>
+            <numerusform>сдалось после %n шагов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Вычитание останавливается после %n шагов.</source>
+        <translation>
+            <numerusform>Вычитание останавливается после %n шага.</numerusform>
+            <numerusform>Вычитание останавливается после %n шагов.</numerusform>
+            <numerusform>Вычитание останавливается после %n шагов.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Медианы по %n паре на каждый размер.</source>
+        <translation>
+            <numerusform>Медианы по %n паре на каждый размер.</numerusform>
+            <numerusform>Медианы по %n парам на каждый размер.</numerusform>
+            <numerusform>Медианы по %n парам на каждый размер.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>На парах по %n биту</source>
+        <translation>
+            <numerusform>На парах по %n биту</numerusform>
+            <numerusform>На парах по %n бита</numerusform>
+            <numerusform>На парах по %n бит</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>не меньше %n раз</source>
+        <translation>
+            <numerusform>не меньше %n раза</numerusform>
+            <numerusform>не меньше %n раз</numerusform>
+            <numerusform>не меньше %n раз</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
