@@ -44,8 +44,8 @@ QString stepsCell(GcdMethod m, const GcdTiming &t, std::uint64_t limit)
 {
     const auto steps = static_cast<long long>(t.medianSteps + 0.5);
     if (m == GcdMethod::Subtraction && t.gaveUp > 0 && steps >= static_cast<long long>(limit))
-        return "≥ " + frame::grouped(limit);
-    return frame::grouped(static_cast<unsigned long long>(steps));
+        return "≥ " + frame::thousands(static_cast<long long>(limit));
+    return frame::thousands(steps);
 }
 
 // Two timings differ only when their spreads over the pairs do not overlap.
@@ -58,8 +58,8 @@ QStringList sizeCells(const GcdRaceRow &row, bool fibonacci)
 {
     QStringList cells;
     if (fibonacci)
-        cells << frame::grouped(row.index);
-    cells << frame::grouped(row.bits);
+        cells << frame::thousands(static_cast<long long>(row.index));
+    cells << frame::thousands(static_cast<long long>(row.bits));
     return cells;
 }
 

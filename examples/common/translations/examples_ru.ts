@@ -75,5 +75,53 @@
             <numerusform>не меньше %n раз</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Осталось %n невычеркнутых чисел</source>
+        <translation>
+            <numerusform>Осталось %n невычеркнутое число</numerusform>
+            <numerusform>Осталось %n невычеркнутых числа</numerusform>
+            <numerusform>Осталось %n невычеркнутых чисел</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n чисел</source>
+        <translation>
+            <numerusform>%n число</numerusform>
+            <numerusform>%n числа</numerusform>
+            <numerusform>%n чисел</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n вычёркиваний</source>
+        <translation>
+            <numerusform>%n вычёркивание</numerusform>
+            <numerusform>%n вычёркивания</numerusform>
+            <numerusform>%n вычёркиваний</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n повторных</source>
+        <translation>
+            <numerusform>%n повторное</numerusform>
+            <numerusform>%n повторных</numerusform>
+            <numerusform>%n повторных</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n потоков</source>
+        <translation>
+            <numerusform>%n поток</numerusform>
+            <numerusform>%n потока</numerusform>
+            <numerusform>%n потоков</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>на %n потоках</source>
+        <translation>
+            <numerusform>на %n потоке</numerusform>
+            <numerusform>на %n потоках</numerusform>
+            <numerusform>на %n потоках</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
