@@ -123,5 +123,21 @@
             <numerusform>на %n потоках</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>через %n шагов.</source>
+        <translation>
+            <numerusform>через %n шаг.</numerusform>
+            <numerusform>через %n шага.</numerusform>
+            <numerusform>через %n шагов.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Кнопка «Копировать» копирует все %n чисел целиком.</source>
+        <translation>
+            <numerusform>Кнопка «Копировать» копирует все %n число целиком.</numerusform>
+            <numerusform>Кнопка «Копировать» копирует все %n числа целиком.</numerusform>
+            <numerusform>Кнопка «Копировать» копирует все %n чисел целиком.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
