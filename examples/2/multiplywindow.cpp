@@ -225,6 +225,26 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
                     "переносы в следующий разряд, справа налево: от младшего разряда к "
                     "старшему.");
         r.preformatted(example2::columnLayoutText(*layout));
+        // The same rows as steps, for going through them one at a time.
+        frame::TraceTable steps({"Цифра b", "Разряд", "Частичное произведение", "Переносы"});
+        const QString a = QString::fromStdString(layout->a);
+        for (const numtheory::ColumnRow &row : layout->rows) {
+            const QString partial = QString::fromStdString(row.partial);
+            const QString carries = carriesNote(row.carry);
+            steps.addStep(QStringLiteral("Умножаем %1 на цифру %2 (разряд %3): %4, переносы "
+                                         "справа налево %5.")
+                              .arg(a)
+                              .arg(row.digit)
+                              .arg(row.shift)
+                              .arg(partial, carries),
+                          {QString::number(row.digit), QString::number(row.shift), partial,
+                           carries});
+        }
+        if (layout->rows.size() > 1)
+            steps.addStep("Складываем частичные произведения по столбцам: " +
+                              QString::fromStdString(layout->product) + ".",
+                          {"", "", QString::fromStdString(layout->product), ""});
+        r.table(steps);
     } else {
         r.paragraph(QStringLiteral("Столбиком умножение записывается для множителей до %1 цифр.")
                         .arg(numtheory::kColumnLayoutMaxDigits));
