@@ -28,6 +28,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
 // Allocation that fails on demand, on the thread that asks for it: every
@@ -122,6 +124,23 @@ int holdingHook(Point point)
     return 0;
 }
 
+// Holds the intermediate a moment after it made the example's process.
+int slowIntermediateHook(Point point)
+{
+    if (point == Point::Intermediate) {
+        const timespec delay{0, 300 * 1000 * 1000};
+        nanosleep(&delay, nullptr);
+    }
+    return 0;
+}
+
+volatile sig_atomic_t g_alarms = 0;
+
+void countAlarm(int)
+{
+    g_alarms = g_alarms + 1;
+}
+
 Point g_failAt = Point::Fork;
 int g_failErrno = 0;
 
@@ -165,6 +184,7 @@ private slots:
     void cleanup();
     void killedIntermediateLeavesMemoryAlone_data();
     void killedIntermediateLeavesMemoryAlone();
+    void interruptedWaitStillReaps();
     void failedStepIsSilent_data();
     void failedStepIsSilent();
     void allocatesNothing_data();
@@ -265,6 +285,33 @@ void TestLauncherFaults::killedIntermediateLeavesMemoryAlone()
     RunExample("examples\\7.exe");
     QCOMPARE(waitForRecord("7.exe", 2).count('\n'), 1);
     QCOMPARE(childrenOfThisProcess(), QStringList());
+}
+
+void TestLauncherFaults::interruptedWaitStillReaps()
+{
+    // A signal handler without SA_RESTART interrupts the wait for the
+    // intermediate, which goes on until the intermediate is reaped.
+    struct sigaction alarm {};
+    alarm.sa_handler = countAlarm;
+    sigemptyset(&alarm.sa_mask);
+    struct sigaction previous {};
+    QVERIFY(sigaction(SIGALRM, &alarm, &previous) == 0);
+    g_alarms = 0;
+    const itimerval every50ms{{0, 50000}, {0, 50000}};
+    const itimerval off{};
+    QVERIFY(setitimer(ITIMER_REAL, &every50ms, nullptr) == 0);
+    hooks::hook = slowIntermediateHook;
+    errno = EDOM;
+    RunExample("examples\\7.exe");
+    const int errnoAfter = errno;
+    hooks::hook = nullptr;
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &previous, nullptr);
+
+    QVERIFY2(g_alarms >= 2, "the wait was not interrupted");
+    QCOMPARE(errnoAfter, EDOM);
+    QCOMPARE(childrenOfThisProcess(), QStringList());
+    QCOMPARE(waitForRecord("7.exe").count('\n'), 0);
 }
 
 void TestLauncherFaults::failedStepIsSilent_data()
