@@ -431,14 +431,25 @@ void TestLauncherFaults::everyPathStartsAlike()
 {
     // launch_hooked, in a process of its own with an inheritable descriptor
     // above its soft limit, starts the example on the path of the row.
+    // The probe opens a free pseudo-terminal, if there are any here, as a
+    // program that wants a controlling terminal would.
     QFETCH(QString, closing);
     QFETCH(QString, forks);
     QProcess parent;
     parent.setWorkingDirectory(QDir::currentPath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
+        environment.insert("PROBE_OPEN_TTY", QString::fromLocal8Bit(ptsname(master)));
+    parent.setProcessEnvironment(environment);
     parent.start(LAUNCH_HOOKED_PATH, {"7", closing, forks});
-    QVERIFY(parent.waitForFinished(30000));
+    const bool finished = parent.waitForFinished(30000);
+    const QString record = waitForRecord("7.exe");
+    if (master >= 0)
+        close(master);
+    QVERIFY(finished);
     QCOMPARE(parent.exitCode(), 0); // and no child of its own left
-    const auto fields = probeFields(waitForRecord("7.exe"));
+    const auto fields = probeFields(record);
     QCOMPARE(fields["fds"], QString("0,1,2"));
     QCOMPARE(fields["argc"], QString("1"));
     QVERIFY(fields["ppid"] != QString::number(parent.processId()));
