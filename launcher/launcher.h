@@ -52,28 +52,32 @@ std::string BuildExampleCommand(std::string_view text);
 // How, and why: the program fork()s an intermediate (_Fork() where the C
 // library has it, so that no atfork handler runs) with every signal blocked
 // around the fork, and waits for it, retrying on EINTR. The intermediate
-// calls setsid(), starts the example's process and _exit()s at once; that
-// process puts descriptors and signals in order and calls execve. After the
-// fork only async-signal-safe calls are made, on data prepared before it.
-// No process that runs after RunExample returns, and no process that can
-// outlive its parent's wait, shares the program's memory: the intermediate
-// has a copy, and on Linux the example's process is a clone sharing that
-// copy (nothing else uses it), elsewhere a fork of it. A killed
-// intermediate, at any moment, leaves the program's memory untouched.
+// calls setsid() and starts the example's process, which puts descriptors
+// and signals in order and calls execve; then the intermediate _exit()s.
+// After the fork only async-signal-safe calls are made, on data prepared
+// before it. No process that runs after RunExample returns, and no process
+// that can outlive its parent's wait, shares the program's memory: the
+// intermediate has a copy; on Linux the example's process is a clone sharing
+// that copy (nothing else uses it) and the intermediate waits for its execve
+// as after vfork, elsewhere it is a fork of the copy. A killed intermediate,
+// at any moment, leaves the program's memory untouched.
 // A single posix_spawn with POSIX_SPAWN_SETSID would copy nothing, but the
 // example would be our child, a zombie when it ends unless a thread, a timer
 // or a SIGCHLD disposition of the program's reaped it, and a session leader
 // that takes the first terminal it opens.
 //
 // Cost: the fork copies the program's page tables, more the more mappings
-// and private memory it has, and leaves its private pages copy-on-write
-// until the copy is dropped, so that each page the program writes next
-// takes a page fault; the copy is torn down by the example's execve. For
-// the main window that is about a millisecond of the calling thread's time,
-// and a few milliseconds from the call to the example's start on a virtual
-// machine, several times what a vfork-style start costs (bench_launcher and
-// bench_chooser measure it). The calling thread waits for the intermediate
-// only (a setsid(), a clone and an _exit), never for the example.
+// and private memory it has (about a millisecond for the main window on a
+// virtual machine), and leaves its private pages copy-on-write until the
+// copy is dropped, so that each page the program writes next takes a page
+// fault. Tearing the copy down costs about as much again; on Linux a third
+// short-lived clone of the intermediate holds the copy until the
+// intermediate has ended and drops it then, so that neither the program's
+// wait nor the example's start includes that. The calling thread waits for
+// the intermediate only (a setsid(), a clone, the start of the example's
+// execve and an _exit), never for the example. bench_launcher and
+// bench_chooser measure it; it is several times what a vfork-style start
+// without a copy costs.
 void RunExample(const std::string &commandLine);
 
 } // namespace launcher

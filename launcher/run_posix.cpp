@@ -26,6 +26,7 @@
 
 #ifdef __linux__
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #endif
 
@@ -190,30 +191,55 @@ int execExampleInClone(void *start)
 {
     execExample(*static_cast<const Start *>(start));
 }
+
+// The holder of the intermediate's copy of the memory: killed when the
+// intermediate ends (at once if it has ended already), it is the last user
+// of that copy and tears it down, in a process that nobody waits for. It
+// keeps none of the program's descriptors open meanwhile.
+int holdCopy(void *intermediate)
+{
+    (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
+#ifdef SYS_close_range
+    (void)syscall(SYS_close_range, 0U, ~0U, 0U);
+#endif
+    if (getppid() == *static_cast<const pid_t *>(intermediate)) {
+        for (;;)
+            (void)pause();
+    }
+    _exit(0);
+}
 #endif
 
 // The intermediate: a session of its own, so that the example is in it but
 // is not its leader; then the example's process, and the end.
 //
 // On Linux the example's process is a clone that shares the intermediate's
-// memory, a copy of the program's that nothing else uses, and runs on a
-// stack in it: no page tables are copied a second time, and that copy is
-// torn down by the example's execve, not by the intermediate's end, which
-// the program waits for.
+// memory, a copy of the program's that nothing else uses, on a stack of its
+// own in it, and the intermediate waits until it has called execve (or
+// ended), as after vfork: no page tables are copied a second time. Tearing
+// the copy down costs about as much as making it; a third clone holds the
+// copy until the intermediate has ended and tears it down then, so that
+// neither the program's wait for the intermediate nor the example's execve
+// includes that.
 [[noreturn]] void runIntermediate(const Start &start)
 {
 #ifdef __linux__
     // Here for the whole life of the intermediate, which ends in _exit.
-    alignas(16) char stack[64 * 1024];
+    alignas(16) char exampleStack[64 * 1024];
+    alignas(16) char holderStack[16 * 1024];
+    const pid_t self = getpid();
 #endif
     (void)setsid();
     pid_t example = -1;
     if (hook(Point::SecondFork) == 0) {
 #ifdef __linux__
-        if (!testhooks::portableForks)
-            example = clone(execExampleInClone, stack + sizeof stack, CLONE_VM | SIGCHLD,
-                            const_cast<Start *>(&start));
-        else
+        if (!testhooks::portableForks) {
+            example = clone(execExampleInClone, exampleStack + sizeof exampleStack,
+                            CLONE_VM | CLONE_VFORK | SIGCHLD, const_cast<Start *>(&start));
+            if (example > 0)
+                (void)clone(holdCopy, holderStack + sizeof holderStack, CLONE_VM | SIGCHLD,
+                            const_cast<pid_t *>(&self));
+        } else
 #endif
         {
             example = forkProcess();

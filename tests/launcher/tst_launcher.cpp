@@ -206,6 +206,8 @@ void TestLauncher::startsExample()
     QCOMPARE(fields["pgid"], fields["sid"]);
     QVERIFY(fields["sid"] != fields["pid"]);
     QCOMPARE(fields["tty"], QString("none"));
+    // Nothing of the start is left in that session but the example.
+    QTRY_COMPARE(processesOfSession(fields["sid"], fields["pid"]), QStringList());
 }
 
 void TestLauncher::failsSilently_data()

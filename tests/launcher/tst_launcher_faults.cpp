@@ -311,7 +311,12 @@ void TestLauncherFaults::interruptedWaitStillReaps()
     QVERIFY2(g_alarms >= 2, "the wait was not interrupted");
     QCOMPARE(errnoAfter, EDOM);
     QCOMPARE(childrenOfThisProcess(), QStringList());
-    QCOMPARE(waitForRecord("7.exe").count('\n'), 0);
+    const QString record = waitForRecord("7.exe");
+    QCOMPARE(record.count('\n'), 0);
+    // The intermediate lived on after the example's execve: what held its
+    // copy of the memory ended with it.
+    const auto fields = probeFields(record);
+    QTRY_COMPARE(processesOfSession(fields["sid"], fields["pid"]), QStringList());
 }
 
 void TestLauncherFaults::failedStepIsSilent_data()
@@ -457,6 +462,7 @@ void TestLauncherFaults::everyPathStartsAlike()
     QVERIFY(fields["sid"] != fields["pid"]);
     QCOMPARE(fields["tty"], QString("none"));
     QCOMPARE(fields["blocked"], QString());
+    QTRY_COMPARE(processesOfSession(fields["sid"], fields["pid"]), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestLauncherFaults)
