@@ -14,7 +14,7 @@ namespace launcher::testhooks {
 enum class Point {
     OpenNull,     // in the program, before /dev/null is opened
     Fork,         // in the program, before the intermediate is forked
-    SecondFork,   // in the intermediate, before the example's process is forked
+    SecondFork,   // in the intermediate, before the example's process is made
     Intermediate, // in the intermediate once the example's process is made (on
                   // Linux, once it has called execve), before it ends
     Example,      // in the example's process, before it sets up and calls execve
