@@ -424,6 +424,9 @@ void ExampleWindow::start(Job job)
         timer.start();
         try {
             outcome->result = job(progress);
+            // Отмена pressed while the job was writing its report (work that
+            // checks for it no more): the student asked for no answer.
+            progress.check();
             outcome->status = Status::Done;
         } catch (const numtheory::Cancelled &) {
             outcome->status = Status::Cancelled;
