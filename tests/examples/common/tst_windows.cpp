@@ -179,7 +179,7 @@ QString pdfText(const QString &path)
 // The examples whose trace is a list of steps (a step table, report.h).
 bool hasSteps(int number)
 {
-    return number == 2 || number == 5 || number == 7 || number == 9;
+    return number == 2 || number == 5 || number == 6 || number == 7 || number == 9;
 }
 
 } // namespace
