@@ -467,6 +467,10 @@ void ExampleWindow::finish()
     setLocked(false);
     ui->progressBar->setVisible(false);
 
+    // Отмена pressed after the job's last check but before its answer is
+    // shown still means no answer.
+    if (outcome->status == Status::Done && m_cancel.load())
+        outcome->status = Status::Cancelled;
     const QString took = duration(double(outcome->nanoseconds) / 1e9);
     m_status = outcome->status;
     switch (outcome->status) {
