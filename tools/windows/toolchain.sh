@@ -62,8 +62,11 @@ qt_options=(
     # Without OpenGL the windows platform plugin of 6.4.2 does not build.
     -DINPUT_opengl=desktop -DFEATURE_vulkan=OFF
     # Direct2D is an optional second Windows platform plugin (13 % of the
-    # build); the windows plugin does not need it.
-    -DFEATURE_direct2d=OFF
+    # build); the windows plugin does not need it. In 6.4.2 the DirectWrite
+    # font engine is built only with Direct2D, yet PrintSupport calls it
+    # whenever directwrite is on (undefined createHFONT at its link): off
+    # too, and text is drawn by GDI, Qt's default engine on Windows.
+    -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF
     # Image formats beyond PNG (built in) are not needed.
     -DFEATURE_imageformatplugin=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
     -DFEATURE_icu=OFF -DFEATURE_fontconfig=OFF
