@@ -341,7 +341,9 @@ QString ExampleWindow::saveTo(const QString &path)
     } else {
         message = QStringLiteral("Файл «%1» не сохранён: такого вида файлов нет (есть .html, .txt, "
                                  ".csv, .pdf%2).")
-                      .arg(path, m_chart ? QStringLiteral(", .png, .svg") : QString());
+                      .arg(path, !m_chart ? QString()
+                                 : savesSvg ? QStringLiteral(", .png, .svg")
+                                            : QStringLiteral(", .png"));
     }
     setError(message);
     return message;
