@@ -35,5 +35,13 @@
             <numerusform>%n более ранних шагов не показаны</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n делений</source>
+        <translation>
+            <numerusform>%n деление</numerusform>
+            <numerusform>%n деления</numerusform>
+            <numerusform>%n делений</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
