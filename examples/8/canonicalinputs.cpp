@@ -56,7 +56,7 @@ std::vector<mpz_class> CanonicalInputs::numbers() const
             if (!spaced.match(piece).hasMatch())
                 throw;
             throw frame::InputError(
-                QStringLiteral("Поле «Числа», %1: в «%2» пробел стоит не между группами по три "
+                QStringLiteral("Поле «Числа», %1: в «%2» пробел не делит число на группы по три "
                                "цифры, как в «1 000 000», поэтому это не одно число. Несколько "
                                "чисел разделяйте запятой или точкой с запятой: «%3».")
                     .arg(label, piece, piece.split(blanks).join(", ")),

@@ -32,8 +32,9 @@ const char *const kExplanation =
 constexpr int kAnswerDigits = 40;
 // The answer names the numbers only while their list is about this short.
 constexpr qsizetype kAnswerListChars = 60;
-// Numbers in the cells of Euclid's table.
+// Numbers in the cells of Euclid's table, and in the sentence of a step.
 constexpr int kCellDigits = 40;
+constexpr int kSaidDigits = 30;
 
 // "2³ · 3² · 5" over the bases with nonzero exponents; "1" for none.
 QString powers(const numtheory::CanonicalGcd &r, const std::vector<unsigned> &exponents)
@@ -80,6 +81,21 @@ QString factorisationLine(const numtheory::CanonicalGcd &r, const numtheory::Can
     return n + " = " + product;
 }
 
+// What one division of Euclid's table did, said under the table when the
+// trace is played back step by step.
+QString divisionSentence(const mpz_class &a, const mpz_class &b, const mpz_class &q,
+                         const mpz_class &r)
+{
+    const QString sa = frame::shortNum(a, kSaidDigits), sb = frame::shortNum(b, kSaidDigits);
+    const QString division = QStringLiteral("%1 = %2·%3 + %4")
+                                 .arg(sa, sb, frame::shortNum(q, kSaidDigits),
+                                      frame::shortNum(r, kSaidDigits));
+    if (r == 0)
+        return QStringLiteral("%1: остаток 0, значит, НОД(%2, %3) = %3.").arg(division, sa, sb);
+    return QStringLiteral("%1, поэтому НОД(%2, %3) = НОД(%3, %4).")
+        .arg(division, sa, sb, frame::shortNum(r, kSaidDigits));
+}
+
 struct EuclidPair
 {
     mpz_class gcd;
@@ -113,11 +129,13 @@ EuclidPair addEuclidPair(frame::Report &report, const mpz_class &a, const mpz_cl
             if (before.size() == 2 && before[0].index + 2 == row.index) {
                 if (hidden > 0)
                     table.addOmitted(std::exchange(hidden, 0));
-                table.addRow({QString::number(row.index - 1),
-                              frame::shortNum(before[0].remainder, kCellDigits),
-                              frame::shortNum(before[1].remainder, kCellDigits),
-                              frame::shortNum(row.quotient, kCellDigits),
-                              frame::shortNum(row.remainder, kCellDigits)});
+                const mpz_class &dividend = before[0].remainder, &divisor = before[1].remainder;
+                table.addStep(divisionSentence(dividend, divisor, row.quotient, row.remainder),
+                              {QString::number(row.index - 1),
+                               frame::shortNum(dividend, kCellDigits),
+                               frame::shortNum(divisor, kCellDigits),
+                               frame::shortNum(row.quotient, kCellDigits),
+                               frame::shortNum(row.remainder, kCellDigits)});
             } else {
                 ++hidden;
             }

@@ -2,12 +2,14 @@
 // and negative numbers, the statements of the trace, long numbers in the
 // answer, Euclid's table, and bad lists.
 #include "canonicalwindow.h"
+#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gmpxx.h>
 
@@ -47,6 +49,7 @@ private slots:
     void statements_data();
     void statements();
     void longNumbersShortenedInAnswer();
+    void playerStepsThroughEuclid();
     void badList_data();
     void badList();
 };
@@ -161,6 +164,35 @@ void TestExample8::longNumbersShortenedInAnswer()
     QVERIFY(text.contains("Целиком: НОД = " + g + ",\nНОК = " + QString::fromStdString(lcm.get_str())));
 }
 
+void TestExample8::playerStepsThroughEuclid()
+{
+    // 360, 84, 126: three divisions for НОД(360, 84), two for НОД(126, 12).
+    Window w;
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    auto *player = windowtest::child<frame::StepPlayer>(w.window.get(), "stepPlayer");
+    QVERIFY(player->isVisible());
+    QCOMPARE(player->stepCount(), 5);
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    QCOMPARE(player->position(), 0);
+    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
+    const QStringList said{
+        "Шаг 1: 360 = 84·4 + 24, поэтому НОД(360, 84) = НОД(84, 24).",
+        "Шаг 2: 84 = 24·3 + 12, поэтому НОД(84, 24) = НОД(24, 12).",
+        "Шаг 3: 24 = 12·2 + 0: остаток 0, значит, НОД(24, 12) = 12.",
+        "Шаг 4: 126 = 12·10 + 6, поэтому НОД(126, 12) = НОД(12, 6).",
+        "Шаг 5: 12 = 6·2 + 0: остаток 0, значит, НОД(12, 6) = 6.",
+    };
+    for (const QString &sentence : said) {
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(player->sentence(), sentence);
+    }
+    QVERIFY(!forward->isEnabled());
+    // ← goes back one step while the focus is in the player.
+    QTest::keyClick(player->view(), Qt::Key_Left);
+    QCOMPARE(player->position(), 4);
+    QCOMPARE(player->sentence(), said[3]);
+}
+
 void TestExample8::badList_data()
 {
     QTest::addColumn<QString>("typed");
@@ -177,7 +209,7 @@ void TestExample8::badList_data()
     QTest::newRow("eleven numbers") << "1,2,3,4,5,6,7,8,9,10,11"
                                     << "не больше 10";
     QTest::newRow("space between two numbers")
-        << "12 18, 30" << "число 1: в «12 18» пробел стоит не между группами по три цифры";
+        << "12 18, 30" << "число 1: в «12 18» пробел не делит число на группы по три цифры";
     QTest::newRow("space in the second number")
         << "30, 12 18" << "разделяйте запятой или точкой с запятой: «12, 18»";
     QTest::newRow("position counted in the number") << "30,  1x" << "позиция 2";
