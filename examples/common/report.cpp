@@ -1,5 +1,6 @@
 // Result building: rich text and plain text side by side.
 #include "report.h"
+#include "numerals.h"
 
 #include "numtheory/bignum.h"
 
@@ -283,9 +284,8 @@ void TraceTable::setTextColumns(int count)
 
 void TraceTable::addOmitted(std::size_t count)
 {
-    m_rows << QStringList{
-        QChar(0x2026) + QStringLiteral(" ещё ") +
-        withCount(count, "строка не показана", "строки не показаны", "строк не показаны")};
+    m_rows << QStringList{QChar(0x2026) + QStringLiteral(" ") +
+                          frame::count("ещё %n строк не показаны", static_cast<long long>(count))};
     m_omitted << true;
     m_section.addOmitted(static_cast<long long>(count));
 }

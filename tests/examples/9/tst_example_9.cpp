@@ -92,7 +92,7 @@ void TestExample9::copyHoldsEveryNumberWhole()
     // The screen shows the first rows and a shortened F(n) only, and says so.
     const QString shown = w.window->findChild<QTextBrowser *>("resultView")->toPlainText();
     // (toPlainText() turns no-break and thin spaces into plain ones.)
-    QVERIFY(shown.contains("ещё 9900 строк не показаны"));
+    QVERIFY(shown.contains("ещё 9\u202F900 строк не показаны"));
     QVERIFY(shown.contains("Кнопка «Копировать» копирует все 10 000 чисел целиком"));
     QVERIFY(!shown.contains(QString::fromStdString(fib(10000))));
     QVERIFY(shown.size() < 100'000);

@@ -362,7 +362,7 @@ void TestFrame::tableShowsOmittedSteps()
         steps.add(i);
     frame::TraceTable table({"i"});
     table.addSteps(steps, [](int i) { return QStringList{QString::number(i)}; });
-    QCOMPARE(table.plain(), QString("i\n1\n2\n3\n\u2026 ещё 5\u00a0строк не показаны\n9\n10\n"));
+    QCOMPARE(table.plain(), QString("i\n1\n2\n3\n\u2026 ещё 5 строк не показаны\n9\n10\n"));
 }
 
 void TestFrame::ungroupsByThrees_data()
