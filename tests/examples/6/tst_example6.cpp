@@ -69,7 +69,7 @@ void TestExample6::defaultInputAnswers()
              qPrintable(text.left(300)));
     QVERIFY(text.contains("τ(n) = ∏(e_i + 1) = 120"));
     // φ(720) = 192, and p − 1 for each large prime.
-    QVERIFY(text.contains("φ(n) = ∏p_i^e_i-1(p_i − 1) = " +
+    QVERIFY(text.contains("φ(n) = ∏p_i^(e_i-1)(p_i − 1) = " +
                           str(192 * big("59649589127497216") * big("5704689200685129054720"))));
     QVERIFY(text.contains("пробное деление"));
     QVERIFY(text.contains("Бюджет итераций исчерпан"));

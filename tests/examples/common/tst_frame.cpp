@@ -111,6 +111,8 @@ private slots:
     void pluralForms_data();
     void pluralForms();
     void tableShowsOmittedSteps();
+    void plainCopyOfScripts_data();
+    void plainCopyOfScripts();
 
     void ungroupsByThrees_data();
     void ungroupsByThrees();
@@ -327,6 +329,36 @@ void TestFrame::groupsDigits()
     QCOMPARE(frame::grouped(n), text);
     // The parser reads the groups back.
     QCOMPARE(frame::parseInteger(frame::grouped(n), "n"), mpz_class(std::to_string(n)));
+}
+
+void TestFrame::plainCopyOfScripts_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("one digit") << "x<sup>2</sup>"
+                               << "x^2";
+    QTest::newRow("a number") << "2<sup>10</sup> · r<sub>12</sub>"
+                              << "2^10 · r_12";
+    QTest::newRow("a negative number") << "a<sup>−1</sup>"
+                                       << "a^-1";
+    QTest::newRow("a letter in italics") << "x<sup><i>k</i></sup>"
+                                         << "x^k";
+    QTest::newRow("sum in the exponent")
+        << "p<sub>i</sub><sup>e<sub>i</sub>+1</sup> − 1" << "p_i^(e_i+1) − 1";
+    // (The copy writes a minus before a digit as "-".)
+    QTest::newRow("difference in the index") << "x<sub>i−1</sub><sup>2</sup>"
+                                             << "x_(i-1)^2";
+    QTest::newRow("decimal exponent") << "n<sup>1,585</sup>"
+                                      << "n^(1,585)";
+    QTest::newRow("power of a power") << "a<sup>2<sup>i</sup></sup>"
+                                      << "a^(2^i)";
+}
+
+void TestFrame::plainCopyOfScripts()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, plain);
+    QCOMPARE(frame::plainFromHtml(html), plain);
 }
 
 void TestFrame::pluralForms_data()
