@@ -100,6 +100,9 @@ void TestExample12::badInputKeepsText_data()
                           << "не меньше 2";
     QTest::newRow("empty") << ""
                            << "пусто";
+    // n ≥ 2: the sample is positive only.
+    QTest::newRow("empty, the sample") << ""
+                                       << "например 42.";
     QTest::newRow("too long") << QString("3").repeated(1001) << "в числе 1001\u00a0цифра, а допустимо не больше 1000";
 }
 

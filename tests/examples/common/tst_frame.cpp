@@ -99,6 +99,7 @@ private slots:
     void parsesIntegers();
     void rejectsIntegers_data();
     void rejectsIntegers();
+    void emptyFieldSampleFollowsRange();
     void parsesFractions_data();
     void parsesFractions();
     void rejectsFractions_data();
@@ -207,6 +208,25 @@ void TestFrame::rejectsIntegers()
         QVERIFY2(e.message().contains(where), qPrintable(e.message()));
         QVERIFY2(e.message().contains("«a»"), qPrintable(e.message()));
     }
+}
+
+void TestFrame::emptyFieldSampleFollowsRange()
+{
+    const auto message = [](const frame::IntegerRange &range) {
+        try {
+            frame::parseInteger("", "n", range);
+        } catch (const frame::InputError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    QVERIFY(message({}).contains("например 42 или −17."));
+    frame::IntegerRange fromTwo;
+    fromTwo.least = 2;
+    QVERIFY(message(fromTwo).contains("например 42."));
+    frame::IntegerRange fromMinusOne;
+    fromMinusOne.least = -1;
+    QVERIFY(message(fromMinusOne).contains("−17"));
 }
 
 void TestFrame::parsesFractions_data()
