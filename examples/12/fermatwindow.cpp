@@ -6,6 +6,8 @@
 #include "numerals.h"
 #include "report.h"
 
+#include <string>
+
 
 using namespace numtheory;
 
@@ -40,8 +42,9 @@ struct Request
 // machine word is written after the noun: "шагов, то есть 5000…0001 (…)".
 QString stepsNeeded(const QString &formula, const mpz_class &count)
 {
-    if (count.fits_slong_p())
-        return formula + " = " + frame::count("%n шагов", count.get_si());
+    // (A long is 32 bits on Windows: the value goes through its digits.)
+    if (mpz_sizeinbase(count.get_mpz_t(), 2) < 63)
+        return formula + " = " + frame::count("%n шагов", std::stoll(count.get_str()));
     return formula + QStringLiteral(" шагов, то есть ") + frame::shortNum(count, kCellDigits);
 }
 

@@ -112,5 +112,5 @@ void SieveInputs::fillRandom()
         ui->nEdit->setText(QString::number(frame::randomBetween(30, 400)));
     else
         ui->nEdit->setText(QString::fromStdString(
-            mpz_class(frame::randomBelow(mpz_class(10'000'000'000UL)) + 1000).get_str()));
+            mpz_class(frame::randomBelow(mpz_class("10000000000")) + 1000).get_str()));
 }

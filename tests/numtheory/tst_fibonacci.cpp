@@ -282,7 +282,7 @@ void TestFibonacci::residuesRepeatWithThePeriod()
         const std::uint64_t period = pisanoPeriod(m).period;
         const std::vector<std::uint64_t> r = residues(m, 3 * period);
         for (std::size_t i = 0; i < r.size(); ++i) {
-            QVERIFY(r[i] == gmpFib(i) % mpz_class(std::to_string(m)));
+            QVERIFY(mpz_class(std::to_string(r[i])) == gmpFib(i) % mpz_class(std::to_string(m)));
             if (i >= period)
                 QCOMPARE(r[i], r[i - period]);
         }

@@ -76,7 +76,7 @@ void TestMultiply::handCases_data()
     QTest::newRow("largest word squared") << word << word;
     QTest::newRow("word times two words") << word << allOnes(2);
     for (unsigned n : {kKaratsubaThreshold - 1, kKaratsubaThreshold, kKaratsubaThreshold + 1,
-                       2 * kKaratsubaThreshold - 1, 2 * kKaratsubaThreshold + 1, 257ul}) {
+                       2 * kKaratsubaThreshold - 1, 2 * kKaratsubaThreshold + 1, std::size_t{257}}) {
         const QByteArray n_ = QByteArray::number(qulonglong(n));
         QTest::newRow("all ones " + n_ + "×" + n_) << allOnes(n) << allOnes(n);
         QTest::newRow("all ones " + n_ + "×" + QByteArray::number(qulonglong(n - 1)))
