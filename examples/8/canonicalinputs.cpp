@@ -45,7 +45,8 @@ std::vector<mpz_class> CanonicalInputs::numbers() const
                                     edit);
         frame::IntegerRange range;
         range.digits = kMostDigits;
-        range.why = QStringLiteral("Разложение более длинных чисел могло бы затянуться на часы.");
+        range.why = QStringLiteral("Более длинные числа раскладывались бы дольше: произведение "
+                                   "двух 35-значных простых — уже 20–30 секунд.");
         try {
             values.push_back(
                 frame::parseInteger(piece, QStringLiteral("Числа: ") + label, range, edit));
