@@ -21,7 +21,7 @@ const char *const kExplanation =
     "Простые меньше 65 536 снимает <b>пробное деление</b>; оно идёт, пока p<sup>2</sup> ≤ m, где "
     "m — то, что осталось от n, и если m &lt; p<sup>2</sup> для следующего простого p, то m — "
     "простое. Остаток делят <b>ρ-метод Полларда</b> (последовательность x<sub>i</sub> = "
-    "x<sub>(i−1)</sub><sup>2</sup> + c mod m зацикливается по модулю простого делителя p "
+    "x<sub>i−1</sub><sup>2</sup> + c mod m зацикливается по модулю простого делителя p "
     "примерно через √p шагов, и тогда НОД(|x<sub>i</sub> − y|, m) = p), <b>метод эллиптических "
     "кривых</b> (ECM) и <b>квадратичное решето</b>: оно набирает соотношения, в которых "
     "значения многочлена Q(x) раскладываются над базой малых простых, а зависимость между ними "
@@ -199,7 +199,7 @@ void addRho(frame::Report &report, const RhoStep &s)
     report.heading(QStringLiteral("ρ-метод Полларда (Брент) для m = %1")
                        .arg(frame::plainFromHtml(frame::shortNum(s.n, kCellDigits))));
     QString text =
-        QStringLiteral("x<sub>0</sub> = 2, x<sub>i</sub> = x<sub>(i−1)</sub><sup>2</sup> + "
+        QStringLiteral("x<sub>0</sub> = 2, x<sub>i</sub> = x<sub>i−1</sub><sup>2</sup> + "
                        "%1 mod m. %2, НОД вычислялся %3 (по одному на 128 "
                        "сравнений: разности |x<sub>i</sub> − y| перемножаются). ")
             .arg(s.c)
@@ -388,9 +388,9 @@ frame::Result run(const Request &request, const Progress &progress)
     if (complete) {
         report.paragraph(
             QStringLiteral("Число делителей τ(n) = ∏(e<sub>i</sub> + 1) = <b>%1</b>.<br>"
-                           "Сумма делителей σ(n) = ∏(p<sub>i</sub><sup>(e<sub>i</sub>+1)</sup> − 1)"
+                           "Сумма делителей σ(n) = ∏(p<sub>i</sub><sup>e<sub>i</sub>+1</sup> − 1)"
                            "/(p<sub>i</sub> − 1) = <b>%2</b>.<br>"
-                           "Функция Эйлера φ(n) = ∏p<sub>i</sub><sup>(e<sub>i</sub>−1)</sup>"
+                           "Функция Эйлера φ(n) = ∏p<sub>i</sub><sup>e<sub>i</sub>−1</sup>"
                            "(p<sub>i</sub> − 1) = <b>%3</b>.")
                 .arg(frame::shortNum(divisorCount(f), 200), frame::shortNum(divisorSum(f), 200),
                      frame::shortNum(eulerPhi(f), 200)));
