@@ -35,5 +35,21 @@
             <numerusform>%n более ранних шагов не показаны</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Показаны первые %n цифр.</source>
+        <translation>
+            <numerusform>Показана первая %n цифра.</numerusform>
+            <numerusform>Показаны первые %n цифры.</numerusform>
+            <numerusform>Показаны первые %n цифр.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>период длиннее %n цифр</source>
+        <translation>
+            <numerusform>период длиннее %n цифры</numerusform>
+            <numerusform>период длиннее %n цифр</numerusform>
+            <numerusform>период длиннее %n цифр</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
