@@ -51,5 +51,13 @@
             <numerusform>период длиннее %n цифр</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Делимое длиннее %n цифр</source>
+        <translation>
+            <numerusform>Делимое длиннее %n цифры</numerusform>
+            <numerusform>Делимое длиннее %n цифр</numerusform>
+            <numerusform>Делимое длиннее %n цифр</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

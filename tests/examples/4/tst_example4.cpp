@@ -1,4 +1,5 @@
-// Example 4's window: the default input, bad inputs, a long input.
+// Example 4's window: the default input, bad inputs, a long input, and the
+// sentences of the trace that depend on the signs.
 #include "divisionwindow.h"
 #include "windowtest.h"
 
@@ -20,6 +21,8 @@ private slots:
     void badInputKeepsText_data();
     void badInputKeepsText();
     void longInputAnswersInFull();
+    void traceTexts_data();
+    void traceTexts();
 
 private:
     frame::ExampleWindow *window = nullptr;
@@ -102,7 +105,71 @@ void TestExample4::longInputAnswersInFull()
     QVERIFY(window->resultText().contains("Делимое длиннее 40 цифр"));
 }
 
+// Phrases that must and must not be in the result: the sentence under the
+// three rules, the sign of the quotient, a dividend shorter than the divisor.
+void TestExample4::traceTexts_data()
+{
+    QTest::addColumn<QString>("dividend");
+    QTest::addColumn<QString>("divisor");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    const QString differ = "Частные разных правил отличаются не больше чем на единицу";
+    QTest::newRow("positive") << "17"
+                              << "5"
+                              << QStringList{"Здесь все три правила дают одно и то же: q = 3, "
+                                             "r = 2 — делимое неотрицательно, а делитель "
+                                             "положителен."}
+                              << QStringList{"остатки — на |b|", differ, "Знак"};
+    QTest::newRow("zero dividend") << "0"
+                                   << "-5"
+                                   << QStringList{"все три правила дают одно и то же: q = 0, "
+                                                  "r = 0 — остаток равен нулю."}
+                                   << QStringList{"Знак", "Знаки", differ};
+    QTest::newRow("divides") << "-15"
+                             << "5"
+                             << QStringList{"q = -3, r = 0 — остаток равен нулю.",
+                                            "Знаки a и b разные, поэтому частное отрицательно: "
+                                            "q = -3."}
+                             << QStringList{differ};
+    QTest::newRow("negative dividend")
+        << "-17"
+        << "5"
+        << QStringList{differ + ", а остатки — на 0 или на |b| = 5: на |b|, когда частные "
+                                "различаются.",
+                       "Знаки a и b разные, поэтому частное отрицательно: q = -4."}
+        << QStringList{"все три правила дают одно и то же"};
+    QTest::newRow("both negative")
+        << "-17"
+        << "-5" << QStringList{"Знаки a и b одинаковые, поэтому частное положительно: q = 4."}
+        << QStringList{"знаки a и b разные"};
+    QTest::newRow("zero quotient")
+        << "3"
+        << "-5" << QStringList{"3 < 5, поэтому частное модулей 0, а остаток 3."}
+        << QStringList{"Знак", "Знаки", "−0", "│5"};
+    QTest::newRow("small negative")
+        << "-3"
+        << "5"
+        << QStringList{"3 < 5, поэтому частное модулей 0, а остаток 3.",
+                       "остаток берём равным |b| − 3 = 2.",
+                       "Знаки a и b разные, поэтому частное отрицательно: q = -1."}
+        << QStringList{"│5"};
+}
 
+void TestExample4::traceTexts()
+{
+    QFETCH(QString, dividend);
+    QFETCH(QString, divisor);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    windowtest::type(a, dividend);
+    windowtest::type(b, divisor);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const QString text = window->resultText();
+    for (const QString &phrase : present)
+        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+    for (const QString &phrase : absent)
+        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+}
 
 QTEST_MAIN(TestExample4)
 #include "tst_example4.moc"
