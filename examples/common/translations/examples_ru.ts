@@ -59,5 +59,13 @@
             <numerusform>Делимое длиннее %n цифр</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>всего %n строк.</source>
+        <translation>
+            <numerusform>всего %n строка.</numerusform>
+            <numerusform>всего %n строки.</numerusform>
+            <numerusform>всего %n строк.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
