@@ -6,6 +6,8 @@
 #include "parse.h"
 #include "report.h"
 
+#include <vector>
+
 using frame::bracketed;
 using frame::num;
 using frame::shortNum;
@@ -48,6 +50,49 @@ QString shifted(const mpz_class &x, const mpz_class &step, bool plus)
         return (s < 0 ? QString(QChar(0x2212)) : QString()) + term;
     const QString sign = s > 0 ? " + " : QString(" %1 ").arg(QChar(0x2212));
     return shortNum(x) + sign + term;
+}
+
+// A number of the sentence under the table: short enough to read aloud.
+QString said(const mpz_class &n)
+{
+    return shortNum(n, 30);
+}
+
+QString saidFactor(const mpz_class &n)
+{
+    return bracketed(n, 30);
+}
+
+// What the step of this row did, in one sentence from the row's numbers and
+// those of the two rows before it (`before`, oldest first; fewer right after
+// the rows a long trace leaves out).
+QString stepSentence(const numtheory::BezoutRow &row, const std::vector<numtheory::BezoutRow> &before,
+                     std::size_t gcdRow)
+{
+    const QString i = QString::number(row.index);
+    if (row.index == 0)
+        return QStringLiteral("Строка 0: само число a = %1 = a·1 + b·0.").arg(said(row.remainder));
+    if (row.index == 1)
+        return QStringLiteral("Строка 1: само число b = %1 = a·0 + b·1.").arg(said(row.remainder));
+    const bool known = before.size() == 2 && before[0].index + 2 == row.index;
+    QString out;
+    if (known) {
+        const numtheory::BezoutRow &older = before[0], &prev = before[1];
+        out = QStringLiteral("делим %1 на %2 — частное %3, остаток %4; по строкам %5 и %6 "
+                             "x = %7 − %3·%8 = %9, y = %10 − %3·%11 = %12.")
+                  .arg(said(older.remainder), said(prev.remainder), said(row.quotient),
+                       said(row.remainder), QString::number(older.index), QString::number(prev.index),
+                       said(older.x), saidFactor(prev.x), said(row.x))
+                  .arg(said(older.y), saidFactor(prev.y), said(row.y));
+    } else {
+        out = QStringLiteral("частное %1, остаток %2 = a·%3 + b·%4.")
+                  .arg(said(row.quotient), said(row.remainder), saidFactor(row.x), saidFactor(row.y));
+    }
+    if (row.remainder == 0)
+        out += QStringLiteral(" Остаток 0: деление закончено, НОД — остаток строки %1.").arg(gcdRow);
+    else if (row.index == gcdRow)
+        out += QStringLiteral(" Это последний ненулевой остаток.");
+    return "Строка " + i + ": " + out;
 }
 
 frame::Job prepare(const BezoutInputs *inputs)
@@ -104,16 +149,26 @@ frame::Job prepare(const BezoutInputs *inputs)
         frame::TraceTable table(
             {"i", "q" + sub("i"), "r" + sub("i"), "x" + sub("i"), "y" + sub("i")});
         const std::size_t gcdRow = e.rows.total() - 2;
-        table.addSteps(e.rows, [gcdRow](const numtheory::BezoutRow &row) {
-            QStringList cells{QString::number(row.index),
-                              row.index < 2 ? QStringLiteral("—") : shortNum(row.quotient, 30),
-                              shortNum(row.remainder, 30), shortNum(row.x, 30),
-                              shortNum(row.y, 30)};
-            if (row.index == gcdRow)
-                for (QString &c : cells)
-                    c = "<b>" + c + "</b>";
-            return cells;
-        });
+        table.addSteps(
+            e.rows,
+            [gcdRow](const numtheory::BezoutRow &row) {
+                QStringList cells{QString::number(row.index),
+                                  row.index < 2 ? QStringLiteral("—") : shortNum(row.quotient, 30),
+                                  shortNum(row.remainder, 30), shortNum(row.x, 30),
+                                  shortNum(row.y, 30)};
+                if (row.index == gcdRow)
+                    for (QString &c : cells)
+                        c = "<b>" + c + "</b>";
+                return cells;
+            },
+            [gcdRow, before = std::vector<numtheory::BezoutRow>()](
+                const numtheory::BezoutRow &row) mutable {
+                const QString said = stepSentence(row, before, gcdRow);
+                before.push_back(row);
+                if (before.size() > 2)
+                    before.erase(before.begin());
+                return said;
+            });
         report.table(table);
         report.paragraph(QStringLiteral("Остаток в строке %1 равен нулю, поэтому НОД — остаток "
                                         "строки %2 (выделена), а её <i>x</i> и <i>y</i> — "

@@ -2,17 +2,27 @@
 // shows its result, its error or its cancellation.
 #include "examplewindow.h"
 
+#include "numerals.h"
 #include "report.h"
+#include "stepplayer.h"
+#include "tracesaving.h"
 #include "ui_examplewindow.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QThread>
@@ -94,6 +104,29 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
     connect(ui->computeButton, &QPushButton::clicked, this, &ExampleWindow::compute);
     connect(ui->cancelButton, &QPushButton::clicked, this, &ExampleWindow::cancel);
     connect(ui->copyButton, &QPushButton::clicked, this, &ExampleWindow::copyResult);
+    connect(ui->saveButton, &QPushButton::clicked, this, &ExampleWindow::saveResult);
+    connect(ui->printButton, &QPushButton::clicked, this, &ExampleWindow::printResult);
+    for (const auto &[key, slot] : {std::pair{QKeySequence::Save, &ExampleWindow::saveResult},
+                                    std::pair{QKeySequence::Print, &ExampleWindow::printResult}}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    }
+
+    // A trace of steps is played back in place of the result view, its
+    // answer kept in sight above it.
+    m_answerLabel = new QLabel(ui->resultPane);
+    m_answerLabel->setObjectName(QStringLiteral("answerLabel"));
+    m_answerLabel->setTextFormat(Qt::RichText);
+    m_answerLabel->setWordWrap(true);
+    m_answerLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_answerLabel->setVisible(false);
+    m_player = new StepPlayer(ui->resultPane);
+    m_player->setObjectName(QStringLiteral("stepPlayer"));
+    m_player->setVisible(false);
+    const int at = ui->resultLayout->indexOf(ui->resultView);
+    ui->resultLayout->insertWidget(at + 1, m_answerLabel);
+    ui->resultLayout->insertWidget(at + 2, m_player, 1);
     connect(ui->randomButton, &QPushButton::clicked, this, [this] {
         if (m_randomFill && !isRunning()) {
             clearResult();
@@ -181,16 +214,48 @@ void ExampleWindow::guard(QLineEdit *edit)
     }));
 }
 
-QString ExampleWindow::fieldName(const QLineEdit *edit) const
+QString ExampleWindow::fieldName(const QWidget *field) const
 {
     for (const QLabel *label : window()->findChildren<QLabel *>())
-        if (label->buddy() == edit) {
+        if (label->buddy() == field) {
             QString name = label->text().remove('&').trimmed();
             if (name.endsWith(':'))
                 name.chop(1);
             return name;
         }
-    return edit->placeholderText().isEmpty() ? edit->objectName() : edit->placeholderText();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field); edit && !edit->placeholderText().isEmpty())
+        return edit->placeholderText();
+    return field->objectName();
+}
+
+QList<std::pair<QString, QString>> ExampleWindow::collectInputs() const
+{
+    QList<std::pair<QString, QString>> out;
+    QList<QWidget *> forms;
+    if (m_inputs)
+        forms << m_inputs;
+    forms << m_panels;
+    for (QWidget *form : std::as_const(forms))
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(form) || !w->isEnabledTo(form))
+                continue;
+            if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !qobject_cast<QAbstractSpinBox *>(w->parentWidget()) &&
+                                                         !qobject_cast<QComboBox *>(w->parentWidget()))
+                out.append({fieldName(edit), edit->text()});
+            else if (auto *combo = qobject_cast<QComboBox *>(w))
+                out.append({fieldName(combo), combo->currentText()});
+            else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+                out.append({fieldName(spin), spin->text()});
+            else if (auto *check = qobject_cast<QCheckBox *>(w))
+                out.append({check->text().remove('&'), check->isChecked() ? QStringLiteral("да")
+                                                                          : QStringLiteral("нет")});
+            else if (auto *radio = qobject_cast<QRadioButton *>(w); radio && radio->isChecked()) {
+                const auto *box = qobject_cast<const QGroupBox *>(radio->parentWidget());
+                out.append({box && !box->title().isEmpty() ? box->title().remove('&') : QStringLiteral("Режим"),
+                            radio->text().remove('&')});
+            }
+        }
+    return out;
 }
 
 void ExampleWindow::addPanel(QWidget *panel)
@@ -237,8 +302,61 @@ void ExampleWindow::clearResult()
 {
     ui->resultView->clear();
     m_plain.clear();
+    m_doc.reset();
+    m_player->setDocument(TraceDoc());
+    m_player->setVisible(false);
+    m_answerLabel->clear();
+    m_answerLabel->setVisible(false);
+    ui->resultView->setVisible(true);
     ui->copyButton->setEnabled(false);
+    ui->saveButton->setEnabled(false);
+    ui->printButton->setEnabled(false);
     emit resultCleared();
+}
+
+QString ExampleWindow::saveTo(const QString &path)
+{
+    QString message;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (!m_doc) {
+        message = QStringLiteral("Сохранять нечего: сначала нажмите «Вычислить».");
+    } else if (suffix == "html" || suffix == "htm") {
+        message = saveHtml(*m_doc, path);
+    } else if (suffix == "txt") {
+        message = saveText(*m_doc, path);
+    } else if (suffix == "csv") {
+        // "name.csv" is the first table, "name-2.csv" the second, …
+        static const QRegularExpression numbered(QStringLiteral("-(\\d+)$"));
+        const QRegularExpressionMatch m = numbered.match(QFileInfo(path).completeBaseName());
+        message = saveCsv(*m_doc, m.hasMatch() ? m.captured(1).toLongLong() - 1 : 0, path);
+    } else if (suffix == "pdf") {
+        message = savePdf(*m_doc, path);
+    } else if ((suffix == "png" || suffix == "svg") && m_chart) {
+        message = suffix == "png" ? savePng(m_chart, path) : saveSvg(m_chart, path, m_doc->title);
+    } else {
+        message = QStringLiteral("Файл «%1» не сохранён: такого вида файлов нет (есть .html, .txt, "
+                                 ".csv, .pdf%2).")
+                      .arg(path, m_chart ? QStringLiteral(", .png, .svg") : QString());
+    }
+    setError(message);
+    return message;
+}
+
+void ExampleWindow::saveResult()
+{
+    if (!m_doc || isRunning())
+        return;
+    const std::shared_ptr<TraceDoc> doc = m_doc;
+    const QString message = saveWithDialog(this, *doc, m_chart);
+    setError(message);
+}
+
+void ExampleWindow::printResult()
+{
+    if (!m_doc || isRunning())
+        return;
+    const std::shared_ptr<TraceDoc> doc = m_doc;
+    setError(printWithDialog(this, *doc));
 }
 
 void ExampleWindow::fail(const QString &message, QWidget *field)
@@ -256,6 +374,7 @@ void ExampleWindow::compute()
         return;
     setError({});
     clearResult();
+    m_runInputs = collectInputs();
     Job job;
     try {
         job = m_prepare();
@@ -341,8 +460,15 @@ void ExampleWindow::finish()
     switch (outcome->status) {
     case Status::Done: {
         const QString tail = QStringLiteral("Время вычисления: %1.").arg(took);
+        std::shared_ptr<TraceDoc> doc = outcome->result.doc;
+        if (doc) {
+            doc->title = windowTitle();
+            doc->inputs = m_runInputs;
+            doc->date = QDateTime::currentDateTime();
+            doc->addParagraph(tail);
+        }
         showResult(outcome->result.html + "<p style=\"color:#666\">" + tail + "</p>",
-                   outcome->result.plain + "\n" + tail + "\n");
+                   outcome->result.plain + "\n" + tail + "\n", std::move(doc));
         if (outcome->result.apply) {
             try {
                 outcome->result.apply();
@@ -387,11 +513,28 @@ void ExampleWindow::restoreFocus()
         m_lastField->setFocus();
 }
 
-void ExampleWindow::showResult(const QString &html, const QString &plain)
+void ExampleWindow::showResult(const QString &html, const QString &plain,
+                               std::shared_ptr<TraceDoc> doc)
 {
-    ui->resultView->setHtml(html);
+    m_doc = std::move(doc);
     m_plain = plain;
+    if (m_doc && m_doc->stepCount() > 0) {
+        // The player shows the trace below the answer, which stays in sight.
+        TraceDoc trace = *m_doc;
+        m_answerLabel->setText(
+            keepDigitGroups("<p style=\"font-size:13pt\"><b>" + forView(trace.answer.rich()) + "</b></p>"));
+        trace.answer = Cell();
+        m_player->setDocument(trace);
+        ui->resultView->clear();
+        ui->resultView->setVisible(false);
+        m_answerLabel->setVisible(true);
+        m_player->setVisible(true);
+    } else {
+        ui->resultView->setHtml(keepDigitGroups(html));
+    }
     ui->copyButton->setEnabled(!plain.isEmpty());
+    ui->saveButton->setEnabled(bool(m_doc));
+    ui->printButton->setEnabled(bool(m_doc));
 }
 
 void ExampleWindow::showEvent(QShowEvent *event)
@@ -435,6 +578,7 @@ int runExample(int &argc, char **argv, int number, ExampleWindow *(*make)(QWidge
         icon.addFile(QStringLiteral(":/icons/dorvenal-%1.png").arg(size), QSize(size, size));
     app.setWindowIcon(icon);
     QLocale::setDefault(russian());
+    installTranslator(app);
     const std::unique_ptr<ExampleWindow> window(make(nullptr));
     window->show();
     return app.exec();

@@ -52,6 +52,15 @@
 // of any length up to kFieldChars characters, and a longer paste is refused at
 // once with its real length, the field keeping its text.
 //
+// Save and print: «Сохранить…» (Ctrl+S) and «Печать…» (Ctrl+P) are enabled
+// while a result is shown; they write the Result's document with the window's
+// title, the inputs (every line edit, list, check box and chosen radio button
+// of the form, under its label) and the date on top, and a chart set with
+// setChart() as PNG or SVG. A file that could not be written is named in the
+// error line. A document with steps (a step table, see report.h) is shown in
+// a StepPlayer (stepplayer.h) in place of the result view, the answer above
+// it; a run, an error, Случайные and Отмена clear it like the result.
+//
 // Extra widgets: addResultWidget() puts a widget of the example's own (a chart,
 // an animated grid) below the result text; addPanel() puts one beside the
 // inputs. A Result's `apply` runs on the GUI thread after the result is shown,
@@ -62,6 +71,7 @@
 #pragma once
 
 #include "numtheory/progress.h"
+#include "tracedoc.h"
 
 #include <QPointer>
 #include <QString>
@@ -72,6 +82,7 @@
 #include <memory>
 #include <stdexcept>
 
+class QLabel;
 class QLineEdit;
 class QThread;
 class QTimer;
@@ -90,6 +101,9 @@ struct Result
     QString plain;
     // Runs on the GUI thread once the result is shown (may be empty).
     std::function<void()> apply;
+    // The trace as data; the window sets its title, inputs and date. Without
+    // one the result is shown but cannot be saved or printed.
+    std::shared_ptr<TraceDoc> doc;
 };
 
 // Runs on the worker thread.
@@ -120,6 +134,8 @@ private:
     QString m_message;
     QWidget *m_field;
 };
+
+class StepPlayer;
 
 class ExampleWindow : public QWidget
 {
@@ -153,12 +169,22 @@ public:
     void setRandomFill(std::function<void()> fill);
     // Replaces the explanation at the top (an example with modes may swap it).
     void setExplanation(const QString &html);
+    // A chart of the example's own (shown with addResultWidget) that
+    // «Сохранить…» offers as PNG and SVG.
+    void setChart(QWidget *chart) { m_chart = chart; }
 
     Status status() const { return m_status; }
     bool isRunning() const { return m_status == Status::Running; }
     // The shown result as plain text, as Копировать copies it.
     QString resultText() const { return m_plain; }
     QString errorText() const;
+    // The shown result's document, or nullptr when there is none.
+    const TraceDoc *document() const { return m_doc.get(); }
+    // Writes the shown result to path without a dialog, the kind from its
+    // suffix: .html, .txt, .csv (the first table; name-2.csv the second …),
+    // .pdf, and .png/.svg for the chart. Returns the message it also shows
+    // in the error line, or an empty string when the file was written.
+    QString saveTo(const QString &path);
     // Shows a message in the error line, or hides it for an empty one.
     void setError(const QString &message);
     // Empties the result view and emits resultCleared().
@@ -170,6 +196,9 @@ public slots:
     // As pressing Отмена.
     void cancel();
     void copyResult();
+    // «Сохранить…» and «Печать…»: the dialogs, then the error line on failure.
+    void saveResult();
+    void printResult();
 
 signals:
     // Emitted when a run ends, whatever its status (also for an input error
@@ -188,10 +217,12 @@ private:
     void fail(const QString &message, QWidget *field);
     void setLocked(bool locked);
     void restoreFocus();
-    void showResult(const QString &html, const QString &plain);
+    void showResult(const QString &html, const QString &plain,
+                    std::shared_ptr<TraceDoc> doc = nullptr);
+    QList<std::pair<QString, QString>> collectInputs() const;
+    QString fieldName(const QWidget *field) const;
     void guard(QLineEdit *edit);
     void divideHeight();
-    QString fieldName(const QLineEdit *edit) const;
 
     Ui::ExampleWindow *ui;
     QWidget *m_inputs = nullptr;
@@ -203,6 +234,11 @@ private:
     Status m_status = Status::Idle;
     bool m_divided = false;
     QString m_plain;
+    std::shared_ptr<TraceDoc> m_doc;
+    QList<std::pair<QString, QString>> m_runInputs; // read when the run started
+    QPointer<QWidget> m_chart;
+    StepPlayer *m_player = nullptr;
+    QLabel *m_answerLabel = nullptr;
 
     std::atomic<bool> m_cancel{false};
     std::atomic<int> m_permille{0};

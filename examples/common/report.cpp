@@ -227,12 +227,58 @@ QString withCount(unsigned long long n, const QString &one, const QString &few, 
     return grouped(n) + QChar(0x00A0) + plural(n, one, few, many);
 }
 
-TraceTable::TraceTable(const QStringList &headers) : m_headers(headers) {}
+namespace {
+QString plainCell(const QString &html);
 
-void TraceTable::addRow(const QStringList &cells)
+Row dataRow(const QStringList &cells)
+{
+    Row row;
+    for (const QString &c : cells)
+        row << Cell(plainCell(c), c);
+    return row;
+}
+} // namespace
+
+TraceTable::TraceTable(const QStringList &headers) : m_headers(headers)
+{
+    m_section.kind = Section::Kind::Table;
+    m_section.header = dataRow(headers);
+}
+
+void TraceTable::keepRow(const QStringList &cells)
 {
     m_rows << cells;
     m_omitted << false;
+}
+
+void TraceTable::addRow(const QStringList &cells)
+{
+    keepRow(cells);
+    if (m_section.kind == Section::Kind::Table)
+        m_section.addRow(dataRow(cells));
+    else if (m_section.steps.isEmpty())
+        m_section.addStep({}, dataRow(cells));
+    else
+        m_section.steps.last().rows << dataRow(cells);
+}
+
+void TraceTable::addStep(const QString &sentence, const QStringList &cells)
+{
+    keepRow(cells);
+    if (m_section.kind == Section::Kind::Table) {
+        // The rows so far become steps without a sentence of their own.
+        m_section.kind = Section::Kind::Steps;
+        for (const Row &row : std::as_const(m_section.rows))
+            m_section.addStep({}, row);
+        m_section.rows.clear();
+    }
+    m_section.addStep(sentence, dataRow(cells));
+}
+
+void TraceTable::setTextColumns(int count)
+{
+    m_textColumns = count;
+    m_section.textColumns = count;
 }
 
 void TraceTable::addOmitted(std::size_t count)
@@ -241,6 +287,7 @@ void TraceTable::addOmitted(std::size_t count)
         QChar(0x2026) + QStringLiteral(" ещё ") +
         withCount(count, "строка не показана", "строки не показаны", "строк не показаны")};
     m_omitted << true;
+    m_section.addOmitted(static_cast<long long>(count));
 }
 
 QString TraceTable::html() const
@@ -275,7 +322,7 @@ QString plainCell(const QString &html)
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const bool group = s[i] == QChar(0x2009) && i > 0 && i + 1 < s.size() &&
+        const bool group = (s[i] == QChar(0x2009) || s[i] == QChar(0x202F)) && i > 0 && i + 1 < s.size() &&
                            s[i - 1].isDigit() && s[i + 1].isDigit();
         if (!group)
             out += s[i];
@@ -304,42 +351,56 @@ void Report::answer(const QString &html)
 {
     m_html += "<p style=\"font-size:13pt\"><b>" + html + "</b></p>";
     m_plain += plainFromHtml(html) + "\n\n";
+    if (m_doc->answer.text.isEmpty())
+        m_doc->answer = Cell(plainFromHtml(html), html);
+    else
+        m_doc->addParagraph(Cell(plainFromHtml(html), "<b>" + html + "</b>"));
 }
 
 void Report::heading(const QString &text)
 {
     m_html += "<h3>" + esc(text) + "</h3>";
     m_plain += "\n" + text + "\n";
+    m_doc->addHeading(text);
 }
 
 void Report::paragraph(const QString &html)
 {
     m_html += "<p>" + html + "</p>";
     m_plain += plainFromHtml(html) + "\n";
+    m_doc->addParagraph(Cell(plainFromHtml(html), html));
 }
 
 void Report::table(const TraceTable &table)
 {
     m_html += table.html();
     m_plain += table.plain();
+    m_doc->sections << table.section();
 }
 
 void Report::preformatted(const QString &text)
 {
     m_html += "<pre style=\"font-family:'Liberation Mono',monospace\">" + esc(text) + "</pre>";
     m_plain += cleanCopy(text) + (text.endsWith('\n') ? "" : "\n");
+    m_doc->addPreformatted(text);
 }
 
 void Report::raw(const QString &html, const QString &plain)
 {
     m_html += html;
     m_plain += cleanCopy(plain);
+    m_doc->addRaw(Cell(cleanCopy(plain), html));
 }
 
 void Report::append(const Report &other)
 {
     m_html += other.m_html;
     m_plain += other.m_plain;
+    if (m_doc->answer.text.isEmpty())
+        m_doc->answer = other.m_doc->answer;
+    else if (!other.m_doc->answer.text.isEmpty())
+        m_doc->addParagraph(Cell(other.m_doc->answer.text, "<b>" + other.m_doc->answer.rich() + "</b>"));
+    m_doc->sections << other.m_doc->sections;
 }
 
 Result Report::result() const
@@ -350,7 +411,7 @@ Result Report::result() const
         html += QStringLiteral("<p style=\"color:#666\">Числа длиннее %1 цифр показаны "
                                "сокращённо; «Копировать» копирует их целиком.</p>")
                     .arg(grouped(std::uint64_t(kViewDigits)));
-    return Result{html, m_plain, {}};
+    return Result{html, m_plain, {}, std::make_shared<TraceDoc>(*m_doc)};
 }
 
 } // namespace frame

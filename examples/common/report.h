@@ -1,14 +1,39 @@
-// Building an example's result: the answer stated plainly, then the trace as
-// tables and school-style blocks, in rich text and in plain text at once (the
-// plain text is what Копировать copies). Also the small formatting helpers
-// every example needs: numbers with a true minus sign, long numbers shortened
-// for a trace cell, superscripts, and Russian plural forms.
+// Building an example's result. A Report writes the answer and the trace
+// three ways at once: rich text for the result view, plain text (what
+// Копировать copies), and a frame::TraceDoc (tracedoc.h), the trace as data,
+// from which the window saves (HTML, text, CSV with one value per cell),
+// prints and plays the steps back. Also the small formatting helpers every
+// example needs: numbers with a true minus sign, long numbers shortened for a
+// trace cell, superscripts.
+//
+// A trace table is a TraceTable, filled and then handed to Report::table().
+// It is either a plain table (addRow) or a STEP table (addStep), whose every
+// row is one step of the algorithm with one sentence saying what the step did,
+// written from the row's own numbers; the window then offers «Вперёд»/«Назад»
+// over those steps and shows the sentence under the trace:
+//
+//     frame::TraceTable table({"a", "b", "q", "r"});
+//     table.addStep("Делим 1234 на 56: частное 22, остаток 2.", {"1234", "56", "22", "2"});
+//     report.table(table);
+//
+// A bounded trace from examples/numtheory (numtheory::Steps) goes in whole,
+// its head, the count left out and its tail, with a function for the cells
+// of a step and, for a step table, one for its sentence:
+//
+//     table.addSteps(e.rows,
+//                    [](const numtheory::BezoutRow &row) { return QStringList{…}; },
+//                    [](const numtheory::BezoutRow &row) { return QString("Делим …"); });
+//
+// A cell is rich text ("<b>2</b>", "2<sup>10</sup>"); the document keeps its
+// plain value beside it (tags dropped, digit-group spaces removed). A table
+// without steps is a plain table in the player, the files and the print.
 //
 // Everything here is plain string work, linear in the size of the text, and
 // safe to call on the worker thread.
 #pragma once
 
 #include "examplewindow.h"
+#include "tracedoc.h"
 #include "numtheory/trace.h"
 
 #include <QLocale>
@@ -18,6 +43,7 @@
 #include <gmpxx.h>
 
 #include <cstddef>
+#include <memory>
 
 namespace frame {
 
@@ -86,39 +112,58 @@ QString plural(unsigned long long n, const QString &one, const QString &few, con
 QString withCount(unsigned long long n, const QString &one, const QString &few,
                   const QString &many);
 
-// A table of a trace: header cells and rows of rich-text cells. An "omitted"
-// row in the middle says how many rows were left out.
+// A table of a trace: header cells and rows of rich-text cells, or steps of
+// one row each with their sentence (see the top of this file). An "omitted"
+// row says how many rows were left out at that point.
 class TraceTable
 {
 public:
     explicit TraceTable(const QStringList &headers);
+    // A row of a plain table; in a step table, one more row of the last step.
     void addRow(const QStringList &cells);
+    // A row that is one step, and the one sentence saying what it did.
+    void addStep(const QString &sentence, const QStringList &cells);
     // A full-width row "… ещё N строк не показаны" at this point.
     void addOmitted(std::size_t count);
-    // Rows for all kept steps of a trace, the omitted count between head and
-    // tail: toCells(step) gives the cells of one step.
+    // All kept steps of a bounded trace, the omitted count between head and
+    // tail: toCells(step) gives the cells of one step. With toSentence(step)
+    // as well, each becomes a step with its sentence.
     template <class T, class F> void addSteps(const numtheory::Steps<T> &steps, F toCells)
     {
-        for (const T &step : steps.head())
-            addRow(toCells(step));
-        if (steps.omitted() > 0)
-            addOmitted(steps.omitted());
-        for (const T &step : steps.tail())
-            addRow(toCells(step));
+        addKept(steps, [&](const T &step) { addRow(toCells(step)); });
+    }
+    template <class T, class F, class S>
+    void addSteps(const numtheory::Steps<T> &steps, F toCells, S toSentence)
+    {
+        addKept(steps, [&](const T &step) { addStep(toSentence(step), toCells(step)); });
     }
     // The first `count` columns hold words and are aligned left (the others
     // hold numbers, aligned right).
-    void setTextColumns(int count) { m_textColumns = count; }
+    void setTextColumns(int count);
     std::size_t rowCount() const { return m_rows.size(); }
     QString html() const;
     // Tab-separated lines.
     QString plain() const;
+    // The table as data: a Table section, or a Steps one once a step is added.
+    const Section &section() const { return m_section; }
 
 private:
+    template <class T, class Add> void addKept(const numtheory::Steps<T> &steps, Add add)
+    {
+        for (const T &step : steps.head())
+            add(step);
+        if (steps.omitted() > 0)
+            addOmitted(steps.omitted());
+        for (const T &step : steps.tail())
+            add(step);
+    }
+    void keepRow(const QStringList &cells);
+
     QStringList m_headers;
     QList<QStringList> m_rows; // an omitted row holds one cell and m_omitted marks it
     QList<bool> m_omitted;
     int m_textColumns = 0;
+    Section m_section;
 };
 
 class Report
@@ -136,12 +181,15 @@ public:
     // All of another report after this one.
     void append(const Report &other);
     // Long numbers of the rich text shortened (see kViewDigits) with a note
-    // that the copy holds them whole; the plain text as written.
+    // that the copy holds them whole; the plain text as written; the document
+    // (the window sets its title, inputs and date).
     Result result() const;
+    const TraceDoc &document() const { return *m_doc; }
 
 private:
     QString m_html;
     QString m_plain;
+    std::shared_ptr<TraceDoc> m_doc = std::make_shared<TraceDoc>();
 };
 
 // Every run of more than kViewDigits decimal digits of a rich text replaced

@@ -187,6 +187,14 @@ void TraceDoc::addPreformatted(const QString &text)
     sections << s;
 }
 
+void TraceDoc::addRaw(const Cell &text)
+{
+    Section s;
+    s.kind = Section::Kind::Raw;
+    s.text = text;
+    sections << s;
+}
+
 Section &TraceDoc::addTable(const Row &header, const QString &caption)
 {
     Section s;
@@ -251,6 +259,9 @@ QString bodyHtml(const TraceDoc &doc, const StepView &view)
         case Section::Kind::Table:
             out += tableHtml(s);
             break;
+        case Section::Kind::Raw:
+            out += s.text.rich();
+            break;
         case Section::Kind::Steps:
             out += stepsHtml(s, base, view);
             base += s.steps.size();
@@ -286,6 +297,7 @@ QString toPlainText(const TraceDoc &doc)
             break;
         case Section::Kind::Paragraph:
         case Section::Kind::Preformatted:
+        case Section::Kind::Raw:
             out += s.text.text + (s.text.text.endsWith('\n') ? "" : "\n");
             break;
         case Section::Kind::Table:

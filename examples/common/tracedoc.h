@@ -18,8 +18,8 @@
 // bold); without one the plain value is escaped. A step adds table rows to
 // its section's table, or, in a section without a header, one block of text
 // (a line of a long division), and says in one sentence what it did. A
-// bounded trace (numtheory::Steps) records where steps were left out:
-// addSteps() copies its head, the count left out and its tail.
+// bounded trace (numtheory::Steps) goes in through frame::TraceTable
+// (report.h), the one way the examples build their tables and steps.
 //
 // Renderers: toHtml() is a complete page (title, inputs and date on top),
 // toPlainText() is readable text with tables as tab-separated rows, csv() is
@@ -32,8 +32,6 @@
 // the worker thread and to copy. Nothing here fails; writing files is in
 // tracesaving.h.
 #pragma once
-
-#include "numtheory/trace.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -75,7 +73,8 @@ struct Section
         Paragraph,
         Preformatted, // monospace, kept as laid out
         Table,
-        Steps
+        Steps,
+        Raw // rich text of its own (text.html) with its plain version (text.text)
     };
     Kind kind = Kind::Paragraph;
     Cell text;         // a heading's, paragraph's or layout's text; a table's caption
@@ -95,16 +94,6 @@ struct Section
     void addTextStep(const QString &says, const Cell &block) { steps << Step{says, {}, block}; }
     // `count` rows or steps left out at this point.
     void addOmitted(long long count);
-    // All kept steps of a bounded trace; toStep(const T &) returns a Step.
-    template <class T, class F> void addSteps(const numtheory::Steps<T> &trace, F toStep)
-    {
-        for (const T &s : trace.head())
-            steps << toStep(s);
-        if (trace.omitted() > 0)
-            addOmitted(static_cast<long long>(trace.omitted()));
-        for (const T &s : trace.tail())
-            steps << toStep(s);
-    }
 };
 
 struct TraceDoc
@@ -121,6 +110,7 @@ struct TraceDoc
     void addHeading(const QString &text);
     void addParagraph(const Cell &text);
     void addPreformatted(const QString &text);
+    void addRaw(const Cell &text);
     // The new section; the reference is valid until the next add.
     Section &addTable(const Row &header, const QString &caption = {});
     Section &addSteps(const Row &header, const QString &caption = {});

@@ -2,14 +2,16 @@
 # file and fails when a frame::count() text has no plural forms there yet (or
 # a form is left empty), so that no count is shown with the wrong ending.
 #
+# lupdate is given the folder and reads every source in it, so that a file
+# missing from the build's list of translated sources cannot hide a text.
+#
 # cmake -DLUPDATE=… -DTS=… -DSOURCE_DIR=<examples> -DWORK_DIR=… "-DOPTIONS=…" -P check_translations.cmake
-file(GLOB_RECURSE sources ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(copy ${WORK_DIR}/examples_ru.ts)
 file(READ ${TS} original)
 file(WRITE ${copy} "${original}")
 execute_process(
-    COMMAND ${LUPDATE} ${OPTIONS} -no-obsolete ${sources} -ts ${copy}
+    COMMAND ${LUPDATE} ${OPTIONS} -no-obsolete -extensions cpp,h ${SOURCE_DIR} -ts ${copy}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output)

@@ -3,9 +3,13 @@
 // the focus goes back to the field; a run, an error, «Случайные» and «Отмена»
 // clear the old answer; the copy is plain text another program reads back;
 // a random fill is valid input; Отмена stops a long run at once; a paste
-// beyond the frame's limit is refused with its real length; and the window
-// fits a small screen with every button reachable.
+// beyond the frame's limit is refused with its real length; the window
+// fits a small screen with every button reachable; a result is saved (Ctrl+S)
+// and made a PDF with the title, the inputs and the answer, a file that cannot
+// be written is named in the error line; and a trace of steps plays back.
 #include "report.h"
+#include "numerals.h"
+#include "stepplayer.h"
 #include "windowtest.h"
 
 #include "canonicalwindow.h"
@@ -26,6 +30,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -148,6 +158,30 @@ void verifyClean(const QString &text)
             QFAIL(qPrintable("a minus sign that is not ASCII: " + text.mid(i, 20)));
 }
 
+QString readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString pdfText(const QString &path)
+{
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty())
+        qFatal("pdftotext is missing (tools/dev packages poppler-utils)");
+    QProcess p;
+    p.start(tool, {"-enc", "UTF-8", path, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The examples whose trace is a list of steps (a step table, report.h).
+bool hasSteps(int number)
+{
+    return number == 5;
+}
+
 } // namespace
 
 class TestWindows : public QObject
@@ -169,6 +203,10 @@ private slots:
     void pasteBeyondTheLimitIsRefused();
     void windowFitsASmallScreen_data();
     void windowFitsASmallScreen();
+    void savedPageHoldsTitleInputsAndAnswer_data();
+    void savedPageHoldsTitleInputsAndAnswer();
+    void stepsPlayBack_data();
+    void stepsPlayBack();
 };
 
 void TestWindows::badTextIsExplainedAndKept_data()
@@ -284,8 +322,10 @@ void TestWindows::copyIsPlainText()
         return;
 
     // A selection copied with Ctrl+C: the same clean text, tables as
-    // tab-separated rows.
-    auto *view = window->findChild<QTextBrowser *>("resultView");
+    // tab-separated rows (from the player's view when the trace is steps).
+    QTextBrowser *view = window->findChild<QTextBrowser *>("resultView");
+    if (!view->isVisible())
+        view = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer")->view();
     view->setFocus();
     view->selectAll();
     QApplication::clipboard()->clear();
@@ -436,6 +476,136 @@ void TestWindows::windowFitsASmallScreen()
     }
     for (QTabWidget *tabs : window->findChildren<QTabWidget *>())
         QVERIFY(tabs->isVisibleTo(window.get()));
+}
+
+void TestWindows::savedPageHoldsTitleInputsAndAnswer_data()
+{
+    addEveryExample();
+}
+
+void TestWindows::savedPageHoldsTitleInputsAndAnswer()
+{
+    QFETCH(int, number);
+    const auto window = open(number);
+    QVERIFY(window);
+    auto *save = windowtest::button(*window, "saveButton");
+    auto *print = windowtest::button(*window, "printButton");
+    QVERIFY(!save->isEnabled() && !print->isEnabled());
+    auto *edit = windowtest::child<QLineEdit>(window.get(), example(number).field);
+    const QString typed = edit->text();
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    QVERIFY(save->isEnabled() && print->isEnabled());
+    const frame::TraceDoc *doc = window->document();
+    QVERIFY(doc);
+    QCOMPARE(doc->title, window->windowTitle());
+    QVERIFY(!doc->answer.text.isEmpty());
+    bool fieldListed = false;
+    for (const auto &[label, value] : doc->inputs)
+        fieldListed = fieldListed || (value == typed && !label.isEmpty());
+    QVERIFY2(fieldListed, qPrintable(typed));
+
+    // Ctrl+S opens the dialog; the file typed there is written as HTML.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString html = dir.filePath("result.html");
+    bool dialogSeen = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            dialogSeen = true;
+            dialog->selectFile(html);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(dialogSeen);
+    QVERIFY2(window->errorText().isEmpty(), qPrintable(window->errorText()));
+    const QString page = readText(html);
+    QVERIFY2(page.contains("<title>" + window->windowTitle().toHtmlEscaped() + "</title>"), qPrintable(page.left(300)));
+    QVERIFY2(page.contains(typed.toHtmlEscaped()), qPrintable(typed));
+    QVERIFY(page.contains(frame::keepDigitGroups(doc->answer.rich())));
+    QVERIFY(page.contains("Дата: "));
+
+    // The text file: the inputs under their labels, the answer as plain text.
+    QCOMPARE(window->saveTo(dir.filePath("result.txt")), QString());
+    const QString text = readText(dir.filePath("result.txt"));
+    QVERIFY(text.startsWith(window->windowTitle() + "\n"));
+    for (const auto &[label, value] : doc->inputs)
+        QVERIFY2(text.contains(label + ": " + value), qPrintable(label));
+    QVERIFY(text.contains(doc->answer.text));
+
+    // A folder that does not exist: nothing written, the file named in the
+    // error line, the result still there.
+    const QString missing = dir.filePath("no such folder/result.txt");
+    const QString message = window->saveTo(missing);
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(window->errorText(), message);
+    QVERIFY2(message.contains("не сохранён") && message.contains("result.txt"), qPrintable(message));
+    QVERIFY(!QFile::exists(missing));
+    QVERIFY(window->document());
+
+    // The PDF, read back: the title on top.
+    QCOMPARE(window->saveTo(dir.filePath("result.pdf")), QString());
+    QVERIFY(window->errorText().isEmpty());
+    const QString pdf = pdfText(dir.filePath("result.pdf"));
+    QVERIFY2(pdf.simplified().contains(window->windowTitle().simplified()), qPrintable(pdf.left(300)));
+
+    // A new run that fails clears the result and with it save and print.
+    windowtest::type(edit, "#");
+    QCOMPARE(windowtest::compute(*window), Status::Failed);
+    QVERIFY(!window->document());
+    QVERIFY(!save->isEnabled() && !print->isEnabled());
+}
+
+void TestWindows::stepsPlayBack_data()
+{
+    addEveryExample();
+}
+
+void TestWindows::stepsPlayBack()
+{
+    QFETCH(int, number);
+    if (number == 3)
+        QSKIP("the race takes seconds and its trace is a chart");
+    const auto window = open(number);
+    QVERIFY(window);
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    auto *player = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer");
+    auto *view = windowtest::child<QTextBrowser>(window.get(), "resultView");
+    const frame::TraceDoc *doc = window->document();
+    QVERIFY(doc);
+    QCOMPARE(doc->stepCount() > 0, hasSteps(number));
+    if (!hasSteps(number)) {
+        QVERIFY(view->isVisible());
+        QVERIFY(!player->isVisible());
+        return;
+    }
+    QVERIFY(player->isVisible());
+    QVERIFY(!view->isVisible());
+    // The answer stays in sight above the trace.
+    auto *answer = windowtest::child<QLabel>(window.get(), "answerLabel");
+    QVERIFY(answer->isVisible());
+    QVERIFY(!answer->text().isEmpty());
+    QVERIFY(doc->stepCount() >= 2);
+
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    QCOMPARE(player->position(), 0);
+    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(player->position(), 1);
+    const QString first = player->sentence();
+    QVERIFY2(first.contains(doc->step(0).says), qPrintable(first));
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(player->position(), 2);
+    QVERIFY(player->sentence() != first);
+    QVERIFY2(player->sentence().contains(doc->step(1).says), qPrintable(player->sentence()));
+
+    // Случайные clears the player with the result.
+    if (windowtest::button(*window, "randomButton")->isVisible()) {
+        QTest::mouseClick(windowtest::button(*window, "randomButton"), Qt::LeftButton);
+        QVERIFY(!player->isVisible());
+        QCOMPARE(player->stepCount(), 0);
+        QVERIFY(view->isVisible());
+    }
 }
 
 QTEST_MAIN(TestWindows)
