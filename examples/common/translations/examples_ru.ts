@@ -67,5 +67,53 @@
             <numerusform>всего %n строк.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>не больше %n цифр</source>
+        <translation>
+            <numerusform>не больше %n цифры</numerusform>
+            <numerusform>не больше %n цифр</numerusform>
+            <numerusform>не больше %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n знаков</source>
+        <translation>
+            <numerusform>%n знак</numerusform>
+            <numerusform>%n знака</numerusform>
+            <numerusform>%n знаков</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>его первые %n цифр</source>
+        <translation>
+            <numerusform>его первую %n цифру</numerusform>
+            <numerusform>его первые %n цифры</numerusform>
+            <numerusform>его первые %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>не длиннее %n цифр</source>
+        <translation>
+            <numerusform>не длиннее %n цифры</numerusform>
+            <numerusform>не длиннее %n цифр</numerusform>
+            <numerusform>не длиннее %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ещё %n шагов до конца периода не показаны</source>
+        <translation>
+            <numerusform>ещё %n шаг до конца периода не показан</numerusform>
+            <numerusform>ещё %n шага до конца периода не показаны</numerusform>
+            <numerusform>ещё %n шагов до конца периода не показаны</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>период из %n цифр</source>
+        <translation>
+            <numerusform>период из %n цифры</numerusform>
+            <numerusform>период из %n цифр</numerusform>
+            <numerusform>период из %n цифр</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
