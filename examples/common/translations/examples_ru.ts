@@ -115,5 +115,37 @@
             <numerusform>период из %n цифр</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n возведений в квадрат</source>
+        <translation>
+            <numerusform>%n возведение в квадрат</numerusform>
+            <numerusform>%n возведения в квадрат</numerusform>
+            <numerusform>%n возведений в квадрат</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n умножений</source>
+        <translation>
+            <numerusform>%n умножение</numerusform>
+            <numerusform>%n умножения</numerusform>
+            <numerusform>%n умножений</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n цифр: такие части здесь не раскладывают и не проверяют на простоту.</source>
+        <translation>
+            <numerusform>%n цифры: такие части здесь не раскладывают и не проверяют на простоту.</numerusform>
+            <numerusform>%n цифр: такие части здесь не раскладывают и не проверяют на простоту.</numerusform>
+            <numerusform>%n цифр: такие части здесь не раскладывают и не проверяют на простоту.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ни ρ-метод, ни ECM до %n цифр</source>
+        <translation>
+            <numerusform>ни ρ-метод, ни ECM до %n цифры</numerusform>
+            <numerusform>ни ρ-метод, ни ECM до %n цифр</numerusform>
+            <numerusform>ни ρ-метод, ни ECM до %n цифр</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
