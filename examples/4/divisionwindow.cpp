@@ -47,6 +47,47 @@ QString checkLine(const mpz_class &a, const mpz_class &b, const mpz_class &q, co
            (product + r == a ? " = <i>a</i> ✓" : " ≠ a");
 }
 
+// The steps of long division as a step table, one sentence a step, from the
+// step's own numbers.
+frame::TraceTable longDivisionSteps(const numtheory::LongDivision &ld)
+{
+    frame::TraceTable table(
+        {"Снесено цифр делимого", "Неполное делимое", "Цифра частного", "Вычитаем", "Остаток"});
+    const QString divisor = shortNum(ld.divisor, 30);
+    bool first = true;
+    table.addSteps(
+        ld.steps,
+        [](const numtheory::LongDivisionStep &s) {
+            return QStringList{QString::number(s.lastDigit + 1), shortNum(s.partial, 30),
+                               QString::number(s.digit), shortNum(s.product, 30),
+                               shortNum(s.remainder, 30)};
+        },
+        [&](const numtheory::LongDivisionStep &s) {
+            const QString partial = shortNum(s.partial, 30);
+            const QString taken =
+                s.lastDigit == 0 ? QStringLiteral("Берём первую цифру")
+                                 : frame::count("Берём первые %n цифр", qint64(s.lastDigit + 1));
+            QString said = first ? taken + " делимого: " + partial + ". "
+                                 : "Сносим цифру " + QString(QChar(ld.dividend[s.lastDigit])) +
+                                       ": неполное делимое " + partial + ". ";
+            first = false;
+            if (s.digit == 0)
+                said += partial + " < " + divisor + ", поэтому цифра частного 0, остаток " +
+                        shortNum(s.remainder, 30) + ".";
+            else
+                said += partial + " : " + divisor + " — цифра частного " +
+                        QString::number(s.digit) + "; вычитаем " + QString::number(s.digit) + "·" +
+                        divisor + " = " + shortNum(s.product, 30) + ", остаток " +
+                        shortNum(s.remainder, 30) + ".";
+            if (s.lastDigit + 1 == ld.dividend.size())
+                said += " Цифры делимого кончились: частное " +
+                        frame::shortDigits(QString::fromStdString(ld.quotient), 30) + ", остаток " +
+                        shortNum(ld.remainder, 30) + ".";
+            return said;
+        });
+    return table;
+}
+
 frame::Job prepare(const DivisionInputs *inputs)
 {
     frame::IntegerRange range;
@@ -110,14 +151,7 @@ frame::Job prepare(const DivisionInputs *inputs)
                              ", поэтому шаги деления уголком |<i>a</i>| на |<i>b</i>| записаны "
                              "таблицей: неполное делимое, цифра частного, вычитаемое произведение "
                              "и остаток.");
-            frame::TraceTable steps({"Снесено цифр делимого", "Неполное делимое", "Цифра частного",
-                                     "Вычитаем", "Остаток"});
-            steps.addSteps(ld.steps, [](const numtheory::LongDivisionStep &s) {
-                return QStringList{QString::number(s.lastDigit + 1), shortNum(s.partial, 30),
-                                   QString::number(s.digit), shortNum(s.product, 30),
-                                   shortNum(s.remainder, 30)};
-            });
-            report.table(steps);
+            report.table(longDivisionSteps(ld));
         } else {
             const auto ld = numtheory::longDivision(absA, absB, progress);
             if (a < 0 || b < 0)
@@ -129,6 +163,8 @@ frame::Job prepare(const DivisionInputs *inputs)
                                  ", поэтому частное модулей 0, а остаток " + num(absA) + ".");
             } else {
                 report.preformatted(longDivisionLayout(ld));
+                report.paragraph("По шагам:");
+                report.table(longDivisionSteps(ld));
                 const mpz_class q0(ld.quotient, 10);
                 report.paragraph("Получилось " + num(absA) + " = " + num(absB) + " · " + num(q0) +
                                  " + " + num(ld.remainder) + ".");

@@ -63,17 +63,31 @@ QString saidFactor(const mpz_class &n)
     return bracketed(n, 30);
 }
 
+// "r₁₂": a letter with an index in subscript digits, for a sentence in plain text.
+QString indexed(const char *letter, std::size_t index)
+{
+    QString digits = QString::number(index);
+    for (QChar &c : digits)
+        c = QChar(0x2080 + (c.unicode() - '0'));
+    return QString::fromUtf8(letter) + digits;
+}
+
 // What the step of this row did, in one sentence from the row's numbers and
 // those of the two rows before it (`before`, oldest first; fewer right after
 // the rows a long trace leaves out).
-QString stepSentence(const numtheory::BezoutRow &row, const std::vector<numtheory::BezoutRow> &before,
-                     std::size_t gcdRow)
+QString stepSentence(const numtheory::BezoutRow &row,
+                     const std::vector<numtheory::BezoutRow> &before, std::size_t gcdRow,
+                     const mpz_class &gcd)
 {
     const QString i = QString::number(row.index);
-    if (row.index == 0)
-        return QStringLiteral("Строка 0: само число a = %1 = a·1 + b·0.").arg(said(row.remainder));
-    if (row.index == 1)
-        return QStringLiteral("Строка 1: само число b = %1 = a·0 + b·1.").arg(said(row.remainder));
+    if (row.index < 2)
+        return QStringLiteral("Строка %1: %2 = |%3| = %4 = a·%5 + b·%6.")
+                   .arg(i, indexed("r", row.index), row.index == 0 ? "a" : "b", said(row.remainder),
+                        saidFactor(row.x), saidFactor(row.y)) +
+               (row.index == 1 && row.remainder == 0
+                    ? QStringLiteral(" Остаток 0 уже здесь: делить не пришлось, НОД = %1 = %2.")
+                          .arg(indexed("r", 0), said(gcd))
+                    : QString());
     const bool known = before.size() == 2 && before[0].index + 2 == row.index;
     QString out;
     if (known) {
@@ -81,15 +95,17 @@ QString stepSentence(const numtheory::BezoutRow &row, const std::vector<numtheor
         out = QStringLiteral("делим %1 на %2 — частное %3, остаток %4; по строкам %5 и %6 "
                              "x = %7 − %3·%8 = %9, y = %10 − %3·%11 = %12.")
                   .arg(said(older.remainder), said(prev.remainder), said(row.quotient),
-                       said(row.remainder), QString::number(older.index), QString::number(prev.index),
-                       said(older.x), saidFactor(prev.x), said(row.x))
+                       said(row.remainder), QString::number(older.index),
+                       QString::number(prev.index), said(older.x), saidFactor(prev.x), said(row.x))
                   .arg(said(older.y), saidFactor(prev.y), said(row.y));
     } else {
-        out = QStringLiteral("частное %1, остаток %2 = a·%3 + b·%4.")
-                  .arg(said(row.quotient), said(row.remainder), saidFactor(row.x), saidFactor(row.y));
+        out =
+            QStringLiteral("частное %1, остаток %2 = a·%3 + b·%4.")
+                .arg(said(row.quotient), said(row.remainder), saidFactor(row.x), saidFactor(row.y));
     }
     if (row.remainder == 0)
-        out += QStringLiteral(" Остаток 0: деление закончено, НОД — остаток строки %1.").arg(gcdRow);
+        out += QStringLiteral(" Остаток 0: деление закончено, НОД = %1 = %2.")
+                   .arg(indexed("r", gcdRow), said(gcd));
     else if (row.index == gcdRow)
         out += QStringLiteral(" Это последний ненулевой остаток.");
     return "Строка " + i + ": " + out;
@@ -161,9 +177,9 @@ frame::Job prepare(const BezoutInputs *inputs)
                         c = "<b>" + c + "</b>";
                 return cells;
             },
-            [gcdRow, before = std::vector<numtheory::BezoutRow>()](
+            [gcdRow, gcd = e.gcd, before = std::vector<numtheory::BezoutRow>()](
                 const numtheory::BezoutRow &row) mutable {
-                const QString said = stepSentence(row, before, gcdRow);
+                const QString said = stepSentence(row, before, gcdRow, gcd);
                 before.push_back(row);
                 if (before.size() > 2)
                     before.erase(before.begin());

@@ -147,5 +147,13 @@
             <numerusform>ни ρ-метод, ни ECM до %n цифр</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Берём первые %n цифр</source>
+        <translation>
+            <numerusform>Берём первую %n цифру</numerusform>
+            <numerusform>Берём первые %n цифры</numerusform>
+            <numerusform>Берём первые %n цифр</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "bezoutwindow.h"
 #include "numtheory/bezout.h"
 #include "random_numbers.h"
+#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QLabel>
@@ -27,6 +28,8 @@ private slots:
     void traceTexts();
     void explanationMatchesTable();
     void coefficientBound();
+    void playerStepsThroughTheTable_data();
+    void playerStepsThroughTheTable();
 
 private:
     frame::ExampleWindow *window = nullptr;
@@ -179,6 +182,60 @@ void TestExample5::coefficientBound()
                                              .arg(seed)
                                              .arg(QString::fromStdString(x.get_str()),
                                                   QString::fromStdString(y.get_str()))));
+    }
+}
+
+// «Вперёд» reveals the table one row at a time, each with its sentence.
+void TestExample5::playerStepsThroughTheTable_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<QStringList>("sentences"); // every step, in order
+    QTest::newRow("default") << "240"
+                             << "46"
+                             << QStringList{
+                                    "Шаг 1: Строка 0: r₀ = |a| = 240 = a·1 + b·0.",
+                                    "Шаг 2: Строка 1: r₁ = |b| = 46 = a·0 + b·1.",
+                                    "Шаг 3: Строка 2: делим 240 на 46 — частное 5, остаток 10; по "
+                                    "строкам 0 и 1 x = 1 − 5·0 = 1, y = 0 − 5·1 = −5.",
+                                    "Шаг 4: Строка 3: делим 46 на 10",
+                                    "Шаг 5: Строка 4: делим 10 на 6",
+                                    "Шаг 6: Строка 5: делим 6 на 4 — частное 1, остаток 2; по "
+                                    "строкам 3 и 4 x = −4 − 1·5 = −9, y = 21 − 1·(−26) = 47. Это "
+                                    "последний ненулевой остаток.",
+                                    "Шаг 7: Строка 6: делим 4 на 2 — частное 2, остаток 0; по "
+                                    "строкам 4 и 5 x = 5 − 2·(−9) = 23, y = −26 − 2·47 = −120. "
+                                    "Остаток 0: деление закончено, НОД = r₅ = 2."};
+    QTest::newRow("negative a") << "-240"
+                                << "46"
+                                << QStringList{"Шаг 1: Строка 0: r₀ = |a| = 240 = a·(−1) + b·0."};
+    QTest::newRow("b zero") << "5"
+                            << "0"
+                            << QStringList{"Шаг 1: Строка 0: r₀ = |a| = 5 = a·1 + b·0.",
+                                           "Шаг 2: Строка 1: r₁ = |b| = 0 = a·0 + b·1. Остаток 0 "
+                                           "уже здесь: делить не пришлось, НОД = r₀ = 5."};
+}
+
+void TestExample5::playerStepsThroughTheTable()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(QStringList, sentences);
+    windowtest::type(a, x);
+    windowtest::type(b, y);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    auto *player = windowtest::child<frame::StepPlayer>(window, "stepPlayer");
+    QVERIFY(player->isVisible());
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    QCOMPARE(player->position(), 0);
+    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
+    QString before = player->sentence();
+    for (int i = 0; i < sentences.size(); ++i) {
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(player->position(), i + 1);
+        QVERIFY2(player->sentence().startsWith(sentences[i]), qPrintable(player->sentence()));
+        QVERIFY(player->sentence() != before);
+        before = player->sentence();
     }
 }
 
