@@ -173,12 +173,18 @@ void addHornerSteps(frame::Report &report, const radix::Conversion &c, const rad
         mpz_class previous = 0;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const radix::HornerStep &s = steps[i];
-            table.addRow({QString::number(i + 1), digitCell(s.digit),
-                          QStringLiteral("%1 · %2 + %3 = <b>%4</b>")
-                              .arg(frame::num(previous))
-                              .arg(c.from)
-                              .arg(s.value)
-                              .arg(frame::num(s.accumulated))});
+            const QString step = QStringLiteral("%1 · %2 + %3 = %4")
+                                     .arg(frame::num(previous))
+                                     .arg(c.from)
+                                     .arg(s.value)
+                                     .arg(frame::num(s.accumulated));
+            table.addStep(QStringLiteral("Цифра %1: %2.").arg(digitCell(s.digit), step),
+                          {QString::number(i + 1), digitCell(s.digit),
+                           QStringLiteral("%1 · %2 + %3 = <b>%4</b>")
+                               .arg(frame::num(previous))
+                               .arg(c.from)
+                               .arg(s.value)
+                               .arg(frame::num(s.accumulated))});
             previous = s.accumulated;
         }
     };
@@ -255,9 +261,18 @@ void addDivisionSteps(frame::Report &report, const radix::Conversion &c)
         return;
     }
     frame::TraceTable table({"Делимое", "Частное", "Остаток — цифра"});
-    for (const radix::DivisionStep &s : c.division)
-        table.addRow({frame::num(s.dividend), frame::num(s.quotient),
-                      digitCell(radix::digitChar(s.remainder))});
+    for (const radix::DivisionStep &s : c.division) {
+        QString said = QStringLiteral("%1 = %2 · %3 + %4: цифра %5.")
+                           .arg(frame::num(s.dividend), frame::num(s.quotient))
+                           .arg(c.to)
+                           .arg(s.remainder)
+                           .arg(QChar(radix::digitChar(s.remainder)));
+        if (s.quotient == 0)
+            said += QStringLiteral(" Частное 0 — деление закончено; остатки снизу вверх: %1.")
+                        .arg(QString::fromStdString(c.integerDigits));
+        table.addStep(said, {frame::num(s.dividend), frame::num(s.quotient),
+                             digitCell(radix::digitChar(s.remainder))});
+    }
     report.table(table);
     report.paragraph(QStringLiteral("Остатки, прочитанные снизу вверх: <b>%1</b>.")
                          .arg(QString::fromStdString(c.integerDigits)));
@@ -281,14 +296,22 @@ void addMultiplicationSteps(frame::Report &report, const radix::Conversion &c)
             note = QStringLiteral("остаток повторил остаток перед шагом %1 — дальше цифры идут "
                                   "по кругу")
                        .arg(mu + 1);
-        table.addRow({QString::number(i + 1),
-                      QStringLiteral("%1 · %2 = %3/%4")
-                          .arg(fractionCell(s.numerator, c.denominator))
-                          .arg(c.to)
-                          .arg(frame::shortNum(mpz_class(s.numerator * c.to), 30),
-                               frame::shortNum(c.denominator, 30)),
-                      digitCell(radix::digitChar(s.digit)), fractionCell(s.next, c.denominator),
-                      note});
+        QString said = QStringLiteral("%1 · %2 = %3 + %4: цифра %5, остаток %4.")
+                           .arg(fractionCell(s.numerator, c.denominator))
+                           .arg(c.to)
+                           .arg(s.digit)
+                           .arg(fractionCell(s.next, c.denominator))
+                           .arg(QChar(radix::digitChar(s.digit)));
+        if (!note.isEmpty())
+            said += " " + note.left(1).toUpper() + note.mid(1) + ".";
+        table.addStep(said, {QString::number(i + 1),
+                             QStringLiteral("%1 · %2 = %3/%4")
+                                 .arg(fractionCell(s.numerator, c.denominator))
+                                 .arg(c.to)
+                                 .arg(frame::shortNum(mpz_class(s.numerator * c.to), 30),
+                                      frame::shortNum(c.denominator, 30)),
+                             digitCell(radix::digitChar(s.digit)),
+                             fractionCell(s.next, c.denominator), note});
     }
     const mpz_class steps = mpz_class(mu) + c.periodLength;
     if (steps > c.multiplication.size()) {

@@ -3,6 +3,7 @@
 // period, «p ⇄ q» turning the answer into the number, and a long number
 // without steps but with its whole answer.
 #include "radixwindow.h"
+#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QLineEdit>
@@ -60,6 +61,7 @@ private slots:
     void traceTexts_data();
     void traceTexts();
     void periodBeyondFactoringIsRefused();
+    void playerStepsThroughEveryTable();
 };
 
 void TestExample10::defaultInputShowsEveryStep()
@@ -248,8 +250,7 @@ void TestExample10::traceTexts_data()
         << "0,5" << 10 << 2 << QStringList{"Целая часть равна 0 — в любой системе это 0."}
         << QStringList{"Остатки, прочитанные снизу вверх: 0", "0\t0\t0"};
     QTest::newRow("last remainder")
-        << "0,75" << 10 << 2 << QStringList{"2/4 · 2 = 4/4\t1\t0\tостаток 0"}
-        << QStringList{"0/4"};
+        << "0,75" << 10 << 2 << QStringList{"2/4 · 2 = 4/4\t1\t0\tостаток 0"} << QStringList{"0/4"};
     QTest::newRow("one digit") << "0,1" << 8 << 10 << QStringList{"конечна: 3 цифры после запятой"}
                                << QStringList{};
     QTest::newRow("no steps for long input")
@@ -299,6 +300,39 @@ void TestExample10::periodBeyondFactoringIsRefused()
         c = QChar('0' + (c.unicode() - '0') % 4);
     w.enter("0,(" + quaternary + ")", 4, 16);
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+}
+
+// The three tables are one list of steps: Horner's, the divisions, the
+// multiplications, each step with its own sentence.
+void TestExample10::playerStepsThroughEveryTable()
+{
+    Window w;
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done); // 12,35 from 10 to 2
+    auto *player = windowtest::child<frame::StepPlayer>(w.window.get(), "stepPlayer");
+    QVERIFY(player->isVisible());
+    QCOMPARE(player->stepCount(), 14);
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
+    const QMap<int, QString> expected{
+        {1, "Шаг 1: Цифра 1: 0 · 10 + 1 = 1."},
+        {2, "Шаг 2: Цифра 2: 1 · 10 + 2 = 12."},
+        {4, "Шаг 4: Цифра 5: 3 · 10 + 5 = 35."},
+        {5, "Шаг 5: 12 = 6 · 2 + 0: цифра 0."},
+        {8, "Шаг 8: 1 = 0 · 2 + 1: цифра 1. Частное 0 — деление закончено; остатки снизу вверх: "
+            "1100."},
+        {9, "Шаг 9: 7/20 · 2 = 0 + 14/20: цифра 0, остаток 14/20."},
+        {11, "Шаг 11: 8/20 · 2 = 0 + 16/20: цифра 0, остаток 16/20. Начало периода."},
+        {14, "Шаг 14: 4/20 · 2 = 0 + 8/20: цифра 0, остаток 8/20. Остаток повторил остаток перед "
+             "шагом 3 — дальше цифры идут по кругу."}};
+    QString before = player->sentence();
+    for (int i = 1; i <= 14; ++i) {
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(player->position(), i);
+        QVERIFY(player->sentence() != before);
+        before = player->sentence();
+        if (expected.contains(i))
+            QVERIFY2(player->sentence() == expected[i], qPrintable(player->sentence()));
+    }
 }
 
 QTEST_MAIN(TestExample10)
