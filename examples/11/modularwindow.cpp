@@ -12,6 +12,7 @@
 #include <QLineEdit>
 
 #include <optional>
+#include <vector>
 
 using frame::num;
 using frame::shortNum;
@@ -68,6 +69,24 @@ frame::TraceTable residueTable(int m, bool multiply)
     return table;
 }
 
+// n in superscript or subscript digits ("2¹²", "k₁₂"), for a sentence in
+// plain text.
+QString digitsOf(std::size_t n, const char16_t (&digits)[11])
+{
+    QString out = QString::number(n);
+    for (QChar &c : out)
+        c = QChar(digits[c.unicode() - '0']);
+    return out;
+}
+QString raised(std::size_t n)
+{
+    return digitsOf(n, u"⁰¹²³⁴⁵⁶⁷⁸⁹");
+}
+QString lowered(std::size_t n)
+{
+    return digitsOf(n, u"₀₁₂₃₄₅₆₇₈₉");
+}
+
 // "a в степени 2^i" in words: the view sets a superscript of a superscript
 // at the same height, where it would read as a^(2i).
 QString squareOf(const QString &base)
@@ -122,11 +141,26 @@ std::optional<mpz_class> powerPart(frame::Report &report, const mpz_class &a, co
                      frame::count("%n умножений", qint64(p.multiplications)) + ".");
     frame::TraceTable table(
         {"i", "бит k" + sub("i"), squareOf("a") + " mod m", "произведение mod m"});
-    table.addSteps(p.rows, [](const numtheory::PowerRow &row) {
-        return QStringList{QString::number(row.bit), row.set ? "1" : "0", shortNum(row.square, 40),
-                           row.set ? "<b>" + shortNum(row.product, 40) + "</b>"
-                                   : shortNum(row.product, 40)};
-    });
+    const QString letter = k < 0 ? QStringLiteral("a⁻¹") : QStringLiteral("a");
+    const QString mod = modM(shortNum(m, 30));
+    table.addSteps(
+        p.rows,
+        [](const numtheory::PowerRow &row) {
+            return QStringList{
+                QString::number(row.bit), row.set ? "1" : "0", shortNum(row.square, 40),
+                row.set ? "<b>" + shortNum(row.product, 40) + "</b>" : shortNum(row.product, 40)};
+        },
+        [&](const numtheory::PowerRow &row) {
+            const QString square = row.bit == 0
+                                       ? letter + " ≡ " + shortNum(row.square, 30)
+                                       : letter + " в степени 2" + raised(row.bit) +
+                                             " — квадрат предыдущего: " + shortNum(row.square, 30);
+            return QStringLiteral("Бит k%1 = %2: %3; %4%5.")
+                .arg(lowered(row.bit), row.set ? "1" : "0", square,
+                     row.set ? "умножаем: произведение " + shortNum(row.product, 30)
+                             : "произведение не меняется: " + shortNum(row.product, 30),
+                     mod);
+        });
     report.table(table);
     report.paragraph(result);
     return p.value;
@@ -153,11 +187,41 @@ void inversePart(frame::Report &report, const mpz_class &a, const mpz_class &m,
                      frame::bracketed(e.y) + " ≡ 1" + modM(shortNum(m)) + " и <i>a</i>" +
                      sup("−1") + " ≡ " + num(inverse.inverse) + modM(shortNum(m)) + ".");
     frame::TraceTable table({"i", "q" + sub("i"), "r" + sub("i"), "y" + sub("i")});
-    table.addSteps(e.rows, [](const numtheory::BezoutRow &row) {
-        return QStringList{QString::number(row.index),
-                           row.index < 2 ? QStringLiteral("—") : shortNum(row.quotient, 30),
-                           shortNum(row.remainder, 30), shortNum(row.y, 30)};
-    });
+    const std::size_t gcdRow = e.rows.total() - 2;
+    table.addSteps(
+        e.rows,
+        [](const numtheory::BezoutRow &row) {
+            return QStringList{QString::number(row.index),
+                               row.index < 2 ? QStringLiteral("—") : shortNum(row.quotient, 30),
+                               shortNum(row.remainder, 30), shortNum(row.y, 30)};
+        },
+        [&, before = std::vector<numtheory::BezoutRow>()](const numtheory::BezoutRow &row) mutable {
+            const QString i = QString::number(row.index);
+            QString said;
+            if (row.index == 0)
+                said = "r₀ = m = " + shortNum(row.remainder, 30) + ", y₀ = 0.";
+            else if (row.index == 1)
+                said = "r₁ = " + shortNum(row.remainder, 30) + " — вычет a, y₁ = 1.";
+            else if (before.size() == 2 && before[0].index + 2 == row.index)
+                said = "делим " + shortNum(before[0].remainder, 30) + " на " +
+                       shortNum(before[1].remainder, 30) + " — частное " +
+                       shortNum(row.quotient, 30) + ", остаток " + shortNum(row.remainder, 30) +
+                       "; y" + lowered(row.index) + " = " + shortNum(before[0].y, 30) + " − " +
+                       shortNum(row.quotient, 30) + "·" + frame::bracketed(before[1].y, 30) +
+                       " = " + shortNum(row.y, 30) + ".";
+            else
+                said = "частное " + shortNum(row.quotient, 30) + ", остаток " +
+                       shortNum(row.remainder, 30) + ", y" + lowered(row.index) + " = " +
+                       shortNum(row.y, 30) + ".";
+            if (row.remainder == 0)
+                said += " Остаток 0: НОД = r" + lowered(gcdRow) + " = 1, и a⁻¹ ≡ y" +
+                        lowered(gcdRow) + " ≡ " + num(inverse.inverse) + modM(shortNum(m, 30)) +
+                        ".";
+            before.push_back(row);
+            if (before.size() > 2)
+                before.erase(before.begin());
+            return "Строка " + i + ": " + said;
+        });
     report.paragraph("В строке i: <i>r</i>" + sub("i") + " ≡ " + shortNum(r) + "·<i>y</i>" +
                      sub("i") + modM(shortNum(m)) + ".");
     report.table(table);
@@ -344,13 +408,28 @@ frame::Job prepareSystem(const ModularInputs *inputs)
         frame::TraceTable table({"Шаг", "Было", "Присоединяем", "g", "u", "t", "Стало"});
         table.setTextColumns(0);
         for (const numtheory::CrtStep &step : s.steps) {
-            table.addRow({QString::number(step.index),
-                          "x ≡ " + shortNum(step.a, 30) + modM(shortNum(step.m, 30)),
-                          "x ≡ " + shortNum(step.ai, 30) + modM(shortNum(step.mi, 30)),
-                          shortNum(step.g, 30), step.agrees ? shortNum(step.u, 30) : "—",
-                          step.agrees ? shortNum(step.t, 30) : "—",
-                          step.agrees ? "x ≡ " + shortNum(step.x, 30) + modM(shortNum(step.lcm, 30))
-                                      : "<b>противоречие</b>"});
+            const QString join = "Присоединяем x ≡ " + shortNum(step.ai, 30) +
+                                 modM(shortNum(step.mi, 30)) + " к x ≡ " + shortNum(step.a, 30) +
+                                 modM(shortNum(step.m, 30)) + ": g = НОД(" + shortNum(step.m, 30) +
+                                 ", " + shortNum(step.mi, 30) + ") = " + shortNum(step.g, 30);
+            const QString said =
+                step.agrees
+                    ? join + " делит " + shortNum(step.ai, 30) + " − " +
+                          frame::bracketed(step.a, 30) + "; u = " + shortNum(step.u, 30) +
+                          ", t = " + shortNum(step.t, 30) + ", x = " + shortNum(step.a, 30) +
+                          " + " + shortNum(step.m, 30) + "·" + frame::bracketed(step.t, 30) +
+                          " = " + shortNum(step.x, 30) + modM(shortNum(step.lcm, 30)) + "."
+                    : join + " не делит " + shortNum(step.ai, 30) + " − " +
+                          frame::bracketed(step.a, 30) + " = " +
+                          shortNum(mpz_class(step.ai - step.a), 30) + ": решений нет.";
+            table.addStep(said, {QString::number(step.index),
+                                 "x ≡ " + shortNum(step.a, 30) + modM(shortNum(step.m, 30)),
+                                 "x ≡ " + shortNum(step.ai, 30) + modM(shortNum(step.mi, 30)),
+                                 shortNum(step.g, 30), step.agrees ? shortNum(step.u, 30) : "—",
+                                 step.agrees ? shortNum(step.t, 30) : "—",
+                                 step.agrees
+                                     ? "x ≡ " + shortNum(step.x, 30) + modM(shortNum(step.lcm, 30))
+                                     : "<b>противоречие</b>"});
         }
         if (!s.steps.empty())
             report.table(table);
