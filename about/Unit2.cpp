@@ -3,22 +3,29 @@
 #include "ui_Unit2.h"
 
 #include "formlook.h"
+#include "pictures.h"
 
 #include <QLabel>
+#include <QScreen>
+#include <QWindow>
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent), ui(new Ui::AboutBox)
 {
-    ui->setupUi(this);
     formlook::setUpWindow(this, true);
+    ui->setupUi(this);
 }
 
 void TAboutBox::setVisible(bool visible)
 {
-    // The labels are measured and the box placed when it is first shown, so
-    // that start-up loads no font for a box most starts never open.
+    // The labels are measured, the logo decoded and the box placed when it
+    // is first shown, so that start-up loads no font and no picture for a
+    // box most starts never open.
     if (visible && !m_laidOut) {
         layOut();
-        formlook::centreOnScreen(this);
+        formlook::centreOnScreen(this); // makes the native window
+        showLogo();
+        if (QWindow *window = windowHandle())
+            connect(window, &QWindow::screenChanged, this, &TAboutBox::showLogo);
         m_laidOut = true;
     }
     QDialog::setVisible(visible);
@@ -41,6 +48,14 @@ void TAboutBox::layOut()
         else
             label->adjustSize();
     }
+}
+
+void TAboutBox::showLogo()
+{
+    const QPixmap shown = ui->ProgramIcon->pixmap();
+    const QPixmap logo = pictures::logo(devicePixelRatio());
+    if (shown.isNull() || shown.devicePixelRatio() != logo.devicePixelRatio())
+        ui->ProgramIcon->setPixmap(logo);
 }
 
 TAboutBox::~TAboutBox()

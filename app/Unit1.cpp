@@ -17,8 +17,8 @@
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::Form1)
 {
-    ui->setupUi(this);
     formlook::setUpWindow(this, false);
+    ui->setupUi(this);
     // The title's fixed Russian text needs no glyphs from other fonts:
     // without font merging Qt skips the costly fallback search for it.
     for (auto [label, pixels] : {std::pair{ui->Label2, 27}, std::pair{ui->Label3, 33}}) {

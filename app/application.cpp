@@ -11,11 +11,19 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName("dorvenal");
     setApplicationVersion("3.0");
     setQuitOnLastWindowClosed(true);
-    // The sizes a caption bar, a taskbar and a window switcher use; the
-    // platform hands every size over when a window is created.
+    // The menu entry's name (packaging/): a Wayland desktop finds the
+    // program's name and icon for its windows through it.
+    setDesktopFileName("org.dorvenal.Dorvenal");
+    // The sizes a caption bar, a taskbar and a window switcher use, up to
+    // one that covers 64 logical pixels on the most scaled screen; the
+    // platform hands every size over when a window is created, so larger
+    // ones are left out where no screen needs them.
     QIcon icon;
-    for (int size : {16, 32, 48, 64})
+    for (int size : {16, 32, 48, 64, 128, 256}) {
         icon.addFile(QString(":/icons/dorvenal-%1.png").arg(size), QSize(size, size));
+        if (size >= 64 && size >= 64 * devicePixelRatio())
+            break;
+    }
     setWindowIcon(icon);
 }
 

@@ -2,9 +2,8 @@
 #include "titlepanel.h"
 
 #include <QPainter>
-#include <qdrawutil.h>
 
-TitlePanel::TitlePanel(QWidget *parent) : QFrame(parent)
+TitlePanel::TitlePanel(QWidget *parent) : ShadedFrame(parent)
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setBackgroundRole(QPalette::Dark);
@@ -13,7 +12,7 @@ TitlePanel::TitlePanel(QWidget *parent) : QFrame(parent)
 
 void TitlePanel::paintEvent(QPaintEvent *event)
 {
-    QFrame::paintEvent(event);
+    ShadedFrame::paintEvent(event);
     QPainter painter(this);
-    qDrawShadeRect(&painter, contentsRect(), palette(), false, 1);
+    drawShades(painter, contentsRect(), palette(), QFrame::Box, false);
 }

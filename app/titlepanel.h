@@ -1,11 +1,12 @@
 // The title screen's panel: a sunken edge two pixels wide around a raised
-// bevel one pixel wide, on the 3-D shadow colour. The edge is the panel's
-// frame, so its children stand in the area inside the edge, two pixels in.
+// bevel one pixel wide, on the 3-D shadow colour, both drawn in logical
+// pixels (ShadedFrame). The edge is the panel's frame, so its children stand
+// in the area inside the edge, two pixels in.
 #pragma once
 
-#include <QFrame>
+#include "shadedframe.h"
 
-class TitlePanel : public QFrame
+class TitlePanel : public ShadedFrame
 {
     Q_OBJECT
 

@@ -3,7 +3,9 @@
 // so that the luck of single ECM curves averages out:
 //   Factor30/threads:T   30 digits = 12-digit prime · 18-digit prime
 //   Factor40/threads:T   40 digits = two 20-digit primes
-//                        (T = 0: ECM on all cores, else on T threads)
+//                        (both go to the quadratic sieve; T = 0: all cores,
+//                        else T threads; bench/factor_vs_gp.sh times whole
+//                        factorisations beside PARI/GP)
 //   Split12Rho, Split12Ecm   the 12-digit factor by rho alone, by ECM alone
 //   FermatClose/gap10^G  Fermat's method on 30-digit primes p and q ≈ p + 10^G
 #include "numtheory/factor.h"

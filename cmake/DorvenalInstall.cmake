@@ -7,9 +7,10 @@
 #            script <prefix>/bin/dorvenal, which changes into that folder; a
 #            menu entry, AppStream data and the icon in the hicolor theme.
 #   Windows: <prefix>/{dorvenal.exe, examples/N.exe} with the Qt and other
-#            DLLs beside each program (windeployqt), to be unpacked anywhere.
-# CPack settings are in packaging/cpack.cmake (a .deb on Linux, a .zip on
-# Windows). Included at the end of the top CMakeLists.txt, when every target
+#            DLLs beside each program (packaging/windows.cmake), to be
+#            unpacked or installed anywhere.
+# CPack settings are in packaging/cpack.cmake (a .deb on Linux, an installer
+# and a .zip on Windows). Included at the end of the top CMakeLists.txt, when every target
 # exists.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
@@ -43,20 +44,11 @@ foreach(target IN LISTS dorvenal_program_targets)
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "")
 endforeach()
 
-# On Windows the DLLs that are not Qt's (GMP, the compiler's run-time) are
-# collected from the programs' imports and copied beside them.
-set(main_dlls)
-set(example_dlls)
-if(WIN32)
-    set(main_dlls RUNTIME_DEPENDENCY_SET dorvenal_main_dlls)
-    set(example_dlls RUNTIME_DEPENDENCY_SET dorvenal_example_dlls)
-endif()
 if(TARGET dorvenal)
-    install(TARGETS dorvenal ${main_dlls}
-        RUNTIME DESTINATION ${DORVENAL_INSTALL_APPDIR})
+    install(TARGETS dorvenal RUNTIME DESTINATION ${DORVENAL_INSTALL_APPDIR})
 endif()
 if(dorvenal_example_targets)
-    install(TARGETS ${dorvenal_example_targets} ${example_dlls}
+    install(TARGETS ${dorvenal_example_targets}
         RUNTIME DESTINATION ${DORVENAL_INSTALL_APPDIR}/examples)
 endif()
 

@@ -1,8 +1,9 @@
 # Cross compiling for 64-bit Windows with Debian's mingw-w64 (package
 # g++-mingw-w64-x86-64-posix, the POSIX-threads flavour that std::thread
-# needs). Used by tools/test.d/45-windows.sh for the launch command's
-# Windows tests:
-#   cmake -S tests/windows -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake
+# needs). Libraries built for Windows outside the compiler's own root (the
+# Qt and GMP of tools/windows/toolchain.sh) are given by CMAKE_PREFIX_PATH:
+#   cmake --preset windows-mingw -DCMAKE_PREFIX_PATH=$(tools/windows/toolchain.sh --folder)
+# Also used alone for the launch command's tests (tests/windows/).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -11,10 +12,18 @@ set(CMAKE_C_COMPILER ${mingw_triple}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingw_triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_triple}-windres)
 
-# Libraries and headers come from the cross root only; programs that run
-# during the build come from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triple})
+# Libraries, headers and packages come from the Windows folders only;
+# programs that run during the build come from the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triple} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# pkg-config reads the Windows libraries' .pc files, never the host's.
+if(CMAKE_PREFIX_PATH)
+    set(pkg_config_dirs ${CMAKE_PREFIX_PATH})
+    list(TRANSFORM pkg_config_dirs APPEND /lib/pkgconfig)
+    string(REPLACE ";" ":" pkg_config_dirs "${pkg_config_dirs}")
+    set(ENV{PKG_CONFIG_LIBDIR} "${pkg_config_dirs}")
+endif()

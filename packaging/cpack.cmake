@@ -1,6 +1,9 @@
-# CPack settings: a Debian package on Linux, a zip of the program folder on
-# Windows. `cpack -G DEB` in the build folder (or tools/test.d/40-package.sh)
-# makes dorvenal_<version>_<arch>.deb. Included by cmake/DorvenalInstall.cmake.
+# CPack settings: a Debian package on Linux; on Windows an installer (NSIS,
+# with makensis from Debian's nsis package when cross compiling) and a zip of
+# the same program folder. `cpack -G DEB` in the build folder (or
+# tools/test.d/40-package.sh) makes dorvenal_<version>_<arch>.deb;
+# tools/windows/package.sh makes the Windows ones. Included by
+# cmake/DorvenalInstall.cmake.
 
 set(CPACK_PACKAGE_NAME dorvenal)
 set(CPACK_PACKAGE_VENDOR "Dorvenal developers")
@@ -13,8 +16,28 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-project.cmake)
 set(CPACK_SOURCE_IGNORE_FILES "/build[^/]*/" "/\\\\.git/")
 
 if(WIN32)
-    set(CPACK_GENERATOR ZIP)
+    set(CPACK_GENERATOR NSIS ZIP)
     set(CPACK_PACKAGE_FILE_NAME dorvenal-${PROJECT_VERSION}-windows)
+    # The installer's texts stay in Latin letters: CPack's NSIS script is
+    # not a Unicode one.
+    set(CPACK_NSIS_PACKAGE_NAME "Dorvenal ${PROJECT_VERSION}")
+    set(CPACK_NSIS_DISPLAY_NAME "Dorvenal ${PROJECT_VERSION}")
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Dorvenal)
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/dorvenal.ico)
+    set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/dorvenal.ico)
+    set(CPACK_NSIS_INSTALLED_ICON_NAME dorvenal.exe)
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    # The Start-menu shortcut starts in the install folder (SetOutPath sets
+    # the shortcut's working folder): the program starts its examples by
+    # the relative command line examples\N.exe.
+    set(CPACK_NSIS_CREATE_ICONS_EXTRA [[
+  SetOutPath "$INSTDIR"
+  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Dorvenal.lnk" "$INSTDIR\dorvenal.exe"
+]])
+    set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
+  Delete "$SMPROGRAMS\$MUI_TEMP\Dorvenal.lnk"
+]])
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

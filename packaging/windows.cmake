@@ -1,37 +1,51 @@
 # Windows side of the install: the folder holds dorvenal.exe and examples\,
-# and every program finds its DLLs in its own folder, as Windows looks for
-# them there first. windeployqt copies Qt's DLLs and plugins beside each
-# program; the other DLLs (GMP, the compiler's run-time) come from the
-# programs' imports, looked for along the PATH of the build.
-# Included by cmake/DorvenalInstall.cmake.
+# and every program finds its DLLs in its own folder, where Windows looks
+# for them first. windeployqt does not run on a Linux host, so an install
+# step of ours (windows-deploy.cmake) copies exactly the DLLs the programs
+# import, read with objdump, and Qt's platform plugin and widget style
+# beside each program. The Start-menu shortcut of the installer starts in
+# the install folder, since the examples are started by a relative command
+# line. Included by cmake/DorvenalInstall.cmake.
 
-set(dll_filters
-    PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-" "^(qt6|Qt6)"
-    POST_EXCLUDE_REGEXES "[Ss]ystem32/" "[Ww]in[Ss]x[Ss]/"
-    DIRECTORIES $ENV{PATH})
+find_program(DORVENAL_OBJDUMP NAMES ${CMAKE_CXX_COMPILER_TARGET}-objdump x86_64-w64-mingw32-objdump objdump
+    REQUIRED)
+
+# Where the DLLs come from: Qt's bin folder, those of CMAKE_PREFIX_PATH (GMP)
+# and the compiler's run-time.
+get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+get_filename_component(qt_bin_dir "${qt_core_dll}" DIRECTORY)
+set(dll_dirs ${qt_bin_dir})
+foreach(prefix IN LISTS CMAKE_PREFIX_PATH)
+    list(APPEND dll_dirs ${prefix}/bin)
+endforeach()
+foreach(dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+        OUTPUT_VARIABLE dll_path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    get_filename_component(dll_dir "${dll_path}" DIRECTORY)
+    list(APPEND dll_dirs ${dll_dir})
+endforeach()
+list(REMOVE_DUPLICATES dll_dirs)
+
+set(deploy)
 if(TARGET dorvenal)
-    install(RUNTIME_DEPENDENCY_SET dorvenal_main_dlls ${dll_filters}
-        DESTINATION ${DORVENAL_INSTALL_APPDIR})
+    list(APPEND deploy "${DORVENAL_INSTALL_APPDIR}|$<TARGET_FILE_NAME:dorvenal>")
 endif()
 if(dorvenal_example_targets)
-    install(RUNTIME_DEPENDENCY_SET dorvenal_example_dlls ${dll_filters}
-        DESTINATION ${DORVENAL_INSTALL_APPDIR}/examples)
-endif()
-
-# windeployqt, once for the main program and once for each example (the
-# examples use Qt Charts as well); plugins go to platforms\ and the like
-# beside the program, where Qt looks for them without a qt.conf.
-if(QT_DEPLOY_SUPPORT)
-    set(deploy_code "include(\"${QT_DEPLOY_SUPPORT}\")\n")
-    if(TARGET dorvenal)
-        string(APPEND deploy_code
-            "qt_deploy_runtime_dependencies(EXECUTABLE \"$<TARGET_FILE_NAME:dorvenal>\""
-            " BIN_DIR . PLUGINS_DIR .)\n")
-    endif()
+    set(example_files)
     foreach(example IN LISTS dorvenal_example_targets)
-        string(APPEND deploy_code
-            "qt_deploy_runtime_dependencies(EXECUTABLE \"examples/$<TARGET_FILE_NAME:${example}>\""
-            " BIN_DIR examples PLUGINS_DIR examples)\n")
+        list(APPEND example_files "$<TARGET_FILE_NAME:${example}>")
     endforeach()
-    install(CODE "${deploy_code}")
+    list(JOIN example_files "|" example_files)
+    list(APPEND deploy "${DORVENAL_INSTALL_APPDIR}/examples|${example_files}")
 endif()
+set(plugins
+    "platforms=$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>"
+    "styles=$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>")
+
+install(CODE "
+set(DORVENAL_OBJDUMP \"${DORVENAL_OBJDUMP}\")
+set(DORVENAL_DLL_DIRS \"${dll_dirs}\")
+set(DORVENAL_DEPLOY \"${deploy}\")
+set(DORVENAL_PLUGINS \"${plugins}\")
+include(\"${DORVENAL_PACKAGING_DIR}/windows-deploy.cmake\")
+")

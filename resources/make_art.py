@@ -12,10 +12,12 @@ so every size comes from the same description.
 Outputs (standard library only, reproducible byte for byte):
   logo.bmp             128 x 126, 8 bits per pixel with a 256-colour palette
                        (the about box stretches it into 73 x 73)
+  logo@2x.png          256 x 252 and 384 x 378, RGB: the same picture on the
+  logo@3x.png          same grey, for screens scaled above 100 % and 200 %
   dorvenal.ico         32 x 32, 4 bits per pixel, the 16 standard colours,
                        with a 1-bit transparency mask
   icons/dorvenal-N.png N x N, RGBA, for N in 16, 32, 48, 64, 128, 256
-Cost: a few seconds, almost all of it the 256 px PNG.
+Cost: about fifteen seconds, almost all of it the large logos and the 256 px PNG.
 """
 
 import math
@@ -116,20 +118,24 @@ def to_byte(v):
 # ---------------------------------------------------------------- PNG
 
 
-def write_png(path, rows):
+def write_png(path, rows, alpha=True):
+    """rows: RGBA pixels, or RGB ones with alpha=False (an opaque PNG)."""
     height, width = len(rows), len(rows[0])
     raw = bytearray()
     for row in rows:
         raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((to_byte(r), to_byte(g), to_byte(b), to_byte(a * 255)))
+        for p in row:
+            raw += bytes(to_byte(v) for v in p[:3])
+            if alpha:
+                raw.append(to_byte(p[3] * 255))
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    colour_type = 6 if alpha else 2
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
     png += chunk(b"IEND", b"")
     with open(path, "wb") as f:
@@ -255,6 +261,9 @@ def main():
     logo = on_background(render(128, 126), FACE)
     palette = palette256()
     write_bmp(os.path.join(HERE, "logo.bmp"), quantise(logo, palette), palette)
+    for scale in (2, 3):
+        large = on_background(render(128 * scale, 126 * scale), FACE)
+        write_png(os.path.join(HERE, "logo@%dx.png" % scale), large, alpha=False)
 
     icon = render(32, 32, detail=False)
     opaque = [[p[3] >= 0.5 for p in row] for row in icon]

@@ -2,9 +2,10 @@
 # Takes the screenshot the README shows: starts the program on a virtual X
 # display, opens the examples chooser (menu "Показать все примеры"), drops its
 # list down and saves the window as a PNG.
-#   tools/screenshot.sh [program] [output.png]
-# Defaults: build/dorvenal and docs/screenshot.png. Installs Xvfb, xdotool and
-# ImageMagick from Debian when they are missing.
+#   [SCALE=1.5] tools/screenshot.sh [program] [output.png]
+# Defaults: build/dorvenal and docs/screenshot.png. SCALE runs the program
+# with QT_SCALE_FACTOR at that scale (the picture is then that much larger).
+# Installs Xvfb, xdotool and ImageMagick from Debian when they are missing.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -28,7 +29,9 @@ display=91
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
     display=$((display + 1))
 done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+scale=${SCALE:-1}
+# Room for the window at 200 % and more.
+Xvfb ":$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 app=
 cleanup() {
@@ -43,7 +46,7 @@ for _ in $(seq 50); do
 done
 
 # The program starts examples from its own folder; run it there.
-(cd "$(dirname "$program")" && exec env -u QT_QPA_PLATFORM "$program") &
+(cd "$(dirname "$program")" && exec env -u QT_QPA_PLATFORM QT_SCALE_FACTOR="$scale" "$program") &
 app=$!
 window=$(xdotool search --sync --onlyvisible --name '^Дорвенал$' | head -n 1)
 sleep 1
@@ -51,14 +54,16 @@ eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
 
 # The first command of the menu bar, then the chooser's drop-down arrow. The
 # chooser stands at 16,0 of the area below the menu bar, 257 x 21 pixels;
-# the menu bar's height is the window's height less that area's 515.
-menu=$((HEIGHT - 515))
-xdotool mousemove --window "$window" 40 $((menu / 2)) click 1
+# the menu bar's height is the window's height less that area's 515. All in
+# logical pixels, which the window has SCALE device pixels for.
+px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s }'; }
+menu=$(awk -v h="$HEIGHT" -v s="$scale" 'BEGIN { printf "%d", h / s - 515 }')
+xdotool mousemove --window "$window" "$(px 40)" "$(px $((menu / 2)))" click 1
 sleep 0.5
-xdotool mousemove --window "$window" $((16 + 257 - 8)) $((menu + 10)) click 1
+xdotool mousemove --window "$window" "$(px $((16 + 257 - 8)))" "$(px $((menu + 10)))" click 1
 sleep 0.8
 # Leave the pointer over the third caption, so that the list shows a highlight.
-xdotool mousemove --window "$window" 120 $((menu + 21 + 2 * 13 + 6))
+xdotool mousemove --window "$window" "$(px 120)" "$(px $((menu + 21 + 2 * 13 + 6)))"
 sleep 0.5
 
 mkdir -p "$(dirname "$output")"

@@ -313,9 +313,10 @@ void addMultiplicationSteps(frame::Report &report, const radix::Conversion &c)
                              digitCell(radix::digitChar(s.digit)),
                              fractionCell(s.next, c.denominator), note});
     }
-    const mpz_class steps = mpz_class(mu) + c.periodLength;
-    if (steps > c.multiplication.size()) {
-        const mpz_class left = steps - c.multiplication.size();
+    const mpz_class steps = mpz_class(static_cast<unsigned long>(mu)) + c.periodLength;
+    const auto shown = static_cast<unsigned long>(c.multiplication.size());
+    if (steps > shown) {
+        const mpz_class left = steps - shown;
         if (left.fits_ulong_p())
             table.addOmitted(left.get_ui());
         else

@@ -100,7 +100,7 @@ void addRun(frame::Report &report, const FermatRun &run, const FermatFactorizati
     }
 
     QString text = QStringLiteral("Предел в %1 исчерпан: до x = %2 квадрат не встретился.")
-                       .arg(steps(limit), frame::shortNum(run.rows.back().x, kCellDigits));
+                       .arg(steps(static_cast<unsigned long>(limit)), frame::shortNum(run.rows.back().x, kCellDigits));
     for (const FermatPart &p : f.parts) {
         if (p.value != run.n)
             continue;

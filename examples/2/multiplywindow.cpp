@@ -1,6 +1,7 @@
 #include "multiplywindow.h"
 
 #include "multiplyinputs.h"
+#include "numerals.h"
 #include "parse.h"
 #include "random.h"
 #include "report.h"
@@ -8,24 +9,31 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
 
+// Word products a second of our schoolbook loop on the computer where the
+// limit was set (bench_multiply, Schoolbook/100000 and /300000).
+constexpr double kSchoolbookWordsPerSecond = 6e8;
+
 const char *const kExplanation =
     "<p>Школьное умножение «столбиком» умножает первый множитель на каждую цифру второго и "
-    "складывает сдвинутые частичные произведения: для двух n-значных чисел это n² умножений "
-    "цифр. Метод Карацубы делит каждый множитель пополам, a = a<sub>1</sub>·B<sup>m</sup> + "
-    "a<sub>0</sub>, b = b<sub>1</sub>·B<sup>m</sup> + b<sub>0</sub>, и обходится тремя "
-    "умножениями половин вместо четырёх:</p>"
-    "<p align=\"center\">a·b = a<sub>1</sub>b<sub>1</sub>·B<sup>2m</sup> + "
+    "складывает сдвинутые частичные произведения: для n- и m-значного множителей это n·m "
+    "умножений цифр, для двух n-значных — n². Метод Карацубы делит каждый множитель пополам, "
+    "a = a<sub>1</sub>·B<sup>k</sup> + a<sub>0</sub>, b = b<sub>1</sub>·B<sup>k</sup> + "
+    "b<sub>0</sub>, и обходится тремя умножениями половин вместо четырёх:</p>"
+    "<p align=\"center\">a·b = a<sub>1</sub>b<sub>1</sub>·B<sup>2k</sup> + "
     "(a<sub>1</sub>b<sub>1</sub> + a<sub>0</sub>b<sub>0</sub> + (a<sub>0</sub> − a<sub>1</sub>)"
-    "(b<sub>1</sub> − b<sub>0</sub>))·B<sup>m</sup> + a<sub>0</sub>b<sub>0</sub>,</p>"
+    "(b<sub>1</sub> − b<sub>0</sub>))·B<sup>k</sup> + a<sub>0</sub>b<sub>0</sub>,</p>"
     "<p>и потому его время растёт как n<sup>log<sub>2</sub>3</sup> ≈ n<sup>1,585</sup>. Обе "
-    "наши программы считают «цифрами» 64-битные машинные слова (B = 2<sup>64</sup>), а короткие "
-    "половины умножают по-школьному. Эталон — mpz_mul из GMP, который на больших числах "
-    "переходит к методам Тоома и быстрому преобразованию Фурье. Следите, с какой длины "
-    "Карацуба обгоняет школьный метод и как растёт разрыв с длиной.</p>";
+    "наши программы считают «цифрами» 64-битные машинные слова (B = 2<sup>64</sup>), а "
+    "множители короче 32 слов умножают по-школьному. Эталон — mpz_mul из GMP, который на "
+    "длинных числах переходит к методам Тоома и Шёнхаге — Штрассена (на быстром "
+    "преобразовании Фурье). Каждое время — медиана нескольких замеров; следите, с какой длины "
+    "Карацуба обгоняет школьный метод больше, чем на разброс замеров, и как растёт разрыв с "
+    "длиной.</p>";
 
 // A line of the layout: cells by place (0 = units), right-aligned, with a
 // note after them.
@@ -83,10 +91,44 @@ QString carriesNote(const std::vector<int> &carry)
     return list.join(' ');
 }
 
-// "в сколько раз" as words, or a dash when there is nothing to compare with.
-QString ratio(double slow, double fast)
+// A ratio of two times as a plain number: "0,84", "2,6", "15".
+QString plainRatio(double ratio)
 {
-    return fast > 0 ? frame::timesText(slow / fast) : QStringLiteral("—");
+    return frame::decimal(ratio, ratio < 1 ? 2 : ratio < 10 ? 1 : 0);
+}
+
+// Our method's time over GMP's, or "не различить" where the spreads overlap.
+QString againstGmp(const numtheory::Timing &ours, const numtheory::Timing &gmp)
+{
+    if (gmp.median <= 0)
+        return QStringLiteral("—");
+    if (!ours.measurablyFasterThan(gmp) && !gmp.measurablyFasterThan(ours))
+        return plainRatio(ours.median / gmp.median) + " (не различить)";
+    return plainRatio(ours.median / gmp.median);
+}
+
+// "3,2 мс (3,1–3,4 мс)": the median and the spread of the repeats.
+QString timeCell(const numtheory::Timing &t)
+{
+    return frame::duration(t.median) + " (" + frame::duration(t.fastest) + " – " +
+           frame::duration(t.slowest) + ")";
+}
+
+// Why the schoolbook method was left out, with the time it would take at the
+// speed it showed on this computer when the limit was set.
+QString schoolbookSkipped(const numtheory::MultiplicationRace &race)
+{
+    const double products = race.wordProducts();
+    const int exponent = int(std::floor(std::log10(products)));
+    const double mantissa = products / std::pow(10.0, exponent);
+    return "Школьный метод не запускался: ему нужно n·m = " +
+           frame::thousands(static_cast<long long>(race.aWords)) + "·" +
+           frame::thousands(static_cast<long long>(race.bWords)) + " ≈ " +
+           frame::decimal(mantissa, 1) + "·10" + frame::sup(QString::number(exponent)) +
+           " умножений машинных слов, больше предела 10" + frame::sup("9") +
+           ". На этом компьютере одно такое умножение шло бы около " +
+           frame::decimal(products / kSchoolbookWordsPerSecond, 0) + " с, а гонка замеряет "
+           "каждый метод " + frame::count("не меньше %n раз", numtheory::kMinRepeats) + ".";
 }
 
 frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
@@ -97,11 +139,11 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
     frame::Report r;
     const std::size_t digits = frame::digitCount(race.product);
     r.answer("a · b = " + num(race.product));
-    const QString sizes =
-        "В множителе a " + frame::withCount(frame::digitCount(a), "цифра", "цифры", "цифр") +
-        ", в b — " + frame::withCount(frame::digitCount(b), "цифра", "цифры", "цифр") +
-        ", в произведении — " + frame::withCount(digits, "цифра", "цифры", "цифр") + ".";
-    r.paragraph(sizes);
+    auto digitCount = [](std::size_t n) { return frame::digitsText(static_cast<long long>(n)); };
+    r.paragraph("В множителе a " + digitCount(frame::digitCount(a)) + ", в b — " +
+                digitCount(frame::digitCount(b)) + ", в произведении — " + digitCount(digits) +
+                "; в машинных словах — " + frame::thousands(static_cast<long long>(race.aWords)) +
+                " и " + frame::thousands(static_cast<long long>(race.bWords)) + ".");
     if (generated)
         r.paragraph("Случайные множители: a = " + frame::esc(shortNum(a, 60)) +
                     ", b = " + frame::esc(shortNum(b, 60)) + ".");
@@ -118,42 +160,91 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
             QStringLiteral("<b>Ошибка: произведения не совпадают</b> — такого быть не должно."));
 
     r.heading("Время одного умножения");
-    frame::TraceTable times({"Метод", "Время", "Дольше, чем GMP, в", "Совпадает с GMP"});
+    r.paragraph(QStringLiteral("Каждый метод замерен от %1 до %2 раз (больше %1 — пока все его "
+                               "замеры вместе короче %3 с); в таблице — медиана и, в скобках, "
+                               "самый быстрый и самый медленный замер.")
+                    .arg(numtheory::kMinRepeats)
+                    .arg(numtheory::kMaxRepeats)
+                    .arg(frame::decimal(numtheory::kRepeatSeconds, 1)));
+    frame::TraceTable times({"Метод", "Время", "Время / время GMP", "Совпадает с GMP"});
     auto yesNo = [](bool ok) { return ok ? QStringLiteral("да") : QStringLiteral("нет"); };
     if (race.schoolbookRan)
-        times.addRow({"Школьный (наш)", frame::duration(race.schoolbookSeconds),
-                      ratio(race.schoolbookSeconds, race.gmpSeconds),
-                      yesNo(race.schoolbookAgrees)});
+        times.addRow({"Школьный (наш)", timeCell(race.schoolbook),
+                      againstGmp(race.schoolbook, race.gmp), yesNo(race.schoolbookAgrees)});
     else
         times.addRow({"Школьный (наш)", "не запускался", "—", "—"});
-    times.addRow({"Карацуба (наш)", frame::duration(race.karatsubaSeconds),
-                  ratio(race.karatsubaSeconds, race.gmpSeconds), yesNo(race.karatsubaAgrees)});
-    times.addRow({"GMP, mpz_mul", frame::duration(race.gmpSeconds), "—", "—"});
+    times.addRow({"Карацуба (наш)", timeCell(race.karatsuba), againstGmp(race.karatsuba, race.gmp),
+                  yesNo(race.karatsubaAgrees)});
+    times.addRow({"GMP, mpz_mul", timeCell(race.gmp), "1", "—"});
     r.table(times);
 
     if (!race.schoolbookRan) {
-        r.paragraph("Школьный метод не запускался: в длинном множителе больше " +
-                    frame::withCount(numtheory::kSchoolbookMaxDigits, "цифры", "цифр", "цифр") +
-                    ", и он считал бы слишком долго.");
-    } else if (race.karatsubaSeconds < race.schoolbookSeconds / 1.05) {
+        r.paragraph(schoolbookSkipped(race));
+    } else if (!race.karatsubaSplits()) {
+        r.paragraph(QStringLiteral(
+                        "Здесь Карацуба ничего не делит: множитель короче %1 машинных слов "
+                        "(около %2 цифр) он сам умножает по-школьному, так что оба метода "
+                        "выполняют один и тот же школьный цикл. Разница их времён здесь — не "
+                        "заслуга метода, а накладные расходы вызова и разброс замеров.")
+                        .arg(numtheory::kKaratsubaThreshold)
+                        .arg(numtheory::kKaratsubaThreshold * 64 * 30103 / 100000));
+    } else if (race.karatsuba.measurablyFasterThan(race.schoolbook)) {
         r.paragraph("Карацуба быстрее школьного метода в " +
-                    ratio(race.schoolbookSeconds, race.karatsubaSeconds) + ".");
+                    frame::timesText(race.schoolbook.median / race.karatsuba.median) +
+                    ": даже его самый медленный замер быстрее самого быстрого замера школьного "
+                    "метода.");
+    } else if (race.schoolbook.measurablyFasterThan(race.karatsuba)) {
+        r.paragraph(QStringLiteral("На таких множителях Карацуба медленнее школьного метода: "
+                                   "он делит их всего на несколько уровней, и экономия на "
+                                   "четвёртом умножении не окупает лишних сложений."));
     } else {
-        r.paragraph(
-            QStringLiteral("На таких коротких множителях Карацуба не быстрее школьного метода: "
-                           "половины короче %1 машинных слов он сам умножает по-школьному, а "
-                           "экономия на четвёртом умножении не окупает лишних сложений.")
-                .arg(numtheory::kKaratsubaThreshold));
+        r.paragraph(QStringLiteral("Разница между Карацубой и школьным методом меньше разброса "
+                                   "повторных замеров: на таких длинах методы не различить."));
     }
-    if (race.gmpSeconds > 0 && race.karatsubaSeconds > race.gmpSeconds * 3)
-        r.paragraph("GMP здесь быстрее: его ассемблерные циклы и методы Тоома и "
-                    "Шёнхаге — Штрассена растут медленнее n<sup>1,585</sup>.");
+    if (race.gmp.measurablyFasterThan(race.karatsuba))
+        r.paragraph(race.karatsubaSplits()
+                        ? QStringLiteral("GMP здесь быстрее: кроме ассемблерных циклов, на "
+                                         "длинных множителях он переходит к методам Тоома, а на "
+                                         "очень длинных — к Шёнхаге — Штрассену, и их время "
+                                         "растёт медленнее n<sup>1,585</sup>.")
+                        : QStringLiteral("На коротких числах GMP быстрее за счёт ассемблерных "
+                                         "циклов и меньших накладных расходов."));
 
     if (auto layout = numtheory::columnLayout(a, b)) {
         r.heading("Умножение столбиком");
+        if (layout->negative)
+            r.paragraph("Перемножаем модули " + frame::esc(QString::fromStdString(layout->a)) +
+                        " и " + frame::esc(QString::fromStdString(layout->b)) +
+                        "; знаки множителей разные, поэтому произведение отрицательно: " +
+                        num(race.product) + ".");
+        else if (a < 0)
+            r.paragraph("Перемножаем модули " + frame::esc(QString::fromStdString(layout->a)) +
+                        " и " + frame::esc(QString::fromStdString(layout->b)) +
+                        "; оба множителя отрицательны, поэтому произведение положительно.");
         r.paragraph("Справа от каждой строки — цифра множителя b, на которую она умножена, и "
-                    "переносы в следующий разряд, от младшего разряда к старшему.");
+                    "переносы в следующий разряд, справа налево: от младшего разряда к "
+                    "старшему.");
         r.preformatted(example2::columnLayoutText(*layout));
+        // The same rows as steps, for going through them one at a time.
+        frame::TraceTable steps({"Цифра b", "Разряд", "Частичное произведение", "Переносы"});
+        const QString a = QString::fromStdString(layout->a);
+        for (const numtheory::ColumnRow &row : layout->rows) {
+            const QString partial = QString::fromStdString(row.partial);
+            const QString carries = carriesNote(row.carry);
+            steps.addStep(QStringLiteral("Умножаем %1 на цифру %2 (разряд %3): %4, переносы "
+                                         "справа налево %5.")
+                              .arg(a)
+                              .arg(row.digit)
+                              .arg(row.shift)
+                              .arg(partial, carries),
+                          {QString::number(row.digit), QString::number(row.shift), partial,
+                           carries});
+        }
+        if (layout->rows.size() > 1)
+            steps.addStep("Складываем частичные произведения по столбцам: " +
+                              QString::fromStdString(layout->product) + ".",
+                          {"", "", QString::fromStdString(layout->product), ""});
+        r.table(steps);
     } else {
         r.paragraph(QStringLiteral("Столбиком умножение записывается для множителей до %1 цифр.")
                         .arg(numtheory::kColumnLayoutMaxDigits));

@@ -3,8 +3,10 @@
 #include "gcdchart.h"
 #include "gcdinputs.h"
 #include "gcdmethods.h"
+#include "numerals.h"
 #include "report.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -14,30 +16,50 @@ using numtheory::GcdRaceRow;
 using numtheory::GcdTiming;
 
 const char *const kExplanation =
-    "<p>Все четыре алгоритма держатся на равенстве НОД(a, b) = НОД(b, a mod b). Алгоритм "
-    "Евклида делит с остатком; вычитание заменяет деление повторами НОД(a, b) = НОД(a − b, b), "
-    "и число его шагов равно сумме всех неполных частных — на неудачной паре оно огромно. "
-    "Бинарный алгоритм Стейна обходится сдвигами и вычитаниями: НОД(2a, 2b) = 2·НОД(a, b), "
-    "НОД(2a, b) = НОД(a, b) при нечётном b. Лемер находит частные Евклида по старшим 124 битам "
-    "обоих чисел, собирает их в матрицу 2×2 из однословных чисел и применяет её к длинным "
-    "числам за один проход, снимая около 60 бит. Следите за наклоном линий на логарифмических "
-    "осях (наклон 2 — квадратичный рост) и за числом шагов на числах Фибоначчи, худшем случае "
-    "Евклида: все их частные равны 1.</p>";
+    "<p>Алгоритм Евклида и алгоритм Лемера держатся на равенстве НОД(a, b) = НОД(b, a mod b); "
+    "вычитание — на его частном случае НОД(a, b) = НОД(a − b, b), и число его шагов — сумма "
+    "всех неполных частных без единицы, так что на неудачной паре оно огромно. Бинарный "
+    "алгоритм Стейна обходится без деления, одними сдвигами и вычитаниями: НОД(2a, 2b) = "
+    "2·НОД(a, b), НОД(2a, b) = НОД(a, b) при нечётном b и НОД(a, b) = НОД(|a − b|, min(a, b)) "
+    "при нечётных a и b. Лемер находит частные Евклида по старшим 124 битам обоих чисел, "
+    "собирает их в матрицу 2×2 из однословных чисел и применяет её к длинным числам за один "
+    "проход, снимая около 60 бит. Следите за наклоном линий на логарифмических осях (наклон 2 — "
+    "квадратичный рост) и за числом шагов на соседних числах Фибоначчи, худшем случае Евклида: "
+    "все их неполные частные, кроме последнего (оно равно 2), равны 1.</p>";
 
-// The median time of one method, or where subtraction gave up on every pair.
+// The median time of one method; "≥" where subtraction gave up on some pair
+// (its time until then is only a lower bound), and no time where it gave up
+// on every pair.
 QString timeCell(GcdMethod m, const GcdTiming &t, unsigned pairs, std::uint64_t limit)
 {
     if (m == GcdMethod::Subtraction && t.gaveUp == pairs)
-        return "сдалось на " + frame::withCount(limit, "шаге", "шагах", "шагах");
-    return frame::duration(t.medianSeconds);
+        return frame::count("сдалось после %n шагов", static_cast<long long>(limit));
+    const QString time = frame::duration(t.medianSeconds);
+    return t.gaveUp > 0 ? "≥ " + time : time;
+}
+
+// The median step count; "≥ limit" when the median pair made subtraction
+// give up.
+QString stepsCell(GcdMethod m, const GcdTiming &t, std::uint64_t limit)
+{
+    const auto steps = static_cast<long long>(t.medianSteps + 0.5);
+    if (m == GcdMethod::Subtraction && t.gaveUp > 0 && steps >= static_cast<long long>(limit))
+        return "≥ " + frame::thousands(static_cast<long long>(limit));
+    return frame::thousands(steps);
+}
+
+// Two timings differ only when their spreads over the pairs do not overlap.
+bool faster(const GcdTiming &a, const GcdTiming &b)
+{
+    return a.maxSeconds < b.minSeconds;
 }
 
 QStringList sizeCells(const GcdRaceRow &row, bool fibonacci)
 {
     QStringList cells;
     if (fibonacci)
-        cells << frame::grouped(row.index);
-    cells << frame::grouped(row.bits);
+        cells << frame::thousands(static_cast<long long>(row.index));
+    cells << frame::thousands(static_cast<long long>(row.bits));
     return cells;
 }
 
@@ -66,13 +88,14 @@ frame::TraceTable timesTable(const std::vector<GcdRaceRow> &rows, bool fibonacci
 }
 
 // Median step counts of our methods, and on how many pairs subtraction gave up.
-frame::TraceTable stepsTable(const std::vector<GcdRaceRow> &rows, bool fibonacci)
+frame::TraceTable stepsTable(const std::vector<GcdRaceRow> &rows, bool fibonacci,
+                             std::uint64_t limit)
 {
     QStringList headers = sizeHeaders(fibonacci);
     for (GcdMethod m : {GcdMethod::Euclid, GcdMethod::Subtraction, GcdMethod::Binary,
                         GcdMethod::Lehmer})
         headers << gcdMethodName(m);
-    headers << QStringLiteral("Вычитание сдалось, пар");
+    headers << QStringLiteral("Пар, где вычитание сдалось");
     frame::TraceTable t(headers);
     for (const GcdRaceRow &row : rows) {
         if (row.fibonacci != fibonacci)
@@ -80,7 +103,7 @@ frame::TraceTable stepsTable(const std::vector<GcdRaceRow> &rows, bool fibonacci
         QStringList cells = sizeCells(row, fibonacci);
         for (GcdMethod m : {GcdMethod::Euclid, GcdMethod::Subtraction, GcdMethod::Binary,
                             GcdMethod::Lehmer})
-            cells << frame::grouped(static_cast<unsigned long long>(row[m].medianSteps + 0.5));
+            cells << stepsCell(m, row[m], limit);
         cells << QString::number(row[GcdMethod::Subtraction].gaveUp);
         t.addRow(cells);
     }
@@ -97,20 +120,41 @@ frame::Result report(const numtheory::GcdRaceSettings &settings,
         if (!row.fibonacci)
             top = &row;
     if (top) {
-        GcdMethod best = GcdMethod::Euclid;
-        for (GcdMethod m : {GcdMethod::Subtraction, GcdMethod::Binary, GcdMethod::Lehmer}) {
-            const GcdTiming &t = (*top)[m];
-            if (t.gaveUp == 0 && t.medianSeconds < (*top)[best].medianSeconds)
-                best = m;
-        }
-        const double gmp = (*top)[GcdMethod::Gmp].medianSeconds;
-        const double ours = (*top)[best].medianSeconds;
-        QString answer = "На парах по " + frame::withCount(top->bits, "биту", "бита", "бит") +
-                         " быстрее всех наших — " + gcdMethodName(best) + ": " +
-                         frame::duration(ours) + ", ";
-        answer += ours > gmp ? "в " + frame::timesText(ours / gmp) + " медленнее GMP (" +
-                                   frame::duration(gmp) + ")."
-                             : "быстрее GMP (" + frame::duration(gmp) + ").";
+        // Our fastest by the median, and every method whose spread overlaps
+        // its own: those cannot be told apart on these pairs.
+        std::vector<GcdMethod> ours;
+        for (GcdMethod m : {GcdMethod::Euclid, GcdMethod::Subtraction, GcdMethod::Binary,
+                            GcdMethod::Lehmer})
+            if ((*top)[m].gaveUp == 0)
+                ours.push_back(m);
+        std::sort(ours.begin(), ours.end(), [top](GcdMethod x, GcdMethod y) {
+            return (*top)[x].medianSeconds < (*top)[y].medianSeconds;
+        });
+        const GcdMethod best = ours.front();
+        QStringList tied{gcdMethodName(best)};
+        for (std::size_t i = 1; i < ours.size(); ++i)
+            if (!faster((*top)[best], (*top)[ours[i]]))
+                tied << gcdMethodName(ours[i]);
+        const GcdTiming &gmp = (*top)[GcdMethod::Gmp];
+        const GcdTiming &mine = (*top)[best];
+        QString answer =
+            frame::count("На парах по %n биту", static_cast<long long>(top->bits)) + " ";
+        if (tied.size() == 1)
+            answer += "быстрее всех наших — " + tied.front() + ": " +
+                      frame::duration(mine.medianSeconds) + ", ";
+        else
+            answer += "быстрее всех наших " + tied.join(" и ") + " (" +
+                      frame::duration(mine.medianSeconds) +
+                      "); их разница меньше разброса по парам, и на этом размере их не "
+                      "различить; ";
+        if (faster(gmp, mine))
+            answer += "в " + frame::timesText(mine.medianSeconds / gmp.medianSeconds) +
+                      " медленнее GMP (" + frame::duration(gmp.medianSeconds) + ").";
+        else if (faster(mine, gmp))
+            answer += "быстрее GMP (" + frame::duration(gmp.medianSeconds) + ").";
+        else
+            answer += "наравне с GMP (" + frame::duration(gmp.medianSeconds) +
+                      "): разница меньше разброса по парам.";
         r.answer(answer);
     }
     bool agree = true;
@@ -122,20 +166,23 @@ frame::Result report(const numtheory::GcdRaceSettings &settings,
                                        "быть не должно."));
 
     r.heading("Случайные пары");
-    r.paragraph(QStringLiteral("Медианы по %1 на каждый размер. Вычитание останавливается на %2.")
-                    .arg(frame::withCount(settings.pairs, "паре", "парам", "парам"),
-                         frame::withCount(settings.subtractionLimit, "шаге", "шагах", "шагах")));
+    r.paragraph(frame::count("Медианы по %n паре на каждый размер.",
+                             static_cast<long long>(settings.pairs)) +
+                " " +
+                frame::count("Вычитание останавливается после %n шагов.",
+                             static_cast<long long>(settings.subtractionLimit)));
     r.table(timesTable(rows, false, settings.subtractionLimit));
     r.paragraph(QStringLiteral("Медианное число шагов: деления у Евклида, вычитания у вычитания и "
                                "бинарного алгоритма; у Лемера — проходы по длинным числам и шаги "
                                "Евклида на последних двух словах."));
-    r.table(stepsTable(rows, false));
+    r.table(stepsTable(rows, false, settings.subtractionLimit));
     if (settings.fibonacci) {
         r.heading("Соседние числа Фибоначчи F(n + 1), F(n)");
-        r.paragraph("Все неполные частные равны 1, поэтому деление делает ровно n − 1 шагов, "
-                    "столько же, сколько вычитание: это худший случай Евклида (теорема Ламе).");
+        r.paragraph("Все неполные частные, кроме последнего (оно равно 2), равны 1, поэтому "
+                    "деление делает ровно n − 1 шагов, столько же, сколько вычитание (сумма "
+                    "частных n без единицы): это худший случай Евклида (теорема Ламе).");
         r.table(timesTable(rows, true, settings.subtractionLimit));
-        r.table(stepsTable(rows, true));
+        r.table(stepsTable(rows, true, settings.subtractionLimit));
     }
     return r.result();
 }

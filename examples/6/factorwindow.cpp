@@ -71,6 +71,8 @@ QString methodText(const Factorization &f, const Factor &p)
                 .arg(frame::num(long(s->b1)));
         }
         return QStringLiteral("ECM");
+    case FactorMethod::QuadraticSieve:
+        return QStringLiteral("квадратичное решето");
     case FactorMethod::ProbablePrime:
         return QStringLiteral("остаток после деления, проверен тестом на простоту");
     case FactorMethod::Unsplit:
@@ -188,6 +190,7 @@ frame::Result run(const Request &request, const Progress &progress)
 {
     FactorOptions options;
     options.ecmDigits = request.ecmDigits;
+    options.sieveDigits = 0; // rho and ECM only, until the report shows the sieve's trace
     const Factorization f = factorize(request.n, progress, options);
 
     frame::Report report;

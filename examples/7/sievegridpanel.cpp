@@ -33,11 +33,15 @@ SieveGridPanel::SieveGridPanel(QWidget *parent)
     m_timer->setInterval(kTickMs);
     connect(m_timer, &QTimer::timeout, this, &SieveGridPanel::tick);
     connect(ui->playButton, &QPushButton::clicked, this, &SieveGridPanel::togglePlay);
+    connect(ui->backButton, &QPushButton::clicked, this, &SieveGridPanel::stepBack);
     connect(ui->stepButton, &QPushButton::clicked, this, &SieveGridPanel::stepOnce);
     connect(ui->passButton, &QPushButton::clicked, this, &SieveGridPanel::finishPass);
     connect(ui->endButton, &QPushButton::clicked, this, &SieveGridPanel::finishAll);
     connect(ui->restartButton, &QPushButton::clicked, this, &SieveGridPanel::restart);
-    connect(ui->speedSlider, &QSlider::valueChanged, this, &SieveGridPanel::refresh);
+    connect(ui->speedSlider, &QSlider::valueChanged, this, [this] {
+        m_speedChosen = m_speedChosen || !m_settingSpeed;
+        refresh();
+    });
     connect(ui->gridView, &SieveGridView::changed, this, &SieveGridPanel::refresh);
     refresh();
 }
@@ -66,7 +70,11 @@ void SieveGridPanel::setGrid(numtheory::SieveGrid grid)
 {
     m_grid = grid;
     ui->gridView->setGrid(std::move(grid));
-    ui->speedSlider->setValue(startingSpeed(ui->gridView->crossingsInAll()));
+    if (!m_speedChosen) {
+        m_settingSpeed = true;
+        ui->speedSlider->setValue(startingSpeed(ui->gridView->crossingsInAll()));
+        m_settingSpeed = false;
+    }
     setPlaying(true);
 }
 
@@ -91,6 +99,18 @@ void SieveGridPanel::togglePlay()
         restart();
     else
         setPlaying(!isPlaying());
+}
+
+void SieveGridPanel::pause()
+{
+    if (isPlaying())
+        setPlaying(false);
+}
+
+void SieveGridPanel::stepBack()
+{
+    setPlaying(false);
+    ui->gridView->stepBack();
 }
 
 void SieveGridPanel::stepOnce()
@@ -139,6 +159,7 @@ void SieveGridPanel::refresh()
     const bool any = view->hasGrid();
     ui->playButton->setText(isPlaying() ? QStringLiteral("Пауза") : QStringLiteral("Продолжить"));
     ui->playButton->setEnabled(any && !view->atEnd());
+    ui->backButton->setEnabled(any && !view->atStart());
     ui->stepButton->setEnabled(any && !view->atEnd());
     ui->passButton->setEnabled(any && !view->atEnd());
     ui->endButton->setEnabled(any && !view->atEnd());

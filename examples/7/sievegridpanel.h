@@ -1,7 +1,9 @@
 // The grid mode's panel below the result: the animated grid with its
-// controls (pause and continue, one step, the rest of a prime's pass, to the
-// end, start over, speed). A timer drives the animation: each tick makes as
-// many crossings as the chosen speed asks for.
+// controls (pause and continue, one step back or forward, the rest of a
+// prime's pass, to the end, start over, speed). A timer drives the animation:
+// each tick makes as many crossings as the chosen speed asks for. A new grid
+// starts at a speed that fits its length until the student moves the speed
+// slider; from then on the speed chosen stays for every later grid.
 #pragma once
 
 #include "numtheory/sieve.h"
@@ -34,7 +36,10 @@ public:
 
 public slots:
     void togglePlay();
+    // Stops playing (Esc in the window does it).
+    void pause();
     void stepOnce();
+    void stepBack();
     void finishPass();
     void finishAll();
     void restart();
@@ -48,4 +53,6 @@ private:
     QTimer *m_timer;
     numtheory::SieveGrid m_grid;
     double m_owed = 0; // crossings due but not made yet, below one
+    bool m_speedChosen = false; // the student moved the slider
+    bool m_settingSpeed = false;
 };

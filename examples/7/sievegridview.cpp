@@ -1,5 +1,7 @@
 #include "sievegridview.h"
 
+#include "numerals.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -69,6 +71,36 @@ bool SieveGridView::step()
     return true;
 }
 
+const numtheory::SieveCrossing *SieveGridView::lastCrossing() const
+{
+    if (m_index > 0)
+        return &m_grid.passes[m_pass].crossings[m_index - 1];
+    if (m_pass > 0)
+        return &m_grid.passes[m_pass - 1].crossings.back();
+    return nullptr;
+}
+
+bool SieveGridView::stepBack()
+{
+    const numtheory::SieveCrossing *crossing = lastCrossing();
+    if (!crossing)
+        return false;
+    if (crossing->first)
+        m_crossed[crossing->number] = false;
+    --m_done;
+    if (m_index > 0) {
+        --m_index;
+    } else {
+        --m_pass;
+        m_index = m_grid.passes[m_pass].crossings.size() - 1;
+    }
+    const numtheory::SieveCrossing *before = lastCrossing();
+    m_last = before ? before->number : 0;
+    update();
+    emit changed();
+    return true;
+}
+
 void SieveGridView::finishPass()
 {
     if (atEnd())
@@ -92,12 +124,18 @@ QString SieveGridView::status() const
 {
     if (!hasGrid())
         return QStringLiteral("Нажмите «Вычислить», чтобы начать.");
+    const QString n = frame::thousands(m_grid.limit);
     if (atEnd()) {
         const auto primes = std::count(m_grid.isPrime.begin(), m_grid.isPrime.end(), true);
-        return QStringLiteral("Готово: кратные всех простых p ≤ √%1 вычеркнуты. Осталось "
-                              "%2 невычеркнутых чисел от 2 до %1 — это все простые до %1.")
-            .arg(m_grid.limit)
-            .arg(primes);
+        const QString standing =
+            frame::count("Осталось %n невычеркнутых чисел", static_cast<long long>(primes));
+        if (m_grid.passes.empty())
+            return QStringLiteral("Готово: простых p ≤ √%1 нет, вычёркивать нечего. %2 от 2 до "
+                                  "%1 — это все простые до %1.")
+                .arg(n, standing);
+        return QStringLiteral("Готово: кратные всех простых p ≤ √%1 вычеркнуты. %2 от 2 до %1 — "
+                              "это все простые до %1.")
+            .arg(n, standing);
     }
     const auto &pass = m_grid.passes[m_pass];
     const std::uint32_t p = pass.prime;
@@ -106,7 +144,7 @@ QString SieveGridView::status() const
                           "%4 из %5. Все невычеркнутые числа меньше %3 — простые.")
         .arg(p)
         .arg(QString::number(p) + QChar(0x00B2))
-        .arg(p * p)
+        .arg(frame::thousands(std::int64_t(p) * p))
         .arg(m_index)
         .arg(pass.crossings.size());
 }

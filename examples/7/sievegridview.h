@@ -2,7 +2,8 @@
 // multiple at a time from the passes of numtheory::sieveGrid. The prime being
 // sieved is ringed, the number just crossed out is framed in red, and every
 // number still standing below p² (all of them once the passes are over) is
-// shown as a prime. Painting costs one cell per number; a step costs O(1).
+// shown as a prime. Painting costs one cell per number; a step forward or
+// back costs O(1).
 #pragma once
 
 #include "numtheory/sieve.h"
@@ -22,6 +23,10 @@ public:
 
     // One more crossing; false when there was none left.
     bool step();
+    // The last crossing undone (a number crossed out before by a smaller
+    // prime stays crossed); false at the start.
+    bool stepBack();
+    bool atStart() const { return m_done == 0; }
     // The rest of the current prime's pass.
     void finishPass();
     // Every pass to the end.
@@ -56,6 +61,8 @@ private:
     int columns() const;
     int cellSize(int width) const;
     void apply(const numtheory::SieveCrossing &crossing);
+    // The crossing made last, or nullptr at the start.
+    const numtheory::SieveCrossing *lastCrossing() const;
 
     numtheory::SieveGrid m_grid;
     std::vector<bool> m_crossed;

@@ -3,6 +3,7 @@
 #include "numtheory/sieve.h"
 #include "ui_sieveinputs.h"
 
+#include "numerals.h"
 #include "parse.h"
 #include "random.h"
 #include "report.h"
@@ -95,7 +96,7 @@ void SieveInputs::updateHint()
     const auto threads = unsigned(std::max<std::uint64_t>(1, quietly(ui->threadsEdit, 1, 256)));
     const std::uint64_t n = quietly(ui->nEdit, 2, kCountLimit);
     const QString on =
-        QStringLiteral(" на %1").arg(frame::withCount(threads, "потоке", "потоках", "потоках"));
+        " " + frame::count("на %n потоках", threads);
     QString text = QStringLiteral("от 2 до 10¹²");
     if (n != 0)
         text += QStringLiteral("; для этого N — %1%2")
@@ -112,5 +113,5 @@ void SieveInputs::fillRandom()
         ui->nEdit->setText(QString::number(frame::randomBetween(30, 400)));
     else
         ui->nEdit->setText(QString::fromStdString(
-            mpz_class(frame::randomBelow(mpz_class(10'000'000'000UL)) + 1000).get_str()));
+            mpz_class(frame::randomBelow(mpz_class("10000000000")) + 1000).get_str()));
 }

@@ -1,5 +1,6 @@
 #include "sievewindow.h"
 
+#include "numerals.h"
 #include "parse.h"
 #include "report.h"
 #include "numtheory/sieve.h"
@@ -47,55 +48,95 @@ int powerOfTen(std::uint64_t n)
     return n == 1 ? k : 0;
 }
 
+// "√100 = 10" for a perfect square, "√10 ≈ 3,16" otherwise.
+QString squareRoot(std::uint64_t n)
+{
+    const auto root = static_cast<std::uint64_t>(std::llround(std::sqrt(double(n))));
+    const QString name = "√" + frame::thousands(static_cast<long long>(n));
+    if (root * root == n)
+        return name + " = " + frame::thousands(static_cast<long long>(root));
+    return name + " ≈ " + frame::decimal(std::sqrt(double(n)), 2);
+}
+
+// The sentence of one pass, from its prime and its crossings.
+QString passSentence(const numtheory::SievePass &pass, std::size_t first, std::size_t standing)
+{
+    const std::uint64_t p = pass.prime;
+    const std::size_t again = pass.crossings.size() - first;
+    // "%1²" would read as the placeholder %12: the square goes in whole.
+    QString out = QStringLiteral("%1 не вычеркнуто — простое; вычёркиваем его кратные с "
+                                 "%2 = %3 с шагом %1: ")
+                      .arg(p)
+                      .arg(QString::number(p) + QChar(0x00B2))
+                      .arg(frame::thousands(static_cast<long long>(p * p)));
+    out += frame::count("%n чисел", static_cast<long long>(pass.crossings.size()));
+    if (again == 0)
+        out += ", все впервые";
+    else
+        out += ", из них впервые " + frame::thousands(static_cast<long long>(first));
+    return out + ". " +
+           frame::count("Осталось %n невычеркнутых чисел", static_cast<long long>(standing)) + ".";
+}
+
 frame::Result gridResult(const numtheory::SieveGrid &grid)
 {
     frame::Report report;
+    const QString n = frame::thousands(grid.limit);
     const auto primes = std::count(grid.isPrime.begin(), grid.isPrime.end(), true);
-    report.answer(QStringLiteral("π(%1) = %2: до %1 %3.")
-                      .arg(frame::grouped(grid.limit))
-                      .arg(primes)
-                      .arg(frame::plural(std::uint64_t(primes), "простое число", "простых числа",
-                                         "простых чисел")));
+    report.answer(QStringLiteral("π(%1) = %2: столько простых чисел не больше %1.")
+                      .arg(n, frame::thousands(primes)));
 
     QStringList list;
     for (std::uint32_t i = 2; i <= grid.limit; ++i)
         if (grid.isPrime[i])
             list << QString::number(i);
-    report.heading(QStringLiteral("Простые числа до %1").arg(frame::grouped(grid.limit)));
+    report.heading(QStringLiteral("Простые числа до %1").arg(n));
     report.paragraph(list.join(", ") + ".");
+
+    const QString root = squareRoot(grid.limit);
+    if (grid.passes.empty()) {
+        report.paragraph(QStringLiteral("Простых p ≤ %1 нет: уже 2² = 4 > %2, поэтому "
+                                        "вычёркивать нечего — %3.")
+                             .arg(root, n,
+                                  grid.limit == 2 ? QStringLiteral("2 простое")
+                                                  : QStringLiteral("все числа от 2 до %1 простые")
+                                                        .arg(n)));
+        return report.result();
+    }
 
     report.heading(QStringLiteral("Проходы решета"));
     frame::TraceTable table({"Простое p", "Начинаем с p²", "Вычеркнуто кратных", "Из них впервые",
                              "Осталось невычеркнутых"});
     std::size_t standing = grid.limit - 1;
+    std::size_t all = 0;
     for (const numtheory::SievePass &pass : grid.passes) {
         const auto first = std::size_t(std::count_if(pass.crossings.begin(), pass.crossings.end(),
                                                      [](const auto &c) { return c.first; }));
         standing -= first;
-        table.addRow({QString::number(pass.prime), QString::number(pass.prime * pass.prime),
-                      QString::number(pass.crossings.size()), QString::number(first),
-                      QString::number(standing)});
+        all += pass.crossings.size();
+        table.addStep(passSentence(pass, first, standing),
+                      {QString::number(pass.prime),
+                       frame::thousands(std::int64_t(pass.prime) * pass.prime),
+                       frame::thousands(static_cast<long long>(pass.crossings.size())),
+                       frame::thousands(static_cast<long long>(first)),
+                       frame::thousands(static_cast<long long>(standing))});
     }
     report.table(table);
-    std::size_t all = 0;
-    std::size_t again = 0;
-    for (const auto &pass : grid.passes)
-        for (const auto &c : pass.crossings) {
-            ++all;
-            again += c.first ? 0 : 1;
-        }
-    std::uint32_t next = grid.passes.empty() ? 2 : grid.passes.back().prime + 1;
+    const std::size_t again = all - (grid.limit - 1 - standing);
+    std::uint32_t next = grid.passes.back().prime + 1;
     while (next <= grid.limit && !grid.isPrime[next])
         ++next;
-    report.paragraph(QStringLiteral("Следующее простое %1 больше √%2 ≈ %3: его квадрат %4 больше "
-                                    "%2, и вычёркивать больше нечего. Всего %5, из них %6 "
-                                    "(число уже было вычеркнуто меньшим простым делителем).")
-                         .arg(next)
-                         .arg(frame::grouped(grid.limit))
-                         .arg(frame::decimal(std::sqrt(double(grid.limit)), 2))
-                         .arg(frame::grouped(std::uint64_t(next) * next))
-                         .arg(frame::withCount(all, "вычёркивание", "вычёркивания", "вычёркиваний"))
-                         .arg(frame::withCount(again, "повторное", "повторных", "повторных")));
+    // Between p and p² ≤ N there is always a prime: the next one is on the grid.
+    QString last = QStringLiteral("Следующее простое %1 больше %2: его квадрат %3 больше %4, и "
+                                  "вычёркивать больше нечего.")
+                       .arg(next)
+                       .arg(root, frame::thousands(std::int64_t(next) * next), n);
+    last += " Всего " + frame::count("%n вычёркиваний", static_cast<long long>(all));
+    last += again == 0 ? QStringLiteral(", повторных нет.")
+                       : ", из них " +
+                             frame::count("%n повторных", static_cast<long long>(again)) +
+                             ": число к тому времени уже было вычеркнуто меньшим простым.";
+    report.paragraph(last);
     return report.result();
 }
 
@@ -103,38 +144,48 @@ frame::Result countResult(std::uint64_t n, std::uint64_t count,
                           const std::vector<std::uint64_t> &last, unsigned threads, double estimate)
 {
     frame::Report report;
-    report.answer(QStringLiteral("π(%1) = %2").arg(frame::grouped(n), frame::grouped(count)));
+    report.answer(QStringLiteral("π(%1) = %2").arg(frame::thousands(static_cast<long long>(n)),
+                                                   frame::thousands(static_cast<long long>(count))));
 
     if (const int k = powerOfTen(n); k >= 1 && k <= 12) {
         const bool same = kPublishedPi[k - 1] == count;
         report.paragraph(same ? QStringLiteral("Проверка: совпадает с опубликованным значением "
                                                "π(10<sup>%1</sup>) = %2.")
                                     .arg(k)
-                                    .arg(frame::grouped(kPublishedPi[k - 1]))
+                                    .arg(frame::thousands(static_cast<long long>(kPublishedPi[k - 1])))
                               : QStringLiteral("<span style=\"color:#b00\"><b>Не совпадает</b> "
                                                "с опубликованным π(10<sup>%1</sup>) = %2.</span>")
                                     .arg(k)
-                                    .arg(frame::grouped(kPublishedPi[k - 1])));
+                                    .arg(frame::thousands(static_cast<long long>(kPublishedPi[k - 1]))));
     }
 
+    // The estimate with four significant digits below 10⁴, grouped above.
     const double estimate0 = double(n) / std::log(double(n));
-    report.paragraph(QStringLiteral("Оценка N / ln N = %1; π(N) больше неё в %2 раза.")
-                         .arg(frame::grouped(std::uint64_t(std::llround(estimate0))),
-                              frame::decimal(double(count) / estimate0, 4)));
+    const QString estimateText =
+        estimate0 < 1e4 ? frame::russian().toString(estimate0, 'g', 4)
+                        : frame::thousands(std::llround(estimate0));
+    const double ratio = double(count) / estimate0;
+    QString compare = QStringLiteral("Оценка N / ln N ≈ %1; π(N) / (N / ln N) = %2")
+                          .arg(estimateText, frame::decimal(ratio, 4));
+    compare += ratio > 1 ? QStringLiteral(": π(N) больше оценки.")
+                         : QStringLiteral(": π(N) меньше оценки.");
+    compare += QStringLiteral(" При N ≥ 17 π(N) всегда больше N / ln N, а отношение медленно "
+                              "стремится к 1.");
+    report.paragraph(compare);
 
-    report.heading(QStringLiteral("Последние простые, не большие %1").arg(frame::grouped(n)));
+    report.heading(QStringLiteral("Последние простые, не большие %1")
+                       .arg(frame::thousands(static_cast<long long>(n))));
     frame::TraceTable table({"Простое", "Расстояние до предыдущего простого"});
     for (std::size_t i = 0; i < last.size(); ++i)
-        table.addRow({frame::grouped(last[i]),
+        table.addRow({frame::thousands(static_cast<long long>(last[i])),
                       i == 0 ? QStringLiteral("—") : QString::number(last[i] - last[i - 1])});
     report.table(table);
 
     report.paragraph(QStringLiteral("Решето: сегменты по %1 байт (%2 чисел), %3; перед запуском "
                                     "ожидалось %4.")
-                         .arg(frame::grouped(numtheory::kSieveSegmentBytes),
-                              frame::grouped(std::uint64_t(numtheory::kSieveSegmentBytes) * 30),
-                              frame::withCount(threads, "поток", "потока", "потоков"),
-                              aboutSeconds(estimate)));
+                         .arg(frame::thousands(numtheory::kSieveSegmentBytes),
+                              frame::thousands(std::int64_t(numtheory::kSieveSegmentBytes) * 30),
+                              frame::count("%n потоков", threads), aboutSeconds(estimate)));
     return report.result();
 }
 
@@ -150,6 +201,7 @@ frame::ExampleWindow *example7::makeWindow(QWidget *parent)
     window->setInputs(inputs);
     window->addResultWidget(panel, 1);
     QObject::connect(window, &frame::ExampleWindow::resultCleared, panel, &SieveGridPanel::clear);
+    QObject::connect(window, &frame::ExampleWindow::escapePressed, panel, &SieveGridPanel::pause);
 
     QObject::connect(inputs, &SieveInputs::modeChanged, window, [window, panel](auto mode) {
         const bool grid = mode == SieveInputs::Mode::Grid;

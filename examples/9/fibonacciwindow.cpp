@@ -3,6 +3,7 @@
 #include "numtheory/fibonacci.h"
 #include "fibonacciinputs.h"
 #include "numtheory/radix.h"
+#include "numerals.h"
 #include "parse.h"
 #include "report.h"
 
@@ -23,10 +24,13 @@ const char *const kExplanation =
     "переходит от пары F(k), F(k&nbsp;−&nbsp;1) сразу к номеру 2k или 2k + 1:</p>"
     "<p align=\"center\">F(2k − 1) = F(k)² + F(k − 1)²,&nbsp;&nbsp; F(2k + 1) = 4·F(k)² − "
     "F(k − 1)² + 2·(−1)<sup>k</sup>,&nbsp;&nbsp; F(2k) = F(2k + 1) − F(2k − 1),</p>"
-    "<p>так что хватает log₂ n шагов по два возведения в квадрат; в таблице шагов видно, как "
+    "<p>так что хватает ⌊log₂ n⌋ шагов по два возведения в квадрат; в таблице шагов видно, как "
     "номер k набирается по битам n. Остатки F(k) при делении на m повторяются с <b>периодом "
-    "Пизано</b> π(m): его находят по разложению m, ведь π(p<sup>k</sup>) = p<sup>k−1</sup>·π(p), "
-    "а для всего m берут НОК по степеням простых.</p>";
+    "Пизано</b> π(m): его находят по разложению m. Для степени простого π(p<sup>k</sup>) = "
+    "p<sup>k−1</sup>·π(p), если только π(p²) ≠ π(p); простых с π(p²) = π(p) не найдено, хотя "
+    "их искали среди всех p до очень большой границы (это открытый вопрос Уолла), и программа "
+    "проверяет π(p²) ≠ π(p) для каждого p, что встречается в m в степени. Для всего m берут НОК "
+    "периодов степеней простых.</p>";
 
 // Table rows shown on screen; the copy holds all of them.
 constexpr std::size_t kShownRows = 100;
@@ -42,9 +46,16 @@ struct Request
     std::uint64_t modulus;
 };
 
-QString millis(qint64 ns)
+// A time measured by QElapsedTimer; below a microsecond it says no more
+// than the timer can tell.
+QString elapsed(qint64 ns)
 {
-    return frame::duration(double(ns) / 1e9);
+    return ns < 1000 ? QStringLiteral("менее 1 мкс") : frame::duration(double(ns) / 1e9);
+}
+
+QString fibName(unsigned long long k)
+{
+    return "F(" + frame::thousands(static_cast<long long>(k)) + ")";
 }
 
 QString shortDigits(const std::string &digits, qsizetype keep = 60)
@@ -79,11 +90,17 @@ void addNumberSection(frame::Report &report, const Request &request,
     const std::string digits = numtheory::radix::toDigits(ours, 10, 0, progress.part(0.2, 1.0));
     const qint64 decimalNs = timer.nsecsElapsed();
 
-    const QString name = QStringLiteral("F(%1)").arg(frame::grouped(n));
+    const QString name = fibName(n);
     answer = name + " = " + shortDigits(digits, 40);
 
+    if (n == 0) {
+        report.heading(name);
+        report.paragraph(QStringLiteral("F(0) = 0 по определению — удваивать нечего."));
+        return;
+    }
     report.heading(name + " быстрым удвоением");
-    QString facts = QStringLiteral("Число цифр: <b>%1</b>.").arg(frame::grouped(digits.size()));
+    QString facts = QStringLiteral("Число цифр: <b>%1</b>.")
+                        .arg(frame::thousands(static_cast<long long>(digits.size())));
     if (digits.size() > 40)
         facts += QStringLiteral(" Первые 20 цифр: %1; последние 20 цифр: %2.")
                      .arg(QString::fromStdString(digits.substr(0, 20)),
@@ -97,9 +114,18 @@ void addNumberSection(frame::Report &report, const Request &request,
                                         "mpz_fib_ui из GMP даёт другое число.</span>"));
     report.paragraph(QStringLiteral("Время: наше удвоение — %1, mpz_fib_ui из GMP — %2; "
                                     "перевод в десятичную запись — %3.")
-                         .arg(millis(oursNs), millis(gmpNs), millis(decimalNs)));
+                         .arg(elapsed(oursNs), elapsed(gmpNs), elapsed(decimalNs)));
+    // On screen (the step player too) a long F(n) is shortened; the copy and
+    // the saved text hold it whole.
     const QString whole = QString::fromStdString(digits);
-    report.raw("<p style=\"font-family: monospace\">" + whole + "</p>", name + " = " + whole + "\n");
+    bool shortened = false;
+    const QString shown = frame::forView(whole, &shortened);
+    report.raw("<p style=\"font-family: monospace\">" + shown + "</p>" +
+                   (shortened ? QStringLiteral("<p style=\"color:#666\">Здесь число показано "
+                                               "сокращённо; «Копировать» и сохранение в текст "
+                                               "дают его целиком.</p>")
+                              : QString()),
+               name + " = " + whole + "\n");
 
     const std::vector<fib::DoublingStep> steps = fib::doublingSteps(n);
     if (steps.empty())
@@ -115,16 +141,20 @@ void addNumberSection(frame::Report &report, const Request &request,
             value = shortDigits(digits);
         else if (s.index <= 20'000)
             value = frame::shortNum(fib::number(s.index));
-        else {
-            const unsigned long long d = digitsEstimate(s.index);
-            value = QStringLiteral("≈ %1 %2").arg(frame::grouped(d),
-                                                  frame::plural(d, "цифра", "цифры", "цифр"));
-        }
-        table.addRow(
-            {QString::number(i + 1), QString::number(s.bit), move, frame::grouped(s.index), value});
+        else
+            value = "≈ " + frame::digitsText(static_cast<long long>(digitsEstimate(s.index)));
+        const QString k = frame::thousands(static_cast<long long>(s.index));
+        const QString sentence =
+            i == 0 ? QStringLiteral("Старший бит n равен 1: начинаем с k = 1, F(1) = 1, F(0) = 0.")
+                   : QStringLiteral("Бит n = %1: k → %2 = %3; %4 = %5.")
+                         .arg(s.bit)
+                         .arg(s.bit ? QStringLiteral("2k + 1") : QStringLiteral("2k"), k,
+                              fibName(s.index), value);
+        table.addStep(sentence, {QString::number(i + 1), QString::number(s.bit), move, k, value});
     }
     report.paragraph(QStringLiteral("Шаги удвоения по битам n = %1 (двоичная запись %2):")
-                         .arg(frame::grouped(n), QString::number(qulonglong(n), 2)));
+                         .arg(frame::thousands(static_cast<long long>(n)),
+                              QString::number(qulonglong(n), 2)));
     report.table(table);
 }
 
@@ -132,8 +162,8 @@ void addTableSection(frame::Report &report, const Request &request,
                      const numtheory::Progress &progress)
 {
     const std::vector<mpz_class> numbers = fib::firstNumbers(request.count, progress);
-    report.heading(QStringLiteral("Первые %1 Фибоначчи")
-                       .arg(frame::withCount(request.count, "число", "числа", "чисел")));
+    report.heading(request.count == 1 ? QStringLiteral("Число Фибоначчи F(1)")
+                                      : "Числа Фибоначчи F(1) … " + fibName(request.count));
     frame::TraceTable table({"k", "F(k)", "Цифр"});
     QString all;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -150,8 +180,8 @@ void addTableSection(frame::Report &report, const Request &request,
         table.addOmitted(numbers.size() - kShownRows);
     report.raw(table.html(), "k\tF(k)\n" + all);
     if (numbers.size() > kShownRows)
-        report.paragraph(QStringLiteral("Кнопка «Копировать» копирует все %1 целиком.")
-                             .arg(frame::withCount(numbers.size(), "число", "числа", "чисел")));
+        report.paragraph(frame::count("Кнопка «Копировать» копирует все %n чисел целиком.",
+                                      static_cast<long long>(numbers.size())));
 }
 
 QString primeRule(const fib::PrimePowerPeriod &part)
@@ -163,9 +193,10 @@ QString primeRule(const fib::PrimePowerPeriod &part)
         return QStringLiteral("π(5) = 20");
     const std::uint64_t r = p % 5;
     if (r == 1 || r == 4)
-        return QStringLiteral("p ≡ ±1 (mod 5): π(p) делит p − 1 = %1").arg(frame::grouped(p - 1));
+        return QStringLiteral("p ≡ ±1 (mod 5): π(p) делит p − 1 = %1")
+            .arg(frame::thousands(static_cast<long long>(p - 1)));
     return QStringLiteral("p ≡ ±2 (mod 5): π(p) делит 2(p + 1) = %1")
-        .arg(frame::grouped(2 * (p + 1)));
+        .arg(frame::thousands(static_cast<long long>(2 * (p + 1))));
 }
 
 void addPisanoSection(frame::Report &report, const Request &request,
@@ -173,9 +204,10 @@ void addPisanoSection(frame::Report &report, const Request &request,
 {
     const std::uint64_t m = request.modulus;
     const fib::Pisano pisano = fib::pisanoPeriod(m, progress);
-    answer = QStringLiteral("π(%1) = %2").arg(frame::grouped(m), frame::grouped(pisano.period));
+    auto big = [](std::uint64_t x) { return frame::thousands(static_cast<long long>(x)); };
+    answer = QStringLiteral("π(%1) = %2").arg(big(m), big(pisano.period));
 
-    report.heading(QStringLiteral("Период Пизано π(%1)").arg(frame::grouped(m)));
+    report.heading(QStringLiteral("Период Пизано π(%1)").arg(big(m)));
     if (m == 1) {
         report.paragraph(QStringLiteral("По модулю 1 все остатки равны нулю, так что π(1) = 1."));
         return;
@@ -183,35 +215,63 @@ void addPisanoSection(frame::Report &report, const Request &request,
     QStringList factors;
     QStringList periods;
     frame::TraceTable table({"p" + frame::sup("k"), "Правило для π(p)", "π(p)",
-                             "π(p" + frame::sup("k") + ") = p" + frame::sup("k−1") + "·π(p)"});
+                             "π(p" + frame::sup("k") + ")"});
     for (const fib::PrimePowerPeriod &part : pisano.parts) {
-        const QString power = frame::power(frame::grouped(part.prime), part.exponent);
+        const QString power = frame::power(big(part.prime), part.exponent);
         factors << power;
-        periods << frame::grouped(part.period);
-        table.addRow({power, primeRule(part), frame::grouped(part.primePeriod),
-                      frame::grouped(part.period)});
+        periods << big(part.period);
+        table.addRow({power, primeRule(part), big(part.primePeriod), big(part.period)});
     }
     report.paragraph(QStringLiteral("Разложение: m = %1.").arg(factors.join(" · ")));
     report.table(table);
-    report.paragraph(QStringLiteral("π(m) = НОК(%1) = <b>%2</b>.")
-                         .arg(periods.join(", "), frame::grouped(pisano.period)));
-    const bool powers =
-        std::any_of(pisano.parts.begin(), pisano.parts.end(),
-                    [](const fib::PrimePowerPeriod &part) { return part.exponent > 1; });
-    if (powers)
-        report.paragraph(QStringLiteral(
-            "Правило π(p<sup>k</sup>) = p<sup>k−1</sup>·π(p) верно для каждого простого p, у "
-            "которого π(p²) ≠ π(p); простых с π(p²) = π(p) до сих пор не найдено, поэтому правило "
-            "применяют ко всем простым."));
+    // Wall's check for each prime that m holds more than once.
+    for (const fib::PrimePowerPeriod &part : pisano.parts) {
+        if (part.exponent < 2)
+            continue;
+        const QString p = big(part.prime);
+        const QString square = frame::power(p, 2);
+        const QString pi = big(part.primePeriod);
+        const QString power = frame::power(p, part.exponent);
+        const QString rule = part.exponent == 2
+                                 ? QStringLiteral("π(%1) = %2·π(%2)").arg(power, p)
+                                 : QStringLiteral("π(%1) = %2·π(%3)")
+                                       .arg(power, frame::power(p, part.exponent - 1), p);
+        const QString modulus = big(part.prime * part.prime);
+        QString text = QStringLiteral("Для p = %1 проверено: ").arg(p);
+        if (part.stable == 1) {
+            text += part.squareResidue != 0
+                        ? QStringLiteral("F(%1) mod %2 = %3 ≠ 0")
+                              .arg(pi, modulus, big(part.squareResidue))
+                        : QStringLiteral("F(%1) mod %2 = 0, но F(%1 + 1) mod %2 = %3 ≠ 1")
+                              .arg(pi, modulus, big(part.squareNextResidue));
+            text += QStringLiteral(", поэтому π(%1) ≠ π(%2) и %3 = %4.")
+                        .arg(square, p, rule, big(part.period));
+        } else {
+            // π(p²) = π(p): no such prime is known; Wall's theorem still gives the period.
+            text += QStringLiteral("F(%1) mod %2 = 0 и F(%1 + 1) mod %2 = 1, то есть π(%3) = π(%4) — "
+                                   "первое такое простое! По теореме Уолла π(%5) = %6·π(%4), где "
+                                   "t = %7 — наибольшее t с π(p<sup>t</sup>) = π(p): π(%5) = %8.")
+                        .arg(pi, modulus, square, p, power)
+                        .arg(frame::power(p, part.exponent - part.stable))
+                        .arg(QString::number(part.stable), big(part.period));
+        }
+        report.paragraph(text);
+    }
+    if (pisano.parts.size() == 1)
+        report.paragraph(QStringLiteral("π(m) = π(%1) = <b>%2</b>.")
+                             .arg(factors.front(), big(pisano.period)));
+    else
+        report.paragraph(QStringLiteral("π(m) = НОК(%1) = <b>%2</b>.")
+                             .arg(periods.join(", "), big(pisano.period)));
     if (m <= kWalkLimit) {
         const std::uint64_t walk = fib::pisanoPeriodByWalk(m, progress);
         report.paragraph(walk == pisano.period
-                             ? QStringLiteral("Проверка прямым обходом пар (F(k), F(k + 1)) mod m: "
-                                              "пара (0, 1) вернулась через %1 шагов.")
-                                   .arg(frame::grouped(walk))
+                             ? "Проверка прямым обходом пар (F(k), F(k + 1)) mod m: пара (0, 1) "
+                                   "вернулась " +
+                                   frame::count("через %n шагов.", static_cast<long long>(walk))
                              : QStringLiteral("<span style=\"color:#b00\">Прямой обход даёт "
                                               "%1.</span>")
-                                   .arg(frame::grouped(walk)));
+                                   .arg(big(walk)));
     }
     if (pisano.period <= kShownResidues) {
         const std::vector<std::uint64_t> r = fib::residues(m, pisano.period + 2);
@@ -222,7 +282,7 @@ void addPisanoSection(frame::Report &report, const Request &request,
         report.paragraph(QStringLiteral("Остатки F(0), F(1), …, F(%1) по модулю %2 (жирным — "
                                         "начало нового периода):<br>%3")
                              .arg(pisano.period + 1)
-                             .arg(frame::grouped(m), cells.join(", ")));
+                             .arg(big(m), cells.join(", ")));
     }
 }
 

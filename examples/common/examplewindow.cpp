@@ -146,7 +146,12 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
         connect(shortcut, &QShortcut::activated, this, &ExampleWindow::compute);
     }
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &ExampleWindow::cancel);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (isRunning())
+            cancel();
+        else
+            emit escapePressed();
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (!now || !isAncestorOf(now))
             return;
@@ -419,6 +424,9 @@ void ExampleWindow::start(Job job)
         timer.start();
         try {
             outcome->result = job(progress);
+            // Отмена pressed while the job was writing its report (work that
+            // checks for it no more): the student asked for no answer.
+            progress.check();
             outcome->status = Status::Done;
         } catch (const numtheory::Cancelled &) {
             outcome->status = Status::Cancelled;
@@ -452,6 +460,10 @@ void ExampleWindow::finish()
     delete m_thread;
     m_thread = nullptr;
     const std::shared_ptr<Outcome> outcome = std::move(m_outcome);
+    // Unlocking and showing the result move the focus on their own (hiding
+    // the result view for the step player hands it to the first input); the
+    // field the run came from is where it goes back.
+    const QPointer<QWidget> field = m_lastField;
     setLocked(false);
     ui->progressBar->setVisible(false);
 
@@ -478,12 +490,14 @@ void ExampleWindow::finish()
                 m_status = Status::Failed;
             }
         }
+        m_lastField = field;
         restoreFocus();
         break;
     }
     case Status::Cancelled: {
         const QString text = QStringLiteral("Вычисление отменено (прервано через %1).").arg(took);
         showResult("<p><b>" + text + "</b></p>", text + "\n");
+        m_lastField = field;
         restoreFocus();
         break;
     }

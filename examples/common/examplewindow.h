@@ -206,6 +206,9 @@ signals:
     void runFinished(frame::ExampleWindow::Status status);
     // The old result is gone: widgets below the result drop what they show.
     void resultCleared();
+    // Esc while no job runs (while one runs, Esc cancels it): an example's
+    // own widget may stop what it plays.
+    void escapePressed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -18,6 +18,10 @@ namespace numtheory {
 
 namespace {
 
+// Rho's budget on a part the quadratic sieve will take: most factors of up
+// to 9 digits, about 10 ms at 40 digits, as long as the sieve would take.
+constexpr std::uint64_t kSieveRho = 1u << 15;
+
 // The part [from, to] of the whole bar that a stage of the work gets.
 struct Share
 {
@@ -147,9 +151,16 @@ private:
 
         // The rest of the work on this part shares what is left of the bar.
         const double from = m_done, rhoEnd = from + (1.0 - from) * 0.1;
-        if (splitByRho(part, {from, rhoEnd}))
+        const bool sieve = sieveTakes(m);
+        const std::uint64_t rho = sieve
+                                      ? std::min<std::uint64_t>(m_options.rhoIterations, kSieveRho)
+                                      : m_options.rhoIterations;
+        if (splitByRho(part, {from, rhoEnd}, rho))
             return;
-        if (splitByEcm(part, {rhoEnd, 1.0}))
+        const double ecmEnd = sieve ? rhoEnd + (1.0 - rhoEnd) * 0.1 : 1.0;
+        if (splitByEcm(part, {rhoEnd, ecmEnd}, sieve ? shortEcmDigits(m) : m_options.ecmDigits))
+            return;
+        if (sieve && splitBySieve(part, {ecmEnd, 1.0}))
             return;
 
         m_factors.push_back(
@@ -181,16 +192,15 @@ private:
         return true;
     }
 
-    bool splitByRho(const Part &part, Share share)
+    bool splitByRho(const Part &part, Share share, std::uint64_t budget)
     {
-        std::uint64_t left = m_options.rhoIterations;
+        std::uint64_t left = budget;
         for (unsigned long c = 1 + (m_options.seed - 1) % 1000; left > 0; ++c) {
             if (c == part.value - 2)
                 continue;
-            RhoStep step = rhoBrent(
-                part.value, c, left,
-                m_progress.part(share.at(1.0 - double(left) / double(m_options.rhoIterations)),
-                                share.to));
+            RhoStep step =
+                rhoBrent(part.value, c, left,
+                         m_progress.part(share.at(1.0 - double(left) / double(budget)), share.to));
             left -= std::min(left, step.iterations);
             const bool closed = step.cycleClosed;
             const mpz_class divisor = step.divisor;
@@ -206,14 +216,47 @@ private:
         return false;
     }
 
-    bool splitByEcm(const Part &part, Share share)
+    // The quadratic sieve takes parts of 30 digits up to the options' limit.
+    bool sieveTakes(const mpz_class &m) const
+    {
+        const std::size_t size = decimalDigits(m);
+        return size >= 30 && size <= std::min(m_options.sieveDigits, 110u);
+    }
+
+    // Before the sieve, ECM looks for factors only where it costs a small
+    // part of the sieve's time. Its 15-digit level takes about 0.4 s of
+    // processor time whatever the part, the sieve 0.35 s at 50 digits and
+    // 3.5 s at 60; the 20-digit level takes seconds and waits for 75 digits.
+    unsigned shortEcmDigits(const mpz_class &m) const
+    {
+        const std::size_t size = decimalDigits(m);
+        return std::min(m_options.ecmDigits, size < 60 ? 0u : size < 75 ? 15u : 20u);
+    }
+
+    bool splitBySieve(const Part &part, Share share)
+    {
+        SiqsOptions options;
+        options.threads = m_options.threads;
+        options.seed = m_options.seed;
+        SiqsStep step = quadraticSieve(part.value, options, m_progress.part(share.from, share.to));
+        const mpz_class divisor = step.divisor;
+        const int index = record(std::move(step));
+        report(share.to);
+        // gcd(x − y, n) and gcd(x + y, n): both parts come from the sieve.
+        m_pending.push_back(
+            {part.value / divisor, part.exponent, FactorMethod::QuadraticSieve, index});
+        m_pending.push_back({divisor, part.exponent, FactorMethod::QuadraticSieve, index});
+        return true;
+    }
+
+    bool splitByEcm(const Part &part, Share share, unsigned maxDigits)
     {
         // Levels up to the size of the smallest factor a part of this size
         // can have, with some room, and no higher than the options allow.
         std::vector<EcmLevel> levels;
         const std::size_t most = decimalDigits(part.value) / 2 + 5;
         for (const EcmLevel &level : ecmLevels())
-            if (level.digits <= m_options.ecmDigits && (level.digits <= most || levels.empty()))
+            if (level.digits <= maxDigits && (level.digits <= most || levels.empty()))
                 levels.push_back(level);
         double total = 0;
         for (const EcmLevel &level : levels)

@@ -4,16 +4,23 @@
 // splits what is left by perfect-power detection, Pollard's rho in Brent's
 // form and Lenstra's elliptic-curve method (Montgomery curves, Suyama's
 // parametrisation, a two-stage search), until every part passes the strong
-// probable-prime test or stays out of reach. A part that stays out of reach is
-// reported as composite, never as prime.
+// probable-prime test or stays out of reach. A part of 30 digits or more
+// (up to FactorOptions::sieveDigits) gets a short rho run, from 60 digits a
+// short ECM run (factors up to 15 digits; 20 from 75 digits), and then the
+// quadratic sieve (siqs.h), whose cost depends on the size of the part
+// alone. A part that stays out of reach is reported as composite, never as
+// prime.
 //
 // Cost: trial division is about the number of primes below the bound; rho
 // needs about √p steps for a prime factor p; ECM's cost grows with the size
 // of the factor, not of n: a 12-digit factor takes milliseconds, a 20-digit
-// one seconds on all cores. The curves run on all cores (FactorOptions::threads).
+// one seconds on all cores; the sieve takes a fraction of a second up to 55
+// digits and some seconds for 70 on 15 cores. The curves and the sieve run
+// on all cores (FactorOptions::threads).
 #pragma once
 
 #include "numtheory/progress.h"
+#include "numtheory/siqs.h"
 
 #include <gmpxx.h>
 
@@ -26,13 +33,14 @@ namespace numtheory {
 // How a factor was found.
 enum class FactorMethod
 {
-    TrialDivision, // a prime below FactorOptions::trialBound
-    PerfectPower,  // the base of a perfect power m = b^k
-    PollardRho,    // split off by Pollard's rho (Brent's form)
-    Ecm,           // split off by Lenstra's elliptic-curve method
-    ProbablePrime, // what was left after splitting passed the probable-prime test
-    Unsplit,       // a composite part that no method split within the limits, or a
-                   // part longer than FactorOptions::maxPartDigits, not tested
+    TrialDivision,  // a prime below FactorOptions::trialBound
+    PerfectPower,   // the base of a perfect power m = b^k
+    PollardRho,     // split off by Pollard's rho (Brent's form)
+    Ecm,            // split off by Lenstra's elliptic-curve method
+    QuadraticSieve, // split off by the self-initialising quadratic sieve
+    ProbablePrime,  // what was left after splitting passed the probable-prime test
+    Unsplit,        // a composite part that no method split within the limits, or a
+                    // part longer than FactorOptions::maxPartDigits, not tested
 };
 
 struct Factor
@@ -122,15 +130,17 @@ struct EcmStep
 inline constexpr std::size_t kEcmTraceCurves = 8;
 
 using FactorStep =
-    std::variant<TrialDivisionStep, PerfectPowerStep, PrimalityStep, RhoStep, EcmStep>;
+    std::variant<TrialDivisionStep, PerfectPowerStep, PrimalityStep, RhoStep, EcmStep, SiqsStep>;
 
 struct FactorOptions
 {
     std::uint32_t trialBound = 65536;       // primes below this divide by trial (3 at least)
     std::uint64_t rhoIterations = 1u << 18; // rho's budget per part (0: no rho)
     unsigned ecmDigits = 25;                // ECM looks for factors up to this size (0: no ECM)
-    unsigned threads = 0;                   // ECM threads; 0: all cores
-    std::uint64_t seed = 1;                 // picks rho's constants and ECM's sigmas
+    unsigned sieveDigits = 100; // parts of 30 up to this many digits (at most 110) go to the
+                                // quadratic sieve (0: none)
+    unsigned threads = 0;       // ECM threads; 0: all cores
+    std::uint64_t seed = 1;     // picks rho's constants and ECM's sigmas
     // A part left after trial division with more decimal digits than this
     // (counted exactly) is only taken apart as a perfect power; otherwise
     // it is left Unsplit without a primality test, which on a number of

@@ -165,13 +165,28 @@ Pisano pisanoPeriod(std::uint64_t m, const Progress &progress)
     for (std::size_t i = 0; i < primes.size();) {
         const std::uint64_t p = primes[i];
         unsigned exponent = 0;
-        std::uint64_t power = 1; // p^(k-1)
-        for (; i < primes.size() && primes[i] == p; ++i, ++exponent)
-            if (exponent > 0)
-                power *= p;
-        const std::uint64_t base = primePeriod(p);
-        const std::uint64_t period = base * power;
-        result.parts.push_back({p, exponent, base, period});
+        for (; i < primes.size() && primes[i] == p; ++i)
+            ++exponent;
+        PrimePowerPeriod part{p, exponent, primePeriod(p), 0};
+        // π(p^t) = π(p) while the pair at π(p) is still (0, 1) mod p^t;
+        // p^t divides m, so it fits in 64 bits.
+        std::uint64_t power = p; // p^t
+        for (unsigned t = 2; t <= exponent; ++t) {
+            power *= p;
+            const auto [f, next] = pairMod(part.primePeriod, power);
+            if (t == 2) {
+                part.squareResidue = f;
+                part.squareNextResidue = next;
+            }
+            if (f != 0 || next != 1)
+                break;
+            part.stable = t;
+        }
+        std::uint64_t period = part.primePeriod;
+        for (unsigned k = part.stable; k < exponent; ++k)
+            period *= p;
+        part.period = period;
+        result.parts.push_back(part);
         result.period = result.period / std::gcd(result.period, period) * period;
         progress.check();
     }

@@ -53,12 +53,24 @@ mpz_class number(unsigned long n, const Progress &progress = {});
 inline constexpr std::uint64_t kMaxModulus = 1'000'000'000'000'000'000ULL;
 
 // π(p^k) for one prime power of m.
+//
+// π(p^k) = p^(k−t)·π(p), where t ≤ k is the largest exponent with
+// π(p^t) = π(p) (Wall's theorem). Whether t > 1 happens for any prime at all
+// is an open question (Wall's): no prime with π(p²) = π(p) is known, and all
+// primes up to a very large bound have been searched. pisanoPeriod() does not
+// rely on it: for k ≥ 2 it checks π(p²) ≠ π(p) for this very p, which holds
+// exactly when (F(π(p)), F(π(p) + 1)) mod p² is not (0, 1), and finds t.
 struct PrimePowerPeriod
 {
     std::uint64_t prime;
     unsigned exponent;
     std::uint64_t primePeriod; // π(p)
-    std::uint64_t period;      // π(p^k) = p^(k-1)·π(p)
+    std::uint64_t period;      // π(p^k) = p^(k-t)·π(p)
+    // For k ≥ 2, the check: F(π(p)) and F(π(p) + 1) mod p², and t (1 when
+    // π(p²) ≠ π(p)). For k = 1 nothing needs checking: 0, 1 and t = 1.
+    std::uint64_t squareResidue = 0;
+    std::uint64_t squareNextResidue = 1;
+    unsigned stable = 1;
 };
 
 struct Pisano
@@ -71,9 +83,9 @@ struct Pisano
 // π(m) for 1 ≤ m ≤ kMaxModulus from the factorisation of m: π(2) = 3,
 // π(5) = 20; for any other prime p, π(p) divides p - 1 when p ≡ ±1 (mod 5)
 // and 2(p + 1) when p ≡ ±2 (mod 5), and is the least divisor d of that bound
-// with F(d) ≡ 0 and F(d + 1) ≡ 1 (mod p). π(p^k) = p^(k-1)·π(p), which holds
-// for every prime anyone has checked (no prime with π(p²) = π(p) is known),
-// and π(m) is the lcm over the prime powers of m.
+// with F(d) ≡ 0 and F(d + 1) ≡ 1 (mod p). π(p^k) as above, checked for each
+// p with k ≥ 2 (p ≤ 10⁹, one modular doubling per exponent), and π(m) is the
+// lcm over the prime powers of m.
 Pisano pisanoPeriod(std::uint64_t m, const Progress &progress = {});
 
 // π(m) by walking the pairs (F(i), F(i + 1)) mod m until (0, 1) comes back:

@@ -66,7 +66,8 @@ FractionSteps fractionOperation(const mpq_class &xIn, const mpq_class &yIn, Frac
 
 bool DecimalExpansion::complete() const
 {
-    return periodKnown && preperiod.size() == preperiodLength && periodLength == period.size();
+    return periodKnown && preperiod.size() == preperiodLength &&
+           periodLength == static_cast<unsigned long>(period.size());
 }
 
 DecimalExpansion decimalExpansion(const mpq_class &xIn, std::size_t maxDigits,
@@ -104,7 +105,8 @@ DecimalExpansion decimalExpansion(const mpq_class &xIn, std::size_t maxDigits,
 
     // Long division: each digit is ⌊10·r / q⌋, the new remainder 10·r mod q.
     std::size_t wanted = maxDigits;
-    if (e.periodKnown && e.periodLength + e.preperiodLength < maxDigits)
+    if (e.periodKnown && e.periodLength + static_cast<unsigned long>(e.preperiodLength) <
+                             static_cast<unsigned long>(maxDigits))
         wanted = e.periodLength.get_ui() + e.preperiodLength;
     mpz_class digit, periodStart;
     std::string digits;
@@ -116,7 +118,7 @@ DecimalExpansion decimalExpansion(const mpq_class &xIn, std::size_t maxDigits,
             periodStart = r;
         else if (!e.periodKnown && i > e.preperiodLength && r == periodStart) {
             // The remainder came back: the period has ended.
-            e.periodLength = i - e.preperiodLength;
+            e.periodLength = static_cast<unsigned long>(i - e.preperiodLength);
             e.periodKnown = true;
             break;
         }
@@ -125,7 +127,7 @@ DecimalExpansion decimalExpansion(const mpq_class &xIn, std::size_t maxDigits,
         digits.push_back(char('0' + digit.get_ui()));
     }
     if (!e.periodKnown && digits.size() > e.preperiodLength && r == periodStart && rest != 1) {
-        e.periodLength = digits.size() - e.preperiodLength;
+        e.periodLength = static_cast<unsigned long>(digits.size() - e.preperiodLength);
         e.periodKnown = true;
     }
     if (!e.periodKnown)

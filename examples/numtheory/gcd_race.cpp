@@ -129,6 +129,9 @@ std::vector<GcdRaceRow> raceGcd(const GcdRaceSettings &settings, const Progress 
                 progress.check();
             }
             timing.medianSeconds = median(seconds);
+            const auto [fastest, slowest] = std::minmax_element(seconds.begin(), seconds.end());
+            timing.minSeconds = *fastest;
+            timing.maxSeconds = *slowest;
             timing.medianSteps = GcdMethod(m) == GcdMethod::Gmp ? 0 : median(steps);
         }
         rows.push_back(std::move(row));

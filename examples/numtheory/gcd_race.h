@@ -30,6 +30,8 @@ inline constexpr std::size_t kGcdMethods = 5;
 struct GcdTiming
 {
     double medianSeconds = 0; // one run; for a subtraction that gave up, the time until then
+    double minSeconds = 0;    // the fastest and the slowest of the pairs: the spread that a
+    double maxSeconds = 0;    // difference of medians must exceed to mean anything
     double medianSteps = 0;   // 0 for GMP, whose steps are not counted
     unsigned gaveUp = 0;      // subtraction only: pairs where the step limit was hit
     bool agrees = true;       // every gcd found equals GMP's

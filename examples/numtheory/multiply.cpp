@@ -344,9 +344,9 @@ MultiplicationRace raceMultiplication(const mpz_class &a, const mpz_class &b,
                                       const Progress &progress)
 {
     using Clock = std::chrono::steady_clock;
-    // Repeats a short product until a few milliseconds have passed and gives
-    // the time of one run.
-    auto timed = [&](auto &&run) {
+    // One measurement: a short product repeated until a few milliseconds
+    // have passed, the time of one run.
+    auto once = [&](auto &&run) {
         constexpr auto enough = std::chrono::milliseconds(5);
         std::size_t runs = 0;
         const auto start = Clock::now();
@@ -359,9 +359,32 @@ MultiplicationRace raceMultiplication(const mpz_class &a, const mpz_class &b,
         } while (elapsed < enough && runs < 100000);
         return std::chrono::duration<double>(elapsed).count() / double(runs);
     };
+    // Repeated measurements; run(part) gets the share of the progress bar of
+    // the measurement under way, from..to split over kMinRepeats.
+    auto timed = [&](double from, double to, auto &&run) {
+        std::vector<double> seconds;
+        double spent = 0;
+        while (seconds.size() < kMinRepeats ||
+               (seconds.size() < kMaxRepeats && spent < kRepeatSeconds)) {
+            const double i = double(std::min<std::size_t>(seconds.size(), kMinRepeats - 1));
+            const Progress part = progress.part(from + (to - from) * i / kMinRepeats,
+                                                from + (to - from) * (i + 1) / kMinRepeats);
+            const auto start = Clock::now();
+            seconds.push_back(once([&] { run(part); }));
+            spent += std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        std::sort(seconds.begin(), seconds.end());
+        const std::size_t n = seconds.size();
+        Timing t;
+        t.median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+        t.fastest = seconds.front();
+        t.slowest = seconds.back();
+        t.repeats = unsigned(n);
+        return t;
+    };
 
-    const bool schoolbook = std::max(decimalDigits(a), decimalDigits(b)) <= kSchoolbookMaxDigits;
     const Limbs la = bignum::fromMpz(a), lb = bignum::fromMpz(b);
+    const bool schoolbook = double(la.size()) * double(lb.size()) <= kSchoolbookMaxWordProducts;
     const bool negative = productNegative(a, b);
 
     // Shares of the progress bar, by the expected cost of each method.
@@ -371,18 +394,22 @@ MultiplicationRace raceMultiplication(const mpz_class &a, const mpz_class &b,
     const double kShare = std::max(kCost, 1.0) / (std::max(kCost, 1.0) + sCost);
 
     MultiplicationRace race;
+    race.aWords = la.size();
+    race.bWords = lb.size();
     progress.report(0);
-    race.gmpSeconds =
-        timed([&] { mpz_mul(race.product.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t()); });
+    race.gmp = timed(0, 0, [&](const Progress &) {
+        mpz_mul(race.product.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    });
 
     Limbs product;
-    race.karatsubaSeconds = timed([&] { product = karatsubaLimbs(la, lb, progress.part(0, kShare)); });
+    race.karatsuba =
+        timed(0, kShare, [&](const Progress &part) { product = karatsubaLimbs(la, lb, part); });
     race.karatsubaAgrees = withSign(product, negative) == race.product;
 
     if (schoolbook) {
         race.schoolbookRan = true;
-        race.schoolbookSeconds =
-            timed([&] { product = schoolbookLimbs(la, lb, progress.part(kShare, 1)); });
+        race.schoolbook =
+            timed(kShare, 1, [&](const Progress &part) { product = schoolbookLimbs(la, lb, part); });
         race.schoolbookAgrees = withSign(product, negative) == race.product;
     }
     progress.report(1);

@@ -15,6 +15,7 @@
 
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@
 
 namespace numtheory {
 
-// Balanced halves shorter than this many limbs are multiplied by schoolbook.
+// Balanced factors shorter than this many limbs are multiplied by schoolbook.
 inline constexpr std::size_t kKaratsubaThreshold = 32;
 
 // The products of magnitudes on limbs; the result is normalized.
@@ -61,22 +62,49 @@ inline constexpr std::size_t kColumnLayoutMaxDigits = 30;
 // digits. Linear in the size of the layout.
 std::optional<ColumnLayout> columnLayout(const mpz_class &a, const mpz_class &b);
 
-// Above this many decimal digits in the longer factor the schoolbook method
-// is not run: it would take longer than a student would wait.
-inline constexpr std::size_t kSchoolbookMaxDigits = 300000;
+// The schoolbook method costs n·m word products for factors of n and m
+// limbs; above this many it is not run in the race, which times it at least
+// kMinRepeats times. On the development machine (bench_multiply, and a race
+// of two 31 622-limb factors) the loop makes about 6·10⁸ word products a
+// second, so at the limit one product takes 1.6 s and the whole race 5.3 s;
+// a computer twice as slow still finishes a race within some 11 s.
+inline constexpr double kSchoolbookMaxWordProducts = 1e9;
+
+// The race repeats each measurement kMinRepeats times, and up to kMaxRepeats
+// while the method has taken less than kRepeatSeconds in all.
+inline constexpr unsigned kMinRepeats = 3;
+inline constexpr unsigned kMaxRepeats = 5;
+inline constexpr double kRepeatSeconds = 0.2;
+
+// The seconds one product took: the median and the extremes over the
+// repeated measurements. Two methods differ measurably only when their
+// spreads [fastest, slowest] do not overlap.
+struct Timing
+{
+    double median = 0;
+    double fastest = 0;
+    double slowest = 0;
+    unsigned repeats = 0;
+
+    bool measurablyFasterThan(const Timing &other) const { return slowest < other.fastest; }
+};
 
 // The three methods on the same factors, each timed, and the check that the
-// products agree. Short products are repeated until the measurement takes a
+// products agree. A short product is repeated until one measurement takes a
 // few milliseconds, and each time is the time of one product.
 struct MultiplicationRace
 {
     mpz_class product; // GMP's product, the reference
-    double gmpSeconds = 0;
-    double karatsubaSeconds = 0;
-    double schoolbookSeconds = 0;
-    bool schoolbookRan = false; // false above kSchoolbookMaxDigits
+    Timing gmp, karatsuba, schoolbook;
+    std::size_t aWords = 0, bWords = 0; // the factors' lengths in 64-bit limbs
+    bool schoolbookRan = false; // false above kSchoolbookMaxWordProducts
     bool karatsubaAgrees = false;
     bool schoolbookAgrees = false; // meaningful only when schoolbookRan
+
+    double wordProducts() const { return double(aWords) * double(bWords); }
+    // Karatsuba splits only factors of kKaratsubaThreshold limbs and more;
+    // on shorter ones it runs the schoolbook loop itself.
+    bool karatsubaSplits() const { return std::min(aWords, bWords) >= kKaratsubaThreshold; }
 };
 
 MultiplicationRace raceMultiplication(const mpz_class &a, const mpz_class &b,

@@ -570,7 +570,7 @@ Conversion convert(const Number &number, int from, int to, const Progress &progr
 
     // The digits: floor(numerator·q^total / d), written with total digits.
     std::size_t periodShown = 0;
-    if (c.periodLength > kMaxPeriodDigits) {
+    if (c.periodLength > static_cast<unsigned long>(kMaxPeriodDigits)) {
         periodShown = kMaxPeriodDigits;
         c.periodTruncated = true;
     } else {

@@ -1,5 +1,7 @@
 // The about box as laid out, and shown and hidden through the main window's
 // menu command as a user does it.
+#include "faces.h"
+#include "placement.h"
 #include "program.h"
 
 #include <QAction>
@@ -9,6 +11,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdlib>
 #include <memory>
@@ -22,6 +25,7 @@ private slots:
     void cleanup();
 
     void windowAsLaidOut();
+    void opensCentredOnScreen();
     void labels_data();
     void labels();
     void contentIsNeutral();
@@ -70,16 +74,15 @@ void TestAboutBox::windowAsLaidOut()
     QCOMPARE(m_about->size(), QSize(298, 362));
     QCOMPARE(m_about->minimumSize(), QSize(298, 362));
     QCOMPARE(m_about->maximumSize(), QSize(298, 362));
+    QCOMPARE(m_about->windowHandle()->minimumSize(), QSize(298, 362));
+    QCOMPARE(m_about->windowHandle()->maximumSize(), QSize(298, 362));
     const Qt::WindowFlags flags = m_about->windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                        Qt::WindowContextHelpButtonHint)));
-    const QRect frame = m_about->frameGeometry();
-    const QRect screen = m_about->screen()->availableGeometry();
-    QVERIFY2((frame.center() - screen.center()).manhattanLength() <= 2,
-             qPrintable(QString("centre %1,%2").arg(frame.center().x()).arg(frame.center().y())));
-    QCOMPARE(m_about->font().family(), QString("MS Sans Serif"));
+    QVERIFY2(kSansFaces.contains(drawnFace(m_about->font())),
+             qPrintable(drawnFace(m_about->font())));
     QCOMPARE(m_about->font().pixelSize(), 11);
     QCOMPARE(m_about->backgroundRole(), QPalette::Button);
 
@@ -97,6 +100,17 @@ void TestAboutBox::windowAsLaidOut()
     QCOMPARE(ok->geometry(), QRect(111, 332, 75, 25));
     QCOMPARE(ok->text(), QString("OK"));
     QVERIFY(ok->isDefault());
+}
+
+void TestAboutBox::opensCentredOnScreen()
+{
+    SKIP_WHERE_COMPOSITOR_PLACES_WINDOWS();
+    showByMenu();
+    QVERIFY(QTest::qWaitForWindowExposed(m_about));
+    const QRect frame = m_about->frameGeometry();
+    const QRect screen = m_about->screen()->availableGeometry();
+    QVERIFY2((frame.center() - screen.center()).manhattanLength() <= 2,
+             qPrintable(QString("centre %1,%2").arg(frame.center().x()).arg(frame.center().y())));
 }
 
 void TestAboutBox::labels_data()
@@ -140,6 +154,7 @@ void TestAboutBox::labels()
     QCOMPARE(l->pos(), place);
     QCOMPARE(l->font().bold(), bold);
     QCOMPARE(l->font().pixelSize(), 11);
+    QVERIFY2(kSansFaces.contains(drawnFace(l->font())), qPrintable(drawnFace(l->font())));
     if (!text.isEmpty())
         QCOMPARE(l->text(), text);
     if (wrapWidth > 0) {
@@ -215,7 +230,9 @@ void TestAboutBox::enterHidesAndShowsAgainUnchanged()
     for (QLabel *l : m_about->findChildren<QLabel *>())
         after << l->objectName() + "=" + l->text();
     QCOMPARE(after, before);
-    QCOMPARE(m_about->geometry(), geometry);
+    QCOMPARE(m_about->size(), geometry.size());
+    if (clientPlacesWindows())
+        QCOMPARE(m_about->geometry().topLeft(), geometry.topLeft());
 
     // The OK button by mouse hides it too.
     QTest::mouseClick(m_about->findChild<QPushButton *>("OKButton"), Qt::LeftButton);

@@ -1,8 +1,11 @@
 // A temporary current folder with examples/1.exe … examples/12.exe and
 // examples/.exe (what an empty last word starts), each a shell script that
 // appends its name to starts.log, so that a test sees every start in order.
+// On Windows each is a copy of start_recorder.exe, built beside the test,
+// which does the same.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -19,12 +22,17 @@ public:
         for (int n = 0; n <= 12; ++n) {
             const QString name = n == 0 ? QString() : QString::number(n);
             QFile script(m_dir.filePath("examples/" + name + ".exe"));
+#ifdef Q_OS_WIN
+            QFile::copy(QCoreApplication::applicationDirPath() + "/start_recorder.exe",
+                        script.fileName());
+#else
             script.open(QIODevice::WriteOnly);
             script.write(QString("#!/bin/sh\necho '%1' >> starts.log\n")
                              .arg(n == 0 ? "(empty)" : name)
                              .toUtf8());
             script.close();
             script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
         }
         QDir::setCurrent(m_dir.path());
     }

@@ -96,8 +96,10 @@ void TestChooser::showChooser()
 {
     toggle()->trigger();
     QVERIFY(chooser()->isVisible());
+    // Where the desktop activates windows itself (Wayland), it does so a
+    // moment after the window is shown.
     m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTRY_VERIFY(m_form->isActiveWindow());
     chooser()->setFocus();
     QVERIFY(chooser()->hasFocus());
 }

@@ -2,6 +2,9 @@
 // confirmation, the end of the program, and the handler of escaped faults.
 #include "application.h"
 #include "catalogue.h"
+#include "dialogs.h"
+#include "faces.h"
+#include "placement.h"
 #include "program.h"
 
 #include <QAbstractButton>
@@ -16,48 +19,13 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 
 namespace {
-
-// Runs `act` on the message box once it is shown (from within its own loop).
-// The watch ends with `context` if no box comes.
-void whenMessageBoxShown(QObject *context, std::function<void(QMessageBox *)> act)
-{
-    auto *poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(box);
-        }
-    });
-    poll->start(10);
-}
-
-QAbstractButton *buttonWithText(QMessageBox *box, const QString &text)
-{
-    for (QAbstractButton *b : box->buttons())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
-
-// Runs the application's event loop until something ends it; false when it
-// did not end within the time given.
-bool loopEnds(int milliseconds)
-{
-    bool timedOut = false;
-    QTimer::singleShot(milliseconds, qApp, [&] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    return QCoreApplication::exec() == 0 && !timedOut;
-}
 
 struct Thrower : QObject
 {
@@ -80,11 +48,13 @@ private slots:
     void cleanup();
 
     void windowAsLaidOut();
+    void opensCentredOnScreen();
     void childrenAsLaidOut_data();
     void childrenAsLaidOut();
     void menuBarHoldsThreeCommands();
     void chooserAtStart();
     void confirmationDialog();
+    void confirmationDialogCentred();
     void answersOtherThanYesChangeNothing_data();
     void answersOtherThanYesChangeNothing();
     void yesEndsTheLoop();
@@ -134,9 +104,14 @@ void TestMainWindow::windowAsLaidOut()
     QCOMPARE(m_form->centralWidget()->y(), bar->height());
     QCOMPARE(m_form->size(), QSize(802, 515 + bar->height()));
 
-    // Fixed size, close box only, a taskbar entry of its own.
+    // Fixed size, close box only, a taskbar entry of its own. The fixed size
+    // reaches the desktop as equal minimum and maximum sizes of the native
+    // window (size hints on X11; on Wayland a request the compositor may
+    // disregard, so the size the window gets there is not checked).
     QCOMPARE(m_form->minimumSize(), m_form->size());
     QCOMPARE(m_form->maximumSize(), m_form->size());
+    QCOMPARE(m_form->windowHandle()->minimumSize(), m_form->size());
+    QCOMPARE(m_form->windowHandle()->maximumSize(), m_form->size());
     const Qt::WindowFlags flags = m_form->windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -146,7 +121,16 @@ void TestMainWindow::windowAsLaidOut()
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
     QVERIFY(!(flags & Qt::Tool & ~Qt::Window));
 
-    // Centred on the screen.
+    // The window's font and the 3-D face colour.
+    QVERIFY2(kSansFaces.contains(drawnFace(m_form->font())), qPrintable(drawnFace(m_form->font())));
+    QCOMPARE(m_form->font().pixelSize(), 11);
+    QVERIFY(!m_form->font().bold());
+    QCOMPARE(m_form->backgroundRole(), QPalette::Button);
+}
+
+void TestMainWindow::opensCentredOnScreen()
+{
+    SKIP_WHERE_COMPOSITOR_PLACES_WINDOWS();
     const QRect screen = m_form->screen()->availableGeometry();
     // (Where the window is wider than the test platform's screen, the platform
     // keeps its left edge on the screen: then it must cover the width.)
@@ -164,12 +148,6 @@ void TestMainWindow::windowAsLaidOut()
                             .arg(screen.y())
                             .arg(screen.width())
                             .arg(screen.height())));
-
-    // The window's font and the 3-D face colour.
-    QCOMPARE(m_form->font().family(), QString("MS Sans Serif"));
-    QCOMPARE(m_form->font().pixelSize(), 11);
-    QVERIFY(!m_form->font().bold());
-    QCOMPARE(m_form->backgroundRole(), QPalette::Button);
 }
 
 void TestMainWindow::childrenAsLaidOut_data()
@@ -177,12 +155,9 @@ void TestMainWindow::childrenAsLaidOut_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("place");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("family");
     QTest::addColumn<int>("pixels");
-    QTest::newRow("Label2") << "Label2" << QPoint(208, 192) << "Электронная поддержка курса"
-                            << "Times New Roman" << 27;
-    QTest::newRow("Label3") << "Label3" << QPoint(160, 248) << "Дорвенал"
-                            << "Times New Roman" << 33;
+    QTest::newRow("Label2") << "Label2" << QPoint(208, 192) << "Электронная поддержка курса" << 27;
+    QTest::newRow("Label3") << "Label3" << QPoint(160, 248) << "Дорвенал" << 33;
 }
 
 void TestMainWindow::childrenAsLaidOut()
@@ -190,7 +165,6 @@ void TestMainWindow::childrenAsLaidOut()
     QFETCH(QString, name);
     QFETCH(QPoint, place);
     QFETCH(QString, text);
-    QFETCH(QString, family);
     QFETCH(int, pixels);
 
     auto *panel = m_form->findChild<QFrame *>("Panel1");
@@ -207,7 +181,7 @@ void TestMainWindow::childrenAsLaidOut()
     QCOMPARE(label->parentWidget(), panel);
     QCOMPARE(label->pos() - panel->contentsRect().topLeft(), place);
     QCOMPARE(label->text(), text);
-    QCOMPARE(label->font().family(), family);
+    QVERIFY2(kSerifFaces.contains(drawnFace(label->font())), qPrintable(drawnFace(label->font())));
     QCOMPARE(label->font().pixelSize(), pixels);
     QVERIFY(!label->font().bold());
     // Sized to its text, dark text on the panel.
@@ -271,12 +245,23 @@ void TestMainWindow::confirmationDialog()
         QVERIFY2(yes->x() < no->x(), "Yes stands left of No");
         QCOMPARE(box->defaultButton(), yes);
         QCOMPARE(box->escapeButton(), no);
-        const QRect screen = box->screen()->availableGeometry();
-        QVERIFY((box->frameGeometry().center() - screen.center()).manhattanLength() <= 2);
         no->click();
     });
     action("N4")->trigger();
     QVERIFY(checked);
+}
+
+void TestMainWindow::confirmationDialogCentred()
+{
+    SKIP_WHERE_COMPOSITOR_PLACES_WINDOWS();
+    QPoint offset(1000, 1000);
+    whenMessageBoxShown(m_context.get(), [&](QMessageBox *box) {
+        offset = box->frameGeometry().center() - box->screen()->availableGeometry().center();
+        box->reject();
+    });
+    action("N4")->trigger();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QString("%1,%2 from the centre").arg(offset.x()).arg(offset.y())));
 }
 
 void TestMainWindow::answersOtherThanYesChangeNothing_data()
@@ -388,6 +373,12 @@ void TestMainWindow::iconIsSixteenColoursAtThirtyTwo()
     for (int size : {16, 32, 48, 64, 128, 256})
         QCOMPARE(QImage(QString(":/icons/dorvenal-%1.png").arg(size)).size(), QSize(size, size));
     QVERIFY(!qApp->windowIcon().isNull());
+    // Where the desktop takes the icon from the menu entry (Wayland), the
+    // program names the entry that the package installs.
+    QVERIFY2(
+        QFile::exists(
+            QString(SOURCE_DIR "/packaging/%1.desktop").arg(QGuiApplication::desktopFileName())),
+        qPrintable(QGuiApplication::desktopFileName()));
 }
 
 int main(int argc, char **argv)

@@ -1,5 +1,5 @@
-// Test helper: the processes whose parent is this one, zombies included, as
-// "pid:state" from /proc. One pass over /proc.
+// Test helpers: the processes whose parent is this one, and those of a
+// session, zombies included, as "pid:state" from /proc. One pass over /proc.
 #pragma once
 
 #include <QDir>
@@ -9,10 +9,11 @@
 
 #include <unistd.h>
 
-inline QStringList childrenOfThisProcess()
+// The processes whose field `index` of /proc/<pid>/stat (counted from the
+// state, 0, after the command name) is `value`.
+inline QStringList processesWhere(int index, const QString &value)
 {
     QStringList found;
-    const QString self = QString::number(getpid());
     for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
         QFile stat("/proc/" + entry + "/stat");
         if (!stat.open(QIODevice::ReadOnly))
@@ -20,8 +21,21 @@ inline QStringList childrenOfThisProcess()
         const QString line = QString::fromLatin1(stat.readAll());
         // The fields after the command name, which is in parentheses.
         const QStringList rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() > 1 && rest[1] == self)
+        if (rest.size() > index && rest[index] == value)
             found << entry + ":" + rest[0];
     }
+    return found;
+}
+
+inline QStringList childrenOfThisProcess()
+{
+    return processesWhere(1, QString::number(getpid()));
+}
+
+// The processes of session `sid` other than `except`.
+inline QStringList processesOfSession(const QString &sid, const QString &except)
+{
+    QStringList found = processesWhere(3, sid);
+    found.removeIf([&except](const QString &p) { return p.startsWith(except + ":"); });
     return found;
 }

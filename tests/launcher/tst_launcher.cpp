@@ -1,7 +1,10 @@
 // Tests of the example launch command: the command line built from the
-// chooser's text, and starting it as a real child process.
+// chooser's text, and starting it as a real child process: what the started
+// program gets (session, terminal, descriptors, signals) and what the caller
+// keeps (errno, no child of its own).
 #include "children.h"
 #include "launcher.h"
+#include "probe_records.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +15,12 @@
 #include <QTest>
 #include <QThread>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,14 +65,14 @@ private slots:
     void hostileTextRunsNoShell();
     void namesWithShellCharactersStartLiterally();
     void nulByteStartsNothing();
+    void keepsErrno_data();
+    void keepsErrno();
+    void noTerminalToTake();
+    void defaultSignals();
+    void standardDescriptors_data();
+    void standardDescriptors();
 
 private:
-    // Copies the probe to examples/<name> in the current folder.
-    void installProbe(const QString &name, QFile::Permissions extra = QFile::ExeOwner);
-    // Waits until the probe named <name> wrote its line, and returns it.
-    QString waitForRecord(const QString &name);
-    QStringList folderListing() const;
-
     QTemporaryDir *m_dir = nullptr;
     QString m_previousFolder;
 };
@@ -181,55 +188,26 @@ void TestLauncher::cleanup()
     m_dir = nullptr;
 }
 
-void TestLauncher::installProbe(const QString &name, QFile::Permissions extra)
-{
-    QDir().mkpath("examples");
-    const QString target = "examples/" + name;
-    QVERIFY(QFile::copy(PROBE_PATH, target));
-    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | extra));
-}
-
-QString TestLauncher::waitForRecord(const QString &name)
-{
-    QFile log(name + ".log");
-    // The probe writes its line with one write(); wait for the newline.
-    bool complete = false;
-    for (int i = 0; i < 1000 && !complete; ++i) {
-        if (log.open(QIODevice::ReadOnly)) {
-            complete = log.readAll().endsWith('\n');
-            log.close();
-        }
-        if (!complete)
-            QThread::msleep(10);
-    }
-    if (!complete)
-        return {};
-    log.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(log.readAll()).trimmed();
-}
-
-QStringList TestLauncher::folderListing() const
-{
-    QStringList all;
-    for (const QString &sub : {QString("."), QString("examples")})
-        for (const QString &e : QDir(sub).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
-            all << sub + "/" + e;
-    return all;
-}
-
 void TestLauncher::startsExample()
 {
-    installProbe("7.exe");
+    QVERIFY(installProbe("7.exe"));
     RunExample(BuildExampleCommand("Решето Эратосфена 7"));
     const QString record = waitForRecord("7.exe");
     QVERIFY2(!record.isEmpty(), "examples/7.exe did not run");
     QCOMPARE(record.count('\n'), 0); // started once
 
-    const QStringList fields = record.split(' ');
-    QVERIFY(fields.value(1) != "sid=" + QString::number(getsid(0))); // a session of its own
-    QVERIFY(fields.value(2) != "ppid=" + QString::number(getpid())); // not our child
-    QCOMPARE(fields.value(3), QString("argc=1"));                    // argv[0] alone
-    QCOMPARE(fields.value(4), QString("fds=0,1,2"));                 // nothing inherited beyond 0-2
+    const auto fields = probeFields(record);
+    QCOMPARE(fields["argc"], QString("1"));      // argv[0] alone
+    QCOMPARE(fields["fds"], QString("0,1,2"));   // nothing inherited beyond 0-2
+    QVERIFY(fields["ppid"] != QString::number(getpid())); // not our child
+    // A session and a process group of its own, whose leader (the
+    // intermediate) is not the example.
+    QVERIFY(fields["sid"] != QString::number(getsid(0)));
+    QCOMPARE(fields["pgid"], fields["sid"]);
+    QVERIFY(fields["sid"] != fields["pid"]);
+    QCOMPARE(fields["tty"], QString("none"));
+    // Nothing of the start is left in that session but the example.
+    QTRY_COMPARE(processesOfSession(fields["sid"], fields["pid"]), QStringList());
 }
 
 void TestLauncher::failsSilently_data()
@@ -251,8 +229,7 @@ void TestLauncher::failsSilently()
     QFETCH(bool, runBit);
     QFETCH(QByteArray, text);
     if (!probeName.isEmpty()) {
-        QDir().mkpath(QFileInfo("examples/" + probeName).path());
-        installProbe(probeName, runBit ? QFile::ExeOwner : QFile::Permissions());
+        QVERIFY(installProbe(probeName, runBit ? QFile::ExeOwner : QFile::Permissions()));
     }
     const QStringList before = folderListing();
     RunExample(BuildExampleCommand(bytes(text)));
@@ -263,22 +240,20 @@ void TestLauncher::failsSilently()
 
 void TestLauncher::leavesNoZombie()
 {
-    installProbe("7.exe");
+    QVERIFY(installProbe("7.exe"));
     for (int i = 0; i < 5; ++i)
         RunExample("examples\\7.exe");
     // RunExample reaps its intermediate child before it returns, and the
     // program itself belongs to another parent: no child of ours remains,
     // whether the programs are still running or have already ended.
     QCOMPARE(childrenOfThisProcess(), QStringList());
-    for (int i = 0; i < 500 && waitForRecord("7.exe").count('\n') < 4; ++i)
-        QThread::msleep(10);
-    QCOMPARE(waitForRecord("7.exe").count('\n'), 4);
+    QCOMPARE(waitForRecord("7.exe", 5).count('\n'), 4);
     QCOMPARE(childrenOfThisProcess(), QStringList());
 }
 
 void TestLauncher::childOutlivesParent()
 {
-    installProbe("7.exe");
+    QVERIFY(installProbe("7.exe"));
     QProcess parent;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PROBE_SLEEP_MS", "1500");
@@ -308,7 +283,7 @@ void TestLauncher::hostileTextRunsNoShell_data()
 void TestLauncher::hostileTextRunsNoShell()
 {
     QFETCH(QByteArray, text);
-    installProbe("7.exe");
+    QVERIFY(installProbe("7.exe"));
     const QStringList before = folderListing();
     RunExample(BuildExampleCommand(bytes(text)));
     QThread::msleep(200);
@@ -320,7 +295,7 @@ void TestLauncher::namesWithShellCharactersStartLiterally()
     // A program whose name holds shell syntax is started by that very name,
     // and nothing in the name is run.
     const QString name = "$(touch${IFS}pwned);`touch${IFS}pwned`.exe";
-    installProbe(name);
+    QVERIFY(installProbe(name));
     RunExample(BuildExampleCommand("x $(touch${IFS}pwned);`touch${IFS}pwned`"));
     QVERIFY(!waitForRecord(name).isEmpty());
     QVERIFY(!QFile::exists("pwned"));
@@ -328,12 +303,130 @@ void TestLauncher::namesWithShellCharactersStartLiterally()
 
 void TestLauncher::nulByteStartsNothing()
 {
-    installProbe("7.exe");
+    QVERIFY(installProbe("7.exe"));
     const std::string command("examples\\7.exe\0 other.exe", 25);
     RunExample(command);
     QThread::msleep(200);
     QVERIFY(!QFile::exists("7.exe.log"));
     QVERIFY(childrenOfThisProcess().isEmpty());
+}
+
+void TestLauncher::keepsErrno_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("started") << QByteArray("examples\\7.exe") << true;
+    QTest::newRow("missing program") << QByteArray("examples\\9.exe") << false;
+    QTest::newRow("no run bit") << QByteArray("examples\\6.exe") << false;
+    QTest::newRow("a folder: execve fails") << QByteArray("examples\\5.exe") << false;
+    QTest::newRow("NUL byte") << QByteArray("examples\\7.exe\0x", 16) << false;
+    QTest::newRow("longer than PATH_MAX") << "examples\\" + QByteArray(5000, '7') << false;
+}
+
+void TestLauncher::keepsErrno()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(bool, starts);
+    QVERIFY(installProbe("7.exe"));
+    QVERIFY(installProbe("6.exe", QFile::Permissions()));
+    QVERIFY(QDir().mkpath("examples/5.exe"));
+    // Two values that no call on the way sets.
+    for (const int before : {EDOM, 0}) {
+        errno = before;
+        RunExample(bytes(command));
+        QCOMPARE(errno, before);
+    }
+    if (starts)
+        QCOMPARE(waitForRecord("7.exe", 2).count('\n'), 1);
+    QCOMPARE(childrenOfThisProcess(), QStringList());
+}
+
+void TestLauncher::noTerminalToTake()
+{
+    // A free pseudo-terminal: a session leader without a controlling
+    // terminal that opens it without O_NOCTTY gets it as its own.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0)
+        QSKIP("no pseudo-terminals here");
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    const QByteArray terminal = ptsname(master);
+    QVERIFY(!terminal.isEmpty());
+
+    QVERIFY(installProbe("7.exe"));
+    qputenv("PROBE_OPEN_TTY", terminal);
+    RunExample("examples\\7.exe");
+    qunsetenv("PROBE_OPEN_TTY");
+    const auto fields = probeFields(waitForRecord("7.exe"));
+    close(master);
+    QCOMPARE(fields["tty"], QString("none"));
+    QVERIFY(fields["sid"] != fields["pid"]);
+    QVERIFY(fields["pgid"] != fields["pid"]);
+}
+
+void TestLauncher::defaultSignals()
+{
+    // Ignored and blocked signals of ours are not the example's.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction oldUsr1 {};
+    struct sigaction oldPipe {};
+    sigaction(SIGUSR1, &ignore, &oldUsr1);
+    sigaction(SIGPIPE, &ignore, &oldPipe);
+    sigset_t blocked;
+    sigset_t oldMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR2);
+    sigaddset(&blocked, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &blocked, &oldMask);
+
+    QVERIFY(installProbe("7.exe"));
+    RunExample("examples\\7.exe");
+
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, &oldMask, &mask);
+    struct sigaction usr1 {};
+    sigaction(SIGUSR1, &oldUsr1, &usr1);
+    sigaction(SIGPIPE, &oldPipe, nullptr);
+    // Ours are as they were.
+    QCOMPARE(sigismember(&mask, SIGUSR2), 1);
+    QVERIFY(usr1.sa_handler == SIG_IGN);
+
+    const auto fields = probeFields(waitForRecord("7.exe"));
+    QVERIFY2(fields.contains("blocked"), "the example did not run");
+    QCOMPARE(fields["blocked"], QString());
+    QCOMPARE(fields["ignored"], QString());
+}
+
+void TestLauncher::standardDescriptors_data()
+{
+    // What launch_once does to its 0-2 before it starts the example (o leave,
+    // c close, x close-on-exec), and what the example has there (o the
+    // program's, n /dev/null).
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("example");
+    QTest::newRow("all open") << "ooo" << "ooo";
+    QTest::newRow("all closed") << "ccc" << "nnn";
+    QTest::newRow("0 closed") << "coo" << "noo";
+    QTest::newRow("1 closed") << "oco" << "ono";
+    QTest::newRow("2 closed") << "ooc" << "oon";
+    QTest::newRow("0 and 2 closed") << "coc" << "non";
+    QTest::newRow("all close-on-exec") << "xxx" << "nnn";
+    QTest::newRow("1 close-on-exec, 0 closed") << "cxo" << "nno";
+}
+
+void TestLauncher::standardDescriptors()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, example);
+    QVERIFY(installProbe("7.exe"));
+    QProcess parent;
+    parent.setWorkingDirectory(QDir::currentPath());
+    parent.start(LAUNCH_ONCE_PATH, {"7", program});
+    QVERIFY(parent.waitForFinished(10000));
+    QCOMPARE(parent.exitCode(), 0);
+    const auto fields = probeFields(waitForRecord("7.exe"));
+    QCOMPARE(fields["std"], example);
+    QCOMPARE(fields["fds"], QString("0,1,2")); // launch_once's descriptor 40 not among them
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)

@@ -211,29 +211,38 @@ void TestFactor::methods_data()
     QTest::addColumn<QString>("n");
     QTest::addColumn<unsigned>("rhoIterations");
     QTest::addColumn<unsigned>("ecmDigits");
+    QTest::addColumn<unsigned>("sieveDigits");
     QTest::addColumn<QString>("factor");
     QTest::addColumn<FactorMethod>("method");
 
-    const unsigned rho = FactorOptions{}.rhoIterations, ecm = FactorOptions{}.ecmDigits;
+    const unsigned rho = FactorOptions{}.rhoIterations, ecm = FactorOptions{}.ecmDigits,
+                   sieve = FactorOptions{}.sieveDigits;
     QTest::newRow("small prime by trial")
-        << "561" << rho << ecm << "11" << FactorMethod::TrialDivision;
+        << "561" << rho << ecm << sieve << "11" << FactorMethod::TrialDivision;
     QTest::newRow("prime cofactor by trial")
-        << "561" << rho << ecm << "17" << FactorMethod::TrialDivision;
-    QTest::newRow("F6 by rho") << "18446744073709551617" << rho << ecm << "274177"
+        << "561" << rho << ecm << sieve << "17" << FactorMethod::TrialDivision;
+    QTest::newRow("F6 by rho") << "18446744073709551617" << rho << ecm << sieve << "274177"
                                << FactorMethod::PollardRho;
-    QTest::newRow("F6 cofactor by the test")
-        << "18446744073709551617" << rho << ecm << "67280421310721" << FactorMethod::ProbablePrime;
+    QTest::newRow("F6 cofactor by the test") << "18446744073709551617" << rho << ecm << sieve
+                                             << "67280421310721" << FactorMethod::ProbablePrime;
     QTest::newRow("F6 by ECM without rho")
-        << "18446744073709551617" << 0u << ecm << "274177" << FactorMethod::Ecm;
-    QTest::newRow("F7 by ECM") << "340282366920938463463374607431768211457" << rho << ecm
-                               << "59649589127497217" << FactorMethod::Ecm;
-    QTest::newRow("square by perfect power")
-        << "1000000014000000049" << rho << ecm << "1000000007" << FactorMethod::PerfectPower;
-    QTest::newRow("prime by the test") << "2305843009213693951" << rho << ecm
+        << "18446744073709551617" << 0u << ecm << sieve << "274177" << FactorMethod::Ecm;
+    QTest::newRow("F7 by ECM without the sieve")
+        << "340282366920938463463374607431768211457" << rho << ecm << 0u << "59649589127497217"
+        << FactorMethod::Ecm;
+    QTest::newRow("square by perfect power") << "1000000014000000049" << rho << ecm << sieve
+                                             << "1000000007" << FactorMethod::PerfectPower;
+    QTest::newRow("prime by the test") << "2305843009213693951" << rho << ecm << sieve
                                        << "2305843009213693951" << FactorMethod::ProbablePrime;
     QTest::newRow("F7 unsplit without ECM")
-        << "340282366920938463463374607431768211457" << 1000u << 0u
+        << "340282366920938463463374607431768211457" << 1000u << 0u << 0u
         << "340282366920938463463374607431768211457" << FactorMethod::Unsplit;
+    QTest::newRow("F7 by the sieve without ECM")
+        << "340282366920938463463374607431768211457" << 1000u << 0u << sieve << "59649589127497217"
+        << FactorMethod::QuadraticSieve;
+    QTest::newRow("30 digits by the sieve")
+        << "835335421664715628332785044427" << rho << 0u << sieve << "835335420633403"
+        << FactorMethod::QuadraticSieve;
 }
 
 void TestFactor::methods()
@@ -241,12 +250,14 @@ void TestFactor::methods()
     QFETCH(QString, n);
     QFETCH(unsigned, rhoIterations);
     QFETCH(unsigned, ecmDigits);
+    QFETCH(unsigned, sieveDigits);
     QFETCH(QString, factor);
     QFETCH(FactorMethod, method);
 
     FactorOptions options = twoThreads();
     options.rhoIterations = rhoIterations;
     options.ecmDigits = ecmDigits;
+    options.sieveDigits = sieveDigits;
     const Factorization f = factorize(mpz_class(n.toStdString()), {}, options);
     const auto it = std::find_if(f.factors.begin(), f.factors.end(), [&](const Factor &p) {
         return p.value == mpz_class(factor.toStdString());
@@ -352,11 +363,13 @@ void TestFactor::arithmeticFunctionsOfLargeNumbers()
 
 void TestFactor::unreachablePartStaysComposite()
 {
-    // Two 20-digit primes and a small one, with rho and ECM kept too weak:
-    // the 40-digit part is reported as composite and the functions refuse it.
+    // Two 20-digit primes and a small one, with rho and ECM kept too weak
+    // and no sieve: the 40-digit part is reported as composite and the
+    // functions refuse it.
     FactorOptions weak;
     weak.rhoIterations = 500;
     weak.ecmDigits = 0;
+    weak.sieveDigits = 0;
     const mpz_class big = mpz_class("100000000000000000039") * mpz_class("100000000000000000129");
     const Factorization f = factorize(3 * big, {}, weak);
     QCOMPARE(canonical(f), "3*" + str(big) + "C");
@@ -421,9 +434,12 @@ void TestFactor::primalityOfEveryIntegerNearZero()
 
 void TestFactor::traceDescribesTheWork()
 {
-    // 2^5 · 3 · F7: trial division finds 2 and 3, rho gives up, ECM splits F7.
+    // 2^5 · 3 · F7 without the sieve: trial division finds 2 and 3, rho
+    // gives up, ECM splits F7.
     const mpz_class f7("340282366920938463463374607431768211457");
-    const Factorization f = factorize(96 * f7, {}, twoThreads());
+    FactorOptions options = twoThreads();
+    options.sieveDigits = 0;
+    const Factorization f = factorize(96 * f7, {}, options);
     QCOMPARE(canonical(f), "2^5*3*59649589127497217*5704689200685129054721");
 
     const auto *trial = std::get_if<TrialDivisionStep>(&f.trace.front());

@@ -135,7 +135,7 @@ void TestFermat::largeFactors_data()
                                          << "1000000009";
     QTest::newRow("neighbours, 20 digits") << str(p20) << str(nextPrime(p20));
     QTest::newRow("neighbours, 50 digits") << str(p50) << str(nextPrime(p50));
-    QTest::newRow("20 digits, gap 10^11") << str(p20) << str(nextPrime(p20 + 100000000000));
+    QTest::newRow("20 digits, gap 10^11") << str(p20) << str(nextPrime(p20 + mpz_class("100000000000")));
     QTest::newRow("50 digits, gap 10^26")
         << str(p50) << str(nextPrime(p50 + mpz_class("1" + std::string(26, '0'))));
     QTest::newRow("square of a 20-digit prime") << str(p20) << str(p20);

@@ -270,6 +270,24 @@ void TestFibonacci::pisanoPartsMultiplyBack()
     }
     QCOMPARE(product, p.modulus);
     QCOMPARE(p.period, lcm);
+    // Wall's check for each repeated prime, against the residues themselves:
+    // F(3) = 2 mod 4, F(8) = 21 = 3 mod 9, F(20) = 6765 = 15 mod 25,
+    // F(16) = 987 = 7 mod 49; a prime to the first power needs none.
+    for (const PrimePowerPeriod &part : p.parts) {
+        QCOMPARE(part.stable, 1u);
+        if (part.exponent < 2) {
+            QCOMPARE(part.squareResidue, std::uint64_t(0));
+            continue;
+        }
+        const std::uint64_t square = part.prime * part.prime;
+        const std::vector<std::uint64_t> r = residues(square, part.primePeriod + 2);
+        QCOMPARE(part.squareResidue, r[part.primePeriod]);
+        QCOMPARE(part.squareNextResidue, r[part.primePeriod + 1]);
+        QVERIFY(part.squareResidue != 0 || part.squareNextResidue != 1);
+    }
+    QCOMPARE(p.parts[0].squareResidue, std::uint64_t(2));
+    QCOMPARE(p.parts[1].squareResidue, std::uint64_t(3));
+    QCOMPARE(p.parts[3].squareResidue, std::uint64_t(7));
     QCOMPARE(p.parts.size(), std::size_t(5));
     QCOMPARE(p.parts[0].primePeriod, std::uint64_t(3));
     QCOMPARE(p.parts[2].primePeriod, std::uint64_t(20));
@@ -282,7 +300,7 @@ void TestFibonacci::residuesRepeatWithThePeriod()
         const std::uint64_t period = pisanoPeriod(m).period;
         const std::vector<std::uint64_t> r = residues(m, 3 * period);
         for (std::size_t i = 0; i < r.size(); ++i) {
-            QVERIFY(r[i] == gmpFib(i) % mpz_class(std::to_string(m)));
+            QVERIFY(mpz_class(std::to_string(r[i])) == gmpFib(i) % mpz_class(std::to_string(m)));
             if (i >= period)
                 QCOMPARE(r[i], r[i - period]);
         }

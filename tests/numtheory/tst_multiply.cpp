@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 #include <atomic>
 #include <string>
 
@@ -76,7 +78,7 @@ void TestMultiply::handCases_data()
     QTest::newRow("largest word squared") << word << word;
     QTest::newRow("word times two words") << word << allOnes(2);
     for (unsigned n : {kKaratsubaThreshold - 1, kKaratsubaThreshold, kKaratsubaThreshold + 1,
-                       2 * kKaratsubaThreshold - 1, 2 * kKaratsubaThreshold + 1, 257ul}) {
+                       2 * kKaratsubaThreshold - 1, 2 * kKaratsubaThreshold + 1, std::size_t{257}}) {
         const QByteArray n_ = QByteArray::number(qulonglong(n));
         QTest::newRow("all ones " + n_ + "×" + n_) << allOnes(n) << allOnes(n);
         QTest::newRow("all ones " + n_ + "×" + QByteArray::number(qulonglong(n - 1)))
@@ -209,16 +211,32 @@ void TestMultiply::raceAgreesAndCapsSchoolbook()
     QVERIFY(race.karatsubaAgrees);
     QVERIFY(race.schoolbookRan);
     QVERIFY(race.schoolbookAgrees);
-    QVERIFY(race.gmpSeconds > 0 && race.karatsubaSeconds > 0 && race.schoolbookSeconds > 0);
+    QCOMPARE(race.aWords, mpz_size(a.get_mpz_t()));
+    QCOMPARE(race.bWords, mpz_size(b.get_mpz_t()));
+    for (const Timing &t : {race.gmp, race.karatsuba, race.schoolbook}) {
+        QVERIFY(t.repeats >= kMinRepeats && t.repeats <= kMaxRepeats);
+        QVERIFY(0 < t.fastest && t.fastest <= t.median && t.median <= t.slowest);
+    }
 
+    // The cap follows the cost n·m, not the longer factor: a long factor
+    // times a one-word one is cheap and runs.
     mpz_class huge;
-    mpz_ui_pow_ui(huge.get_mpz_t(), 10, kSchoolbookMaxDigits); // one digit too many
-    const MultiplicationRace capped = raceMultiplication(huge, 7);
+    mpz_ui_pow_ui(huge.get_mpz_t(), 10, 1000000);
+    const MultiplicationRace lopsided = raceMultiplication(huge, 7);
+    QVERIFY(lopsided.schoolbookRan);
+    QVERIFY(lopsided.schoolbookAgrees);
+    QVERIFY(!lopsided.karatsubaSplits());
+
+    // Just above the cap in word products: skipped without being run.
+    const std::size_t words = std::size_t(std::sqrt(kSchoolbookMaxWordProducts)) + 1;
+    mpz_class wide;
+    mpz_setbit(wide.get_mpz_t(), mp_bitcnt_t(64 * words - 1));
+    const MultiplicationRace capped = raceMultiplication(wide, wide);
+    QCOMPARE(capped.aWords, words);
+    QVERIFY(capped.wordProducts() > kSchoolbookMaxWordProducts);
     QVERIFY(!capped.schoolbookRan);
     QVERIFY(capped.karatsubaAgrees);
-    QCOMPARE(decimalDigits(huge), kSchoolbookMaxDigits + 1);
-    QCOMPARE(decimalDigits(huge - 1), kSchoolbookMaxDigits);
-    QCOMPARE(decimalDigits(0), std::size_t(1));
+    QVERIFY(capped.karatsubaSplits());
 }
 
 void TestMultiply::cancelStopsBothMethods()

@@ -422,7 +422,7 @@ void TestRadix::periodIsTheFirstRepeatedRemainder()
                 const std::string text = "0." + toDigits(a, from, 2);
                 const Conversion c = convert(parsed(text, from), from, to);
                 const auto [mu, lambda] = walkPeriod(c.numerator, c.denominator, to);
-                if (c.preperiod.size() != mu || c.periodLength != lambda ||
+                if (c.preperiod.size() != mu || c.periodLength != static_cast<unsigned long>(lambda) ||
                     c.period.size() != lambda)
                     QFAIL(qPrintable(QString("%1 from base %2 to %3: μ %4 λ %5, walk μ %6 λ %7")
                                          .arg(QString::fromStdString(text))

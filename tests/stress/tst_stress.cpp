@@ -10,6 +10,7 @@
 //   one change per edit and leave the window answering.
 #include "Unit1.h"
 #include "children.h"
+#include "descriptors.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,36 +26,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
 #include <memory>
-#include <string>
-
-#include <dirent.h>
-#include <unistd.h>
 
 namespace {
-
-// This process's open descriptors, as "number->target".
-QStringList openDescriptors()
-{
-    QStringList fds;
-    DIR *dir = opendir("/proc/self/fd");
-    if (!dir)
-        return {"cannot list /proc/self/fd"};
-    const int own = dirfd(dir);
-    while (const dirent *entry = readdir(dir)) {
-        if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == own)
-            continue;
-        char target[4096];
-        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
-        const ssize_t length = readlink(link.c_str(), target, sizeof target);
-        fds << QString::fromLatin1(entry->d_name) + "->" +
-                   QString::fromLocal8Bit(target, length > 0 ? length : 0);
-    }
-    closedir(dir);
-    fds.sort();
-    return fds;
-}
 
 // How many times each probe ran (index 0 for 1.exe).
 QList<int> probeRuns()

@@ -2,6 +2,7 @@
 // factors, random factors of a chosen length, and the column layout's text.
 #include "multiplywindow.h"
 #include "report.h"
+#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QApplication>
@@ -28,6 +29,9 @@ private slots:
     void columnLayoutText();
     void timesAndRatiosInWords_data();
     void timesAndRatiosInWords();
+    void columnRowsPlayBack();
+    void statementsFollowTheMeasurements_data();
+    void statementsFollowTheMeasurements();
 
 private:
     template <class T> T *child(const char *name);
@@ -95,8 +99,7 @@ void TestExample2::randomFactorsOfTheChosenLength()
     QVERIFY(child<QRadioButton>("generatedRadio")->isChecked());
     QVERIFY(!child<QLineEdit>("aEdit")->isEnabled());
     QCOMPARE(runWithEnter(child<QLineEdit>("aDigitsEdit")), ExampleWindow::Status::Done);
-    const QString sizes = "В множителе a " + frame::withCount(50000, "цифра", "цифры", "цифр") +
-                          ", в b — " + frame::withCount(25, "цифра", "цифры", "цифр");
+    const QString sizes = "В множителе a 50\u202F000 цифр, в b — 25 цифр";
     QVERIFY2(m_window->resultText().contains(sizes), qPrintable(m_window->resultText().left(400)));
 }
 
@@ -147,6 +150,92 @@ void TestExample2::timesAndRatiosInWords()
     QFETCH(bool, isRatio);
     QFETCH(QString, text);
     QCOMPARE(isRatio ? frame::timesText(value) : frame::duration(value), text);
+}
+
+void TestExample2::columnRowsPlayBack()
+{
+    windowtest::type(child<QLineEdit>("aEdit"), "58");
+    windowtest::type(child<QLineEdit>("bEdit"), "76");
+    QCOMPARE(runWithEnter(child<QLineEdit>("aEdit")), ExampleWindow::Status::Done);
+    auto *player = child<frame::StepPlayer>("stepPlayer");
+    QVERIFY(player->isVisible());
+    QCOMPARE(player->stepCount(), 3); // two rows and the sum
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QVERIFY2(player->sentence().contains("Умножаем 58 на цифру 6 (разряд 0): 348, переносы справа "
+                                         "налево 4 3."),
+             qPrintable(player->sentence()));
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QVERIFY(player->sentence().contains("Умножаем 58 на цифру 7 (разряд 1): 406"));
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QVERIFY(player->sentence().contains("Складываем частичные произведения по столбцам: 4408."));
+}
+
+void TestExample2::statementsFollowTheMeasurements_data()
+{
+    // Factors typed ("a", "b") or made at the run (digit counts), how many
+    // runs, and what every run's text must and must not say.
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QStringList>("must");
+    QTest::addColumn<QStringList>("mustNot");
+    // One-word factors: both methods run the same loop, so no speed-up is
+    // claimed, however the timings fall.
+    QTest::newRow("9 digits, no claim")
+        << true << "123456789" << "987654321" << 5
+        << QStringList{"один и тот же школьный цикл", "Время / время GMP",
+}
+        << QStringList{"Карацуба быстрее", "Карацуба медленнее", "Дольше, чем GMP", "раза",
+                       "1 раз", "Тоома"};
+    // The schoolbook cost is n·m: a million digits by ten is 51 907 word products.
+    QTest::newRow("1 000 000 by 10 runs schoolbook")
+        << false << "1000000" << "10" << 1
+        << QStringList{"Школьный (наш)\t", "произведения школьного метода, метода Карацубы и GMP "
+                                            "совпадают"}
+        << QStringList{"не запускался"};
+    // Karatsuba splits these (520 words): a claim, or "не различить" when a
+    // loaded machine blurs the timings, but never the one-loop remark. (On
+    // this machine it is about 2,3 times faster.)
+    QTest::newRow("10 000 by 10 000: Karatsuba splits")
+        << false << "10000" << "10000" << 1 << QStringList{"в машинных словах — 520 и 520."}
+        << QStringList{"один и тот же школьный цикл"};
+    // 700 000 digits each: 36 334² ≈ 1,3·10⁹ word products, above the limit.
+    QTest::newRow("700 000 by 700 000 skips schoolbook")
+        << false << "700000" << "700000" << 1
+        << QStringList{"Школьный метод не запускался: ему нужно n·m = 36\u202F334·36\u202F334 ≈ "
+                       "1,3·10^9 умножений машинных слов", "На этом компьютере"}
+        << QStringList{"слишком долго", "300 000"};
+    QTest::newRow("signs of 7 by -8")
+        << true << "7" << "-8" << 1
+        << QStringList{"Перемножаем модули 7 и 8; знаки множителей разные, поэтому произведение "
+                       "отрицательно: -56."}
+        << QStringList{};
+}
+
+void TestExample2::statementsFollowTheMeasurements()
+{
+    QFETCH(bool, typed);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, runs);
+    QFETCH(QStringList, must);
+    QFETCH(QStringList, mustNot);
+    child<QRadioButton>(typed ? "typedRadio" : "generatedRadio")->setChecked(true);
+    QLineEdit *aEdit = child<QLineEdit>(typed ? "aEdit" : "aDigitsEdit");
+    windowtest::type(aEdit, a);
+    windowtest::type(child<QLineEdit>(typed ? "bEdit" : "bDigitsEdit"), b);
+    for (int run = 0; run < runs; ++run) {
+        QCOMPARE(runWithEnter(aEdit), ExampleWindow::Status::Done);
+        const QString text = m_window->resultText();
+        for (const QString &phrase : must)
+            QVERIFY2(text.contains(phrase),
+                     qPrintable(phrase + "\n---\n" + text.left(1500)));
+        for (const QString &phrase : mustNot)
+            QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text.left(1500)));
+    }
 }
 
 QTEST_MAIN(TestExample2)

@@ -6,6 +6,7 @@
 #include "windowtest.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -82,6 +83,15 @@ void TestExample3::defaultRaceFillsTableAndChart()
 
     const QString text = m_window->resultText();
     QVERIFY2(text.contains("быстрее всех наших"), qPrintable(text.left(300)));
+    // The statements of the explanation and the trace hold as written.
+    QVERIFY(!text.contains("Все неполные частные равны 1,"));
+    QVERIFY(text.contains("кроме последнего (оно равно 2)"));
+    const QString explanation = child<QLabel>("explanationLabel")->text();
+    QVERIFY(!explanation.contains("Все четыре алгоритма держатся"));
+    QVERIFY(explanation.contains("НОД(|a − b|, min(a, b))"));
+    QVERIFY(explanation.contains("кроме последнего (оно равно 2)"));
+    QVERIFY(text.contains("Медианы по 5 парам на каждый размер."));
+    QVERIFY(text.contains("Вычитание останавливается после 100\u202F000 шагов."));
     QVERIFY(text.contains("Все найденные НОД совпадают с mpz_gcd"));
     QVERIFY(text.contains("Случайные пары"));
     QVERIFY(text.contains("Соседние числа Фибоначчи"));
@@ -117,8 +127,12 @@ void TestExample3::tinyStepLimitMakesSubtractionGiveUp()
     windowtest::type(child<QLineEdit>("limitEdit"), "10");
     QCOMPARE(run(child<QLineEdit>("limitEdit")), ExampleWindow::Status::Done);
     const QString text = m_window->resultText();
-    QVERIFY2(text.contains("сдалось на " + frame::withCount(10, "шаге", "шагах", "шагах")),
-             qPrintable(text));
+    // Where it gave up it did not finish: no count or time is shown as if it had.
+    QVERIFY2(text.contains("сдалось после 10 шагов"), qPrintable(text));
+    QVERIFY(text.contains("Вычитание останавливается после 10 шагов."));
+    QVERIFY(text.contains("Пар, где вычитание сдалось"));
+    QVERIFY(text.contains("\t≥ 10\t"));
+    QVERIFY(!text.contains("сдалось на"));
     QVERIFY(text.contains("Все найденные НОД совпадают с mpz_gcd"));
     // The chart leaves out the points where subtraction gave up.
     for (QAbstractSeries *s : child<QChartView>("gcdChart")->chart()->series())

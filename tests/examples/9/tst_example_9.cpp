@@ -1,10 +1,12 @@
 // Example 9's window on the offscreen platform: the default input, the
 // complete numbers behind Копировать, the smallest values and bad moduli.
 #include "fibonacciwindow.h"
+#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -59,6 +61,9 @@ private slots:
     void smallestValues();
     void badModulus_data();
     void badModulus();
+    void statements_data();
+    void statements();
+    void doublingStepsPlayBack();
 };
 
 void TestExample9::defaultInputShowsAllThreeAnswers()
@@ -85,15 +90,18 @@ void TestExample9::copyHoldsEveryNumberWhole()
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     QTest::mouseClick(w.window->findChild<QPushButton *>("copyButton"), Qt::LeftButton);
     const QString copied = QApplication::clipboard()->text();
-    QVERIFY(copied.contains("F(1\u2009000\u2009000) = " + QString::fromStdString(fib(1'000'000))));
+    QVERIFY(copied.contains("F(1\u202F000\u202F000) = " + QString::fromStdString(fib(1'000'000))));
     QVERIFY(copied.contains("\n10000\t" + QString::fromStdString(fib(10000)) + "\n"));
     QVERIFY(copied.contains("\n5000\t" + QString::fromStdString(fib(5000)) + "\n"));
-    QVERIFY(copied.contains("= 1\u2009500\u2009000\u2009000\u2009000\u2009000\u2009000"));
+    QVERIFY(copied.contains("= 1\u202F500\u202F000\u202F000\u202F000\u202F000\u202F000"));
     // The screen shows the first rows and a shortened F(n) only, and says so.
-    const QString shown = w.window->findChild<QTextBrowser *>("resultView")->toPlainText();
+    // The trace has steps, so the step player shows it.
+    const QString shown =
+        w.window->findChild<frame::StepPlayer *>("stepPlayer")->view()->toPlainText();
     // (toPlainText() turns no-break and thin spaces into plain ones.)
     QVERIFY(shown.contains("ещё 9900 строк не показаны"));
-    QVERIFY(shown.contains("Кнопка «Копировать» копирует все 10 000 чисел целиком"));
+    QVERIFY(QString(shown).replace(QChar(0x202F), ' ').replace(QChar(0x00A0), ' ').contains(
+        "Кнопка «Копировать» копирует все 10 000 чисел целиком"));
     QVERIFY(!shown.contains(QString::fromStdString(fib(10000))));
     QVERIFY(shown.size() < 100'000);
 }
@@ -141,6 +149,99 @@ void TestExample9::badModulus()
     QVERIFY(w.window->resultText().contains("π(7) = 16"));
 }
 
+void TestExample9::statements_data()
+{
+    // How many first numbers, n, m, and what the result must and must not say.
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("modulus");
+    QTest::addColumn<QStringList>("must");
+    QTest::addColumn<QStringList>("mustNot");
+    const QString g(QChar(0x202F));
+    // A repeated prime: the rule π(p^k) = p^(k-1)·π(p) is checked for this p.
+    QTest::newRow("m = 25") << 20 << 1000 << "25"
+                            << QStringList{"Для p = 5 проверено: F(20) mod 25 = 15 ≠ 0, поэтому "
+                                           "π(5^2) ≠ π(5) и π(5^2) = 5·π(5) = 100.",
+                                           "π(m) = π(5^2) = 100.", "π(p^k)\n"}
+                            << QStringList{"НОК(100)", "p^k−1·π(p)", "применяют ко всем"};
+    QTest::newRow("m = 4") << 20 << 1000 << "4"
+                           << QStringList{"F(3) mod 4 = 2 ≠ 0", "π(m) = π(2^2) = 6."}
+                           << QStringList{"НОК(6)"};
+    QTest::newRow("m = 1000 = 2^3·5^3")
+        << 20 << 1000 << "1000"
+        << QStringList{"π(2^3) = 2^2·π(2) = 12.", "F(20) mod 25 = 15 ≠ 0",
+                       "π(5^3) = 5^2·π(5) = 500.", "π(m) = НОК(12, 500) = 1" + g + "500."}
+        << QStringList{};
+    QTest::newRow("m = 10") << 20 << 1000 << "10"
+                            << QStringList{"π(m) = НОК(3, 20) = 60.",
+                                           "пара (0, 1) вернулась через 60 шагов."}
+                            << QStringList{"проверено"};
+    QTest::newRow("m = 2") << 20 << 1000 << "2"
+                           << QStringList{"вернулась через 3 шага.", "π(m) = π(2) = 3."}
+                           << QStringList{};
+    QTest::newRow("m = 10^6 in the heading")
+        << 20 << 1000 << "1000000"
+        << QStringList{"Период Пизано π(1" + g + "000" + g + "000)"} << QStringList{};
+    QTest::newRow("one number") << 1 << 1000 << "10" << QStringList{"Число Фибоначчи F(1)\n"}
+                                << QStringList{"число Фибоначчи", "Числа Фибоначчи"};
+    QTest::newRow("twenty numbers")
+        << 20 << 1000 << "10" << QStringList{"Числа Фибоначчи F(1) … F(20)\n"}
+        << QStringList{"чисел Фибоначчи"};
+    QTest::newRow("F(0)") << 20 << 0 << "10"
+                          << QStringList{"F(0) = 0 по определению — удваивать нечего."}
+                          << QStringList{"быстрым удвоением", "Время: наше"};
+    // Times below what the timer tells are not shown as zeros.
+    QTest::newRow("F(1) times") << 20 << 1 << "10" << QStringList{"Время: наше удвоение — "}
+                                << QStringList{"0,00", " 0 мкс", "0 нс"};
+    QTest::newRow("F(10 000)") << 20 << 10000 << "10"
+                               << QStringList{"F(10" + g + "000) быстрым удвоением",
+                                              "Число цифр: 2" + g + "090."}
+                               << QStringList{};
+}
+
+void TestExample9::statements()
+{
+    QFETCH(int, count);
+    QFETCH(int, index);
+    QFETCH(QString, modulus);
+    QFETCH(QStringList, must);
+    QFETCH(QStringList, mustNot);
+    Window w;
+    Window::type(w.count, count);
+    Window::type(w.index, index);
+    Window::type(w.modulus, modulus);
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    const QString text = w.window->resultText();
+    for (const QString &phrase : must)
+        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text.right(2500)));
+    for (const QString &phrase : mustNot)
+        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text.right(2500)));
+    const QString explanation = w.window->findChild<QLabel *>("explanationLabel")->text();
+    QVERIFY(!explanation.contains("ведь π(p"));
+    QVERIFY(explanation.contains("вопрос Уолла"));
+}
+
+void TestExample9::doublingStepsPlayBack()
+{
+    Window w;
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    auto *player = w.window->findChild<frame::StepPlayer *>("stepPlayer");
+    QVERIFY(player && player->isVisible());
+    // n = 1000 = 1111101000 in binary: a step per bit.
+    QCOMPARE(player->stepCount(), 10);
+    QTest::mouseClick(player->findChild<QPushButton *>("startButton"), Qt::LeftButton);
+    auto *forward = player->findChild<QPushButton *>("forwardButton");
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QVERIFY2(player->sentence().contains("Старший бит n равен 1: начинаем с k = 1"),
+             qPrintable(player->sentence()));
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QVERIFY2(player->sentence().contains("Бит n = 1: k → 2k + 1 = 3; F(3) = 2."),
+             qPrintable(player->sentence()));
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(forward, Qt::LeftButton);
+    QVERIFY2(player->sentence().contains("Бит n = 0: k → 2k = 62; F(62) = 4052739537881."),
+             qPrintable(player->sentence()));
+}
 
 QTEST_MAIN(TestExample9)
 #include "tst_example_9.moc"

@@ -1,10 +1,13 @@
 // The look shared by the program's windows.
 #include "formlook.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLayout>
 #include <QPalette>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
@@ -12,23 +15,43 @@
 namespace formlook {
 namespace {
 
-void addFallbacks()
+QStringList standIns(const QString &family)
 {
-    static const bool added = [] {
-        QFont::insertSubstitutions("MS Sans Serif",
-                                   {"Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"});
-        QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "Tinos"});
-        return true;
-    }();
-    (void)added;
+    if (family == u"MS Sans Serif")
+        return {"Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"};
+    if (family == u"Times New Roman")
+        return {"Liberation Serif", "Tinos"};
+    return {};
 }
 
 } // namespace
 
+QString installedFamily(const QString &family)
+{
+    // The GUI thread alone builds windows, so the caches need no lock. The
+    // names are compared with the list of installed families as it stands:
+    // QFontDatabase::hasFamily() would first resolve each name through
+    // fontconfig's aliases, which costs as much as loading a face.
+    static QHash<QString, QString> chosen;
+    if (const auto known = chosen.constFind(family); known != chosen.cend())
+        return *known;
+    static const QStringList installed = QFontDatabase::families();
+    QString face = family;
+    if (!installed.contains(family, Qt::CaseInsensitive)) {
+        for (const QString &standIn : standIns(family)) {
+            if (installed.contains(standIn, Qt::CaseInsensitive)) {
+                face = standIn;
+                break;
+            }
+        }
+    }
+    chosen.insert(family, face);
+    return face;
+}
+
 QFont pixelFont(const QString &family, int pixels, bool bold)
 {
-    addFallbacks();
-    QFont font(family);
+    QFont font(installedFamily(family));
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
@@ -48,8 +71,6 @@ void setUpWindow(QWidget *window, bool dialog)
                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (window->layout())
         window->layout()->setSizeConstraint(QLayout::SetFixedSize);
-    else
-        window->setFixedSize(window->size());
 }
 
 void centreOnScreen(QWidget *window)

@@ -1,0 +1,83 @@
+// The self-initialising quadratic sieve: a proper divisor of a composite n
+// from many congruences (Ax + B)² ≡ A·Q(x) (mod n) whose right sides factor
+// over a base of small primes.
+//
+// The method multiplies n by a small multiplier k (Knuth–Schroeppel) so
+// that many small primes are quadratic residues of kn, and takes as factor
+// base the primes p with (kn/p) = 1 below a bound chosen by the size of n.
+// Each polynomial Q(x) = Ax² + 2Bx + C with B² − kn = AC has A a product of
+// s factor-base primes near √(2kn)/M; the 2^(s−1) values of B that square to
+// kn modulo A are walked in Gray-code order, each step a single addition per
+// root. Every polynomial is sieved over −M ≤ x < M in blocks that fit the
+// first-level cache, by adding approximate logarithms; the largest primes go
+// through buckets. A value whose logarithm sum comes close to log|Q(x)| is
+// divided by the primes that hit it; it is a relation when what is left is
+// 1 (full) or a prime below the large-prime bound (partial; two partials
+// with the same large prime make one relation). Once there are more
+// relations than primes, structured Gaussian elimination (singletons,
+// merges of light columns) and dense elimination over GF(2) give subsets
+// whose products are squares, x² ≡ y² (mod n), and gcd(x − y, n) splits n
+// with probability at least 1/2 each.
+//
+// Cost: sub-exponential, about exp(√(ln n · ln ln n)); measured on one core
+// of a shared 15-core machine, 40 digits take 0.05 s, 50 digits 0.35 s, 60
+// digits 3 s and 70 digits 40 s, and the threads divide that (at 70 digits
+// 10 s on 15 cores of a loaded machine). The linear algebra takes a few
+// per cent. Memory: under a megabyte per thread up to 70 digits, and the
+// relations, some 10 MB at 70 digits.
+//
+// Failure: n < 4, a prime n or n out of the parameter table (above 110
+// digits) throw std::invalid_argument. A number with a prime factor below
+// 2^16 or a perfect power is not sieved: the small prime or the root comes
+// back at once. Cancelled is thrown within a few milliseconds of progress
+// being cancelled (every thread checks between blocks and polynomials).
+#pragma once
+
+#include "numtheory/progress.h"
+
+#include <gmpxx.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace numtheory {
+
+// What the sieve did, for the trace of a factorisation.
+struct SiqsStep
+{
+    mpz_class n;
+    unsigned multiplier = 1;           // k: the sieve works on k·n
+    std::size_t factorBaseSize = 0;    // primes in the base (with −1 as a column of its own)
+    std::uint32_t largestPrime = 0;    // the base's largest prime
+    std::uint32_t largePrimeBound = 0; // a partial's large prime lies below this
+    std::uint32_t sieveInterval = 0;   // M: each polynomial is sieved over −M ≤ x < M
+    unsigned primesPerA = 0;           // s: A is a product of s primes
+    std::uint64_t aValues = 0;         // A values (each with 2^(s−1) polynomials)
+    std::uint64_t polynomials = 0;     // polynomials sieved
+    std::uint64_t fullRelations = 0;
+    std::uint64_t combinedRelations = 0; // from pairs of partials sharing a large prime
+    std::uint64_t partialRelations = 0;  // partials collected
+    std::size_t relationsNeeded = 0;
+    std::size_t matrixRows = 0, matrixColumns = 0;   // as built from the relations
+    std::size_t reducedRows = 0, reducedColumns = 0; // left for dense elimination
+    std::size_t dependencies = 0;                    // subsets found whose product is a square
+    std::size_t dependency = 0;                      // the one that split n, from 1 (0: none)
+    std::size_t dependencySize = 0;                  // relations in it
+    mpz_class x, y;                                  // x² ≡ y² (mod n), x ≢ ±y
+    mpz_class divisor;     // gcd(x − y, n), or the small prime or root found first
+    bool shortcut = false; // divisor is a small prime of n or the root of a power
+    double sieveSeconds = 0.0, algebraSeconds = 0.0;
+};
+
+struct SiqsOptions
+{
+    unsigned threads = 0;   // sieving threads; 0: all cores
+    std::uint64_t seed = 1; // picks the A values
+};
+
+// A proper divisor of the composite n ≥ 4 with its record. progress gets
+// the share of the relations found, and 1 once the divisor is known.
+SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options = {},
+                        const Progress &progress = {});
+
+} // namespace numtheory

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The Windows installer and zip of the program, made on Debian:
+#   tools/windows/package.sh
+# installs what is missing (mingw-w64, nsis, …), builds the Windows
+# toolchain when it is not in its cache yet (tools/windows/toolchain.sh,
+# about 15 minutes the first time), builds the program, its examples and
+# their tests for Windows in build-windows/ (preset windows-mingw) and makes
+# build-windows/dorvenal-<version>-windows.exe (the installer) and .zip.
+# The last two lines on standard output are the two files.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cd "$here"
+
+tools/dev packages cmake ninja-build pkg-config m4 dpkg-dev debian-archive-keyring \
+    qt6-base-dev qt6-base-dev-tools libgmp-dev \
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis
+
+jobs=${DORVENAL_WINDOWS_JOBS:-$(nproc)}
+[ -n "${DORVENAL_WINDOWS_JOBS:-}" ] || [ "$jobs" -le 8 ] || jobs=8
+
+prefix=$(tools/windows/toolchain.sh)
+start=$SECONDS
+cmake --preset windows-mingw -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build --preset windows-mingw -j "$jobs"
+echo "[windows package] program, examples and tests built in $((SECONDS - start)) s" >&2
+
+start=$SECONDS
+(cd build-windows && cpack -G "NSIS;ZIP" >cpack.log 2>&1) || { cat build-windows/cpack.log >&2; exit 1; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+installer=$here/build-windows/dorvenal-$version-windows.exe
+zip=$here/build-windows/dorvenal-$version-windows.zip
+[ -f "$installer" ] && [ -f "$zip" ] || { cat build-windows/cpack.log >&2; exit 1; }
+echo "[windows package] installer $(du -h "$installer" | cut -f1), zip $(du -h "$zip" | cut -f1), made in $((SECONDS - start)) s" >&2
+echo "$installer"
+echo "$zip"
