@@ -436,8 +436,9 @@ void TestWindows::pasteBeyondTheLimitIsRefused()
     const Status status = windowtest::compute(*window, 120000);
     qInfo("example %d: a 1 300 000-digit field checked in %lld ms", number, timer.elapsed());
     if (status == Status::Failed)
+        // Digit groups by frame::grouped() (U+2009) or by count() (U+202F).
         QVERIFY2(window->errorText().contains("1\u2009300\u2009000") ||
-                     window->errorText().contains("из 1\u2009300\u2009000"),
+                     window->errorText().contains("1\u202f300\u202f000"),
                  qPrintable(window->errorText()));
     if (status == Status::Running) // a long run it may start: cancel it
         window->cancel();
