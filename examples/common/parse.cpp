@@ -319,8 +319,11 @@ IntegerText checkInteger(const QString &text, const QString &name, const Integer
     qsizetype i = 0, end = 0;
     trim(text, i, end);
     if (i == end)
-        throw InputError(QStringLiteral("%1: пусто. Введите целое число, например 42 или −17.")
-                             .arg(fieldPrefix(name)),
+        // A field that takes no negative number gets no negative sample.
+        throw InputError(QStringLiteral("%1: пусто. Введите целое число, например %2.")
+                             .arg(fieldPrefix(name),
+                                  range.least && *range.least >= 0 ? QStringLiteral("42")
+                                                                   : QStringLiteral("42 или −17")),
                          field);
     const bool negative = readSign(text, i, end);
     if (i == end)

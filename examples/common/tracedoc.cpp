@@ -93,7 +93,9 @@ QString stepsHtml(const Section &s, qsizetype base, const StepView &view)
     if (shown == 0)
         return {};
     const qsizetype first = std::clamp<qsizetype>(view.first - base, 0, shown);
-    const qsizetype current = view.markCurrent ? shown - 1 : -1;
+    // Only the list that holds the current step marks it; a list shown whole
+    // before it does not.
+    const qsizetype current = view.markCurrent && view.shown - base <= total ? shown - 1 : -1;
     const bool table = !s.header.isEmpty();
     const QString highlight = QStringLiteral(" bgcolor=\"%1\"").arg(kCurrentBackground);
 

@@ -98,6 +98,7 @@ private:
             const std::uint32_t p = primes[i];
             if (m < mpz_class(p) * p) {
                 provedPrime = true;
+                step.stoppedAt = p;
                 break;
             }
             if (i % 1024 == 0)

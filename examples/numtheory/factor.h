@@ -61,6 +61,8 @@ struct TrialDivisionStep
     std::uint64_t primesTried = 0;
     std::vector<std::pair<std::uint32_t, unsigned>> found; // prime, exponent
     mpz_class cofactor;                                    // n without those primes
+    std::uint32_t stoppedAt = 0; // the first prime not tried, p² > cofactor: the cofactor
+                                 // is then 1 or prime (0: the division ran to the bound)
 };
 
 // m = root^exponent with the largest such exponent.

@@ -140,6 +140,86 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%n итераций</source>
+        <translation>
+            <numerusform>%n итерация</numerusform>
+            <numerusform>%n итерации</numerusform>
+            <numerusform>%n итераций</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Сделано %n итераций</source>
+        <translation>
+            <numerusform>Сделана %n итерация</numerusform>
+            <numerusform>Сделаны %n итерации</numerusform>
+            <numerusform>Сделано %n итераций</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n раз</source>
+        <translation>
+            <numerusform>%n раз</numerusform>
+            <numerusform>%n раза</numerusform>
+            <numerusform>%n раз</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n простых чисел</source>
+        <translation>
+            <numerusform>%n простое число</numerusform>
+            <numerusform>%n простых числа</numerusform>
+            <numerusform>%n простых чисел</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>до %n цифр</source>
+        <translation>
+            <numerusform>до %n цифры</numerusform>
+            <numerusform>до %n цифр</numerusform>
+            <numerusform>до %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>длиннее %n цифр</source>
+        <translation>
+            <numerusform>длиннее %n цифры</numerusform>
+            <numerusform>длиннее %n цифр</numerusform>
+            <numerusform>длиннее %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Испытано %n кривых</source>
+        <translation>
+            <numerusform>Испытана %n кривая</numerusform>
+            <numerusform>Испытаны %n кривые</numerusform>
+            <numerusform>Испытано %n кривых</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n многочленов</source>
+        <translation>
+            <numerusform>%n многочлен</numerusform>
+            <numerusform>%n многочлена</numerusform>
+            <numerusform>%n многочленов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>найдено %n зависимостей</source>
+        <translation>
+            <numerusform>найдена %n зависимость</numerusform>
+            <numerusform>найдены %n зависимости</numerusform>
+            <numerusform>найдено %n зависимостей</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>из %n соотношений</source>
+        <translation>
+            <numerusform>из %n соотношения</numerusform>
+            <numerusform>из %n соотношений</numerusform>
+            <numerusform>из %n соотношений</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>Показаны первые %n цифр.</source>
         <translation>
             <numerusform>Показана первая %n цифра.</numerusform>

@@ -1,10 +1,17 @@
-// Example 6's window: the default input, bad inputs, a part out of reach,
-// the random fill.
+// Example 6's window: the default input and its steps played back, the
+// quadratic sieve's trace, primes below the trial-division bound, bad inputs,
+// a part out of reach, the random fill.
 #include "factorwindow.h"
+#include "report.h"
+#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
 
 #include <gmpxx.h>
 
@@ -22,6 +29,17 @@ mpz_class big(const QString &digits)
     return mpz_class(digits.toStdString());
 }
 
+// The plain result and, after it, the sentence of every step, as the player
+// shows them one at a time.
+QString traceText(const frame::ExampleWindow &window)
+{
+    QString text = window.resultText();
+    if (const frame::TraceDoc *doc = window.document())
+        for (qsizetype i = 0; i < doc->stepCount(); ++i)
+            text += "\n" + frame::plainFromHtml(doc->step(i).says);
+    return text;
+}
+
 } // namespace
 
 class TestExample6 : public QObject
@@ -32,6 +50,13 @@ private slots:
     void init();
     void cleanup();
     void defaultInputAnswers();
+    void stepsPlayBack();
+    void ecmTrace();
+    void sieveTrace();
+    void primeBelowTrialBound_data();
+    void primeBelowTrialBound();
+    void longFactorShortenedInAnswer();
+    void hintsStateMeasuredLimits();
     void badInputKeepsText_data();
     void badInputKeepsText();
     void primeIsNamedPrime();
@@ -64,17 +89,152 @@ void TestExample6::defaultInputAnswers()
     // 720 · (2^128 + 1): trial division, rho that gives up, ECM, the test.
     QCOMPARE(window->windowTitle(), QString("Простые множители"));
     QCOMPARE(windowtest::compute(*window), Status::Done);
-    const QString text = window->resultText();
+    const QString text = traceText(*window);
     QVERIFY2(text.startsWith("n = 2^4 · 3^2 · 5 · 59649589127497217 · 5704689200685129054721"),
              qPrintable(text.left(300)));
     QVERIFY(text.contains("τ(n) = ∏(e_i + 1) = 120"));
     // φ(720) = 192, and p − 1 for each large prime.
-    QVERIFY(text.contains("φ(n) = ∏p_i^e_i-1(p_i − 1) = " +
+    // Exponents longer than one letter are bracketed in the copy.
+    QVERIFY(text.contains("σ(n) = ∏(p_i^(e_i+1) − 1)/(p_i − 1)"));
+    QVERIFY(text.contains("φ(n) = ∏p_i^(e_i-1)(p_i − 1) = " +
                           str(192 * big("59649589127497216") * big("5704689200685129054720"))));
     QVERIFY(text.contains("пробное деление"));
-    QVERIFY(text.contains("Бюджет итераций исчерпан"));
+    QVERIFY(text.contains("2 делит m 4 раза: m = 2450033041"));
+    QVERIFY(text.contains(" / 2^4 = 1531270651"));
+    QVERIFY(text.contains("5 делит m 1 раз"));
+    QVERIFY(text.contains("Все простые меньше 65\u202F536 испробованы"));
+    QVERIFY(text.contains("Бюджет итераций исчерпан, делитель не найден: вероятно"));
+    QVERIFY(text.contains("x_(i-1)^2 + 1 mod m"));
+    QVERIFY(text.contains("x_3 = x_2^2 + 1 mod m = "));
+    // 2^128 + 1 has 39 digits: the sieve splits it.
+    QVERIFY(text.contains("квадратичное решето: k = "));
+    for (const char *wrong : {"видимо", "Малых простых делителей нет", "пока p^2 ≤ n"})
+        QVERIFY2(!text.contains(QString::fromUtf8(wrong)), wrong);
+}
+
+void TestExample6::stepsPlayBack()
+{
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    auto *player = windowtest::child<frame::StepPlayer>(window, "stepPlayer");
+    QVERIFY(player->isVisible());
+    QVERIFY(player->stepCount() > 4);
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    QCOMPARE(player->position(), 0);
+    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
+    const QStringList expected{"2 делит m 4 раза", "3 делит m 2 раза", "5 делит m 1 раз",
+                               "Все простые меньше"};
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(player->position(), i + 1);
+        QVERIFY2(player->sentence().contains(expected[i]), qPrintable(player->sentence()));
+    }
+    // Then the rho run, one iteration a step.
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QVERIFY2(frame::plainFromHtml(player->sentence()).contains("x_1 = x_0^2 + 1 mod m = 5"),
+             qPrintable(player->sentence()));
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "backButton"), Qt::LeftButton);
+    QVERIFY(player->sentence().contains("Все простые меньше"));
+    // Further on, in a later table, only the current step is marked: the
+    // trial division's last row no longer is.
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(player->position(), 7);
+    QCOMPARE(player->view()->toHtml().count("name=\"current\""), 1);
+}
+
+void TestExample6::ecmTrace()
+{
+    // Two 14-digit primes: 28 digits, below the sieve; rho's budget is too
+    // small for them and ECM finds one on its first curves.
+    windowtest::type(number, "5578290666446883336947479249");
+    QCOMPARE(windowtest::compute(*window, 60000), Status::Done);
+    const QString text = traceText(*window);
+    QVERIFY2(text.startsWith("n = 61444598007773 · 90785697153413"), qPrintable(text.left(300)));
     QVERIFY(text.contains("ECM: кривая №"));
-    QVERIFY(text.contains("остаток после деления, проверен тестом на простоту"));
+    QVERIFY(text.contains("ECM для m = 5578290666446883336947479249: множители до "));
+    QVERIFY(text.contains(QRegularExpression("Кривая № \\d+, σ = \\d+: ")));
+    QVERIFY(text.contains(" — делитель."));
+    QVERIFY(!text.contains("Квадратичное решето"));
+}
+
+void TestExample6::sieveTrace()
+{
+    // Two 20-digit primes: rho gives up at once and the sieve splits n in
+    // well under a second.
+    const QString p = "30293800859558506241", q = "54498087047832868157";
+    windowtest::type(number, str(big(p) * big(q)));
+    QCOMPARE(windowtest::compute(*window, 60000), Status::Done);
+    const QString text = traceText(*window);
+    QVERIFY2(text.startsWith("n = " + p + " · " + q), qPrintable(text.left(300)));
+    QVERIFY(text.contains("τ(n) = ∏(e_i + 1) = 4"));
+    for (const char *phrase :
+         {"квадратичное решето: k = ", "Квадратичное решето для m = ", "Множитель k = ",
+          "База множителей: ", "наибольшее простое базы", "каждый просеян на −M ≤ x < M, M = ",
+          "Соотношений найдено: полных (Q(x) разложилось над базой целиком) — ",
+          "из пар неполных с общим большим простым меньше ", "Матрица показателей по модулю 2: ",
+          "x^2 ≡ y^2 (mod m) при x = ", "НОД(x − y, m) = "}) {
+        QVERIFY2(text.contains(QString::fromUtf8(phrase)), phrase);
+    }
+    // The divisor the gcd gave is one of the two primes.
+    QVERIFY(text.contains("НОД(x − y, m) = " + p) || text.contains("НОД(x − y, m) = " + q));
+    QVERIFY(!text.contains("ECM для m"));
+}
+
+void TestExample6::primeBelowTrialBound_data()
+{
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("2") << "2"
+                       << "Простых p с p^2 ≤ 2 нет: уже 2^2 = 4 > 2, поэтому m = 2 — простое.";
+    QTest::newRow("3") << "3"
+                       << "Простых p с p^2 ≤ 3 нет: уже 2^2 = 4 > 3, поэтому m = 3 — простое.";
+    QTest::newRow("12") << "12"
+                        << "Испробовано 1 простое число, все меньше 3; следующее простое 3 уже "
+                           "больше √m ≈ 1,7 (3^2 = 9 > 3), поэтому m = 3 — простое.";
+    QTest::newRow("65521") << "65521"
+                           << "Испробовано 54 простых числа, все меньше 257; следующее простое "
+                              "257 уже больше √m ≈ 256,0 (257^2 = 66049 > 65521), поэтому "
+                              "m = 65521 — простое.";
+    QTest::newRow("65537") << "65537"
+                           << "следующее простое 257 уже больше √m ≈ 256,0 (257^2 = 66049 > "
+                              "65537), поэтому m = 65537 — простое.";
+    QTest::newRow("2^32 + 1") << "4294967297"
+                              << "(2591^2 = 6713281 > 6700417), поэтому m = 6700417 — простое.";
+}
+
+void TestExample6::primeBelowTrialBound()
+{
+    QFETCH(QString, n);
+    QFETCH(QString, sentence);
+    windowtest::type(number, n);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const QString text = traceText(*window);
+    QVERIFY2(text.contains(sentence), qPrintable(text));
+    QVERIFY(text.contains("пробное деление: m < p^2, остаток простой"));
+    QVERIFY(!text.contains("Малых простых делителей нет"));
+    QVERIFY(!text.contains("Остаётся m"));
+}
+
+void TestExample6::longFactorShortenedInAnswer()
+{
+    // 3 · (a 60-digit prime): the answer names it shortened, the line below in full.
+    const QString p = "872161783969795287126144197928297503282775396401228653070321";
+    windowtest::type(number, str(3 * big(p)));
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const QString text = window->resultText();
+    const QString answer = text.section('\n', 0, 0);
+    QVERIFY2(answer.size() < 80, qPrintable(answer));
+    QVERIFY2(answer.contains("(60\u00a0цифр)"), qPrintable(answer));
+    QVERIFY(text.contains("Множители целиком: 3 · " + p + "."));
+}
+
+void TestExample6::hintsStateMeasuredLimits()
+{
+    const QString number = window->findChild<QLabel *>("numberHint")->text();
+    const QString depth = window->findChild<QLabel *>("depthHint")->text();
+    QVERIFY(number.contains("на этом компьютере"));
+    QVERIFY(!number.contains("меньше чем за минуту"));
+    QVERIFY(!depth.contains("секунды, до 25 — около минуты"));
 }
 
 void TestExample6::badInputKeepsText_data()
@@ -102,6 +262,8 @@ void TestExample6::badInputKeepsText()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(number->hasFocus());
+    // n ≥ 2: no negative sample.
+    QVERIFY2(!window->errorText().contains("−17"), qPrintable(window->errorText()));
 }
 
 void TestExample6::primeIsNamedPrime()
@@ -116,16 +278,21 @@ void TestExample6::primeIsNamedPrime()
 
 void TestExample6::partOutOfReachIsNamedComposite()
 {
-    // 3 · p · q with two 25-digit primes, ECM searching only up to 20 digits.
-    const QString p = "1000000000000000000000007", q = "1000000000000000000000049";
-    windowtest::type(number, str(3 * big(p) * big(q)));
+    // 3 · p · q with a 50- and a 51-digit prime: the 101-digit part is too long
+    // for the sieve, and ECM searching up to 20 digits does not split it.
+    const QString pq = "4809788315825376065711120033502782551554105857730"
+                       "2104463340441132647747530087802052424755208949642759";
+    windowtest::type(number, str(3 * big(pq)));
     depth->setCurrentIndex(0);
-    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
-    const QString text = window->resultText();
-    const QString pq = str(big(p) * big(q));
-    QVERIFY2(text.startsWith("n = 3 · [" + pq + "]"), qPrintable(text.left(300)));
+    QCOMPARE(windowtest::compute(*window, 240000), Status::Done);
+    const QString text = traceText(*window);
+    const QString answer = text.section('\n', 0, 0);
+    QVERIFY2(answer.startsWith("n = 3 · [4809"), qPrintable(answer));
+    QVERIFY2(answer.contains("(101\u00a0цифра)]") && answer.size() < 80, qPrintable(answer));
+    QVERIFY(text.contains("Множители целиком: 3 · [" + pq + "]."));
     QVERIFY(text.contains("Разложение неполное"));
-    QVERIFY(text.contains("составное"));
+    QVERIFY(text.contains("квадратичное решето берёт части не длиннее 100 цифр"));
+    QVERIFY(text.contains("все его простые множители длиннее 20 цифр (ECM вероятностный)"));
     QVERIFY(!text.contains("τ(n) ="));
 }
 

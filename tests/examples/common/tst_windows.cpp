@@ -179,8 +179,8 @@ QString pdfText(const QString &path)
 // The examples whose trace is a list of steps (a step table, report.h).
 bool hasSteps(int number)
 {
-    return number == 2 || number == 4 || number == 5 || number == 7 || number == 9 ||
-           number == 10 || number == 11;
+    return number == 2 || number == 4 || number == 5 || number == 6 || number == 7 ||
+           number == 9 || number == 10 || number == 11;
 }
 
 } // namespace
