@@ -4,7 +4,8 @@
 # the offscreen platform so that they need no display.
 #
 # Cross compiled for Windows, the tests run through CMAKE_CROSSCOMPILING_EMULATOR
-# (wine64, see tools/test.d/45-windows.sh). They find the DLLs of Qt, GMP and
+# (cmake/wine-run.sh: wine64, and a Qt Test program that does not end after
+# its Totals line is judged by it). They find the DLLs of Qt, GMP and
 # the compiler through WINEPATH (the bin/ folders of CMAKE_PREFIX_PATH and the
 # compiler's own run-time folders). Wine hands no QT_* variable on to the
 # programs it runs, so GUI tests get the platform as `-platform offscreen`;

@@ -3,7 +3,10 @@
 #include "numtheory/fermat.h"
 #include "fermatinputs.h"
 #include "parse.h"
+#include "numerals.h"
 #include "report.h"
+
+#include <string>
 
 
 using namespace numtheory;
@@ -16,14 +19,17 @@ const char *const kExplanation =
     "⌈√n⌉ + 1, … и проверяет, не стало ли x<sup>2</sup> − n полным квадратом y<sup>2</sup>. "
     "Первым находится разложение с a, ближайшим к √n, и на него уходит</p>"
     "<p align=\"center\">(n/a + a)/2 − ⌈√n⌉ + 1 шагов:</p>"
-    "<p>близким множителям хватает одного-двух шагов при любой длине n, далёким нужны миллиарды, а "
-    "простое n доходит лишь до разложения 1·n через (n + 1)/2 − ⌈√n⌉ + 1 шагов. У чётного n "
+    "<p>близким множителям хватает одного-двух шагов при любой длине n, далёким — тем больше, чем "
+    "дальше они друг от друга (у 3 · 100 003 уже 49 456 шагов), а простое n доходит лишь до "
+    "разложения 1·n через (n + 1)/2 − ⌈√n⌉ + 1 шагов. У чётного n "
     "множители могут быть разной чётности, и тогда x и y не целые, поэтому сначала отделяется "
     "степень двойки; найденные множители раскладываются тем же методом. Следите за столбцом "
     "x<sup>2</sup> − n: он растёт на 2x + 1 за шаг, и квадрат появляется, когда x доходит до "
     "середины между множителями.</p>";
 
 constexpr int kCellDigits = 40;
+// Numbers in the sentence of a step.
+constexpr int kSaidDigits = 30;
 constexpr std::size_t kMaxDigits = 1000;
 
 struct Request
@@ -32,22 +38,40 @@ struct Request
     FermatOptions options;
 };
 
-QString steps(const mpz_class &count)
+// "= 49 456 шагов." after a formula for the count; a count too long for a
+// machine word is written after the noun: "шагов, то есть 5000…0001 (…)".
+QString stepsNeeded(const QString &formula, const mpz_class &count)
 {
-    const unsigned long long small = count.fits_ulong_p() ? count.get_ui() : 0;
-    if (count.fits_ulong_p())
-        return frame::withCount(small, "шаг", "шага", "шагов");
-    return frame::shortNum(count) + " шагов";
+    // (A long is 32 bits on Windows: the value goes through its digits.)
+    if (mpz_sizeinbase(count.get_mpz_t(), 2) < 63)
+        return formula + " = " + frame::count("%n шагов", std::stoll(count.get_str()));
+    return formula + QStringLiteral(" шагов, то есть ") + frame::shortNum(count, kCellDigits);
 }
 
-QString answer(const FermatFactorization &f)
+QString answer(const FermatFactorization &f, int keep)
 {
     QStringList parts;
     if (f.twos > 0)
         parts << frame::power("2", f.twos);
     for (const FermatPart &p : f.parts)
-        parts << frame::factorPower(p.value, p.exponent, p.verdict == FermatVerdict::Composite);
+        parts << frame::factorPower(p.value, p.exponent, p.verdict == FermatVerdict::Composite,
+                                    keep);
     return "n = " + parts.join(" · ");
+}
+
+// What the step at this row did, said under the table during playback.
+QString stepSentence(const FermatRow &row)
+{
+    const QString x = frame::shortNum(row.x, kSaidDigits);
+    const QString said = QStringLiteral("x = %1: x² − m = %2").arg(x, frame::shortNum(row.r, kSaidDigits));
+    if (!row.square)
+        return said + QStringLiteral(" — не квадрат.");
+    mpz_class y;
+    mpz_sqrt(y.get_mpz_t(), row.r.get_mpz_t());
+    const QString sy = frame::shortNum(y, kSaidDigits);
+    return said + QStringLiteral(" = %1² — квадрат: m = (%2 − %1)·(%2 + %1) = %3 · %4.")
+                      .arg(sy, x, frame::shortNum(mpz_class(row.x - y), kSaidDigits),
+                           frame::shortNum(mpz_class(row.x + y), kSaidDigits));
 }
 
 void addRun(frame::Report &report, const FermatRun &run, const FermatFactorization &f,
@@ -72,10 +96,10 @@ void addRun(frame::Report &report, const FermatRun &run, const FermatFactorizati
                            frame::shortNum(row.r, kCellDigits), square};
     };
     for (std::size_t k = 0; k < head; ++k)
-        table.addRow(cells(k + 1, run.rows[k]));
+        table.addStep(stepSentence(run.rows[k]), cells(k + 1, run.rows[k]));
     if (run.omitted() > 0) {
         table.addOmitted(run.omitted());
-        table.addRow(cells(run.steps, run.rows.back()));
+        table.addStep(stepSentence(run.rows.back()), cells(run.steps, run.rows.back()));
     }
     report.table(table);
 
@@ -93,28 +117,29 @@ void addRun(frame::Report &report, const FermatRun &run, const FermatFactorizati
     if (run.found) {
         report.paragraph(
             QStringLiteral("На шаге %1 x = (m + 1)/2 = %2: найдено лишь разложение 1 · m. Других "
-                           "нет, значит, <b>m простое</b>; шагов ровно (m + 1)/2 − ⌈√m⌉ + 1.")
+                           "нет, значит, <b>m простое</b>; шагов ровно (m + 1)/2 − ⌈√m⌉ + 1 = "
+                           "(%3 + 1)/2 − %4 + 1 = %1.")
                 .arg(run.steps)
-                .arg(frame::shortNum(run.x, kCellDigits)));
+                .arg(frame::shortNum(run.x, kCellDigits), frame::shortNum(run.n, kCellDigits),
+                     frame::shortNum(run.start, kCellDigits)));
         return;
     }
 
-    QString text = QStringLiteral("Предел в %1 исчерпан: до x = %2 квадрат не встретился.")
-                       .arg(steps(static_cast<unsigned long>(limit)), frame::shortNum(run.rows.back().x, kCellDigits));
+    QString text = frame::count("Предел в %n шагов исчерпан", static_cast<long long>(limit)) +
+                   QStringLiteral(": до x = %1 квадрат не встретился.")
+                       .arg(frame::shortNum(run.rows.back().x, kCellDigits));
     for (const FermatPart &p : f.parts) {
         if (p.value != run.n)
             continue;
         if (p.verdict == FermatVerdict::ProbablePrime)
             text += QStringLiteral(" Тест на простоту говорит, что <b>m простое</b>: метод Ферма "
-                                   "подтвердил бы это, лишь дойдя до разложения 1 · m, через "
-                                   "(m + 1)/2 − ⌈√m⌉ + 1 = %1.")
-                        .arg(steps(p.stepsNeeded));
+                                   "подтвердил бы это, лишь дойдя до разложения 1 · m, через ") +
+                    stepsNeeded(QStringLiteral("(m + 1)/2 − ⌈√m⌉ + 1"), p.stepsNeeded) + ".";
         else if (p.a != 0)
             text += QStringLiteral(" <b>m составное</b>: m = %1 · %2, но множители далеко друг "
-                                   "от друга, и метод дошёл бы до них только через (b + a)/2 − "
-                                   "⌈√m⌉ + 1 = %3.")
-                        .arg(frame::shortNum(p.a, kCellDigits), frame::shortNum(p.b, kCellDigits),
-                             steps(p.stepsNeeded));
+                                   "от друга, и метод дошёл бы до них только через ")
+                        .arg(frame::shortNum(p.a, kCellDigits), frame::shortNum(p.b, kCellDigits)) +
+                    stepsNeeded(QStringLiteral("(b + a)/2 − ⌈√m⌉ + 1"), p.stepsNeeded) + ".";
         else
             text += QStringLiteral(" <b>m составное</b> (так говорит тест на простоту), но его "
                                    "множители не нашлись и другими методами, так что число "
@@ -128,7 +153,10 @@ frame::Result run(const Request &request, const Progress &progress)
     const FermatFactorization f = fermatFactorize(request.n, progress, request.options);
 
     frame::Report report;
-    report.answer(answer(f));
+    report.answer(answer(f, kCellDigits));
+    const QString whole = answer(f, 0);
+    if (whole != answer(f, kCellDigits))
+        report.paragraph(QStringLiteral("Множители целиком: ") + whole + ".");
     std::uint64_t total = 0;
     for (const FermatRun &r : f.runs)
         total += r.steps;
@@ -142,9 +170,8 @@ frame::Result run(const Request &request, const Progress &progress)
     else
         summary = QStringLiteral("n нечётно, метод применяется к нему сразу.");
     if (!f.runs.empty())
-        summary += QStringLiteral(" Всего %1 в %2.")
-                       .arg(frame::withCount(total, "шаг", "шага", "шагов"),
-                            frame::withCount(f.runs.size(), "прогоне", "прогонах", "прогонах"));
+        summary += " " + frame::count("Всего %n шагов", static_cast<long long>(total)) + " " +
+                   frame::count("в %n прогонах", static_cast<long long>(f.runs.size())) + ".";
     if (!f.complete())
         summary += QStringLiteral(" <b>В квадратных скобках — составная часть, которую метод не "
                                   "разложил в пределах шагов.</b>");
@@ -171,7 +198,7 @@ frame::ExampleWindow *example12::makeWindow(QWidget *parent)
         Request request{frame::readInteger(inputs->numberEdit(), "Число n", range), {}};
         request.options.stepLimit =
             frame::readUnsigned(inputs->limitEdit(), "Предел шагов", 1, 1'000'000'000,
-                                QStringLiteral("10⁹ шагов — уже минуты счёта."));
+                                QStringLiteral("10⁹ шагов — уже около минуты счёта."));
         request.options.rows =
             std::size_t(frame::readUnsigned(inputs->rowsEdit(), "Строк в таблице", 1, 1000));
         return frame::Job([request](const Progress &progress) { return run(request, progress); });

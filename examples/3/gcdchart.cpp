@@ -22,8 +22,12 @@ GcdChart::GcdChart(QWidget *parent) : QChartView(parent)
 void GcdChart::clear()
 {
     chart()->removeAllSeries();
-    for (QAbstractAxis *axis : chart()->axes())
+    // removeAxis() gives the axis back to us: delete it, or each race
+    // leaves its two axes behind.
+    for (QAbstractAxis *axis : chart()->axes()) {
         chart()->removeAxis(axis);
+        delete axis;
+    }
     setVisible(false);
 }
 

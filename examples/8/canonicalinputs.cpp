@@ -37,16 +37,32 @@ std::vector<mpz_class> CanonicalInputs::numbers() const
     std::vector<mpz_class> values;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QString label = QStringLiteral("число %1").arg(i + 1);
-        if (pieces[i].trimmed().isEmpty())
+        const QString piece = pieces[i].trimmed();
+        if (piece.isEmpty())
             throw frame::InputError(QStringLiteral("Поле «Числа»: %1 пусто — между запятыми "
                                                    "ничего нет.")
                                         .arg(label),
                                     edit);
         frame::IntegerRange range;
         range.digits = kMostDigits;
-        range.why = QStringLiteral("Разложение более длинных чисел могло бы затянуться на часы.");
-        values.push_back(
-            frame::parseInteger(pieces[i], QStringLiteral("Числа: ") + label, range, edit));
+        range.why = QStringLiteral("Более длинные числа раскладывались бы дольше: произведение "
+                                   "двух 35-значных простых — уже 20–30 секунд.");
+        try {
+            values.push_back(
+                frame::parseInteger(piece, QStringLiteral("Числа: ") + label, range, edit));
+        } catch (const frame::InputError &) {
+            // Numbers typed with spaces between them, not groups of three.
+            static const QRegularExpression blanks(QStringLiteral("\\s+"));
+            static const QRegularExpression spaced(QStringLiteral("^[+\\-−]?\\d+(\\s+\\d+)+$"));
+            if (!spaced.match(piece).hasMatch())
+                throw;
+            throw frame::InputError(
+                QStringLiteral("Поле «Числа», %1: в «%2» пробел не делит число на группы по три "
+                               "цифры, как в «1 000 000», поэтому это не одно число. Несколько "
+                               "чисел разделяйте запятой или точкой с запятой: «%3».")
+                    .arg(label, piece, piece.split(blanks).join(", ")),
+                edit);
+        }
     }
     return values;
 }

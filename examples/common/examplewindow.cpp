@@ -341,7 +341,9 @@ QString ExampleWindow::saveTo(const QString &path)
     } else {
         message = QStringLiteral("Файл «%1» не сохранён: такого вида файлов нет (есть .html, .txt, "
                                  ".csv, .pdf%2).")
-                      .arg(path, m_chart ? QStringLiteral(", .png, .svg") : QString());
+                      .arg(path, !m_chart ? QString()
+                                 : savesSvg ? QStringLiteral(", .png, .svg")
+                                            : QStringLiteral(", .png"));
     }
     setError(message);
     return message;
@@ -467,6 +469,10 @@ void ExampleWindow::finish()
     setLocked(false);
     ui->progressBar->setVisible(false);
 
+    // Отмена pressed after the job's last check but before its answer is
+    // shown still means no answer.
+    if (outcome->status == Status::Done && m_cancel.load())
+        outcome->status = Status::Cancelled;
     const QString took = duration(double(outcome->nanoseconds) / 1e9);
     m_status = outcome->status;
     switch (outcome->status) {

@@ -1,5 +1,6 @@
 // Result building: rich text and plain text side by side.
 #include "report.h"
+#include "numerals.h"
 
 #include "numtheory/bignum.h"
 
@@ -148,13 +149,35 @@ QString plainFromHtml(const QString &html)
     static const QRegularExpression breaks(R"(<br\s*/?>|</p>|</h\d>|</tr>|</div>|</pre>)",
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression cells(R"(</t[dh]>)", QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression supOpen(R"(<sup>)", QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression subOpen(R"(<sub>)", QRegularExpression::CaseInsensitiveOption);
+    // An innermost <sup>…</sup> or <sub>…</sub> (no script inside it).
+    static const QRegularExpression script(R"(<(su[bp])>((?:(?!</?su[bp]>).)*)</\1>)",
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression number(QStringLiteral("^[−-]?\\d+$"));
     static const QRegularExpression tags(R"(<[^>]*>)");
     s.replace(breaks, "\n");
     s.replace(cells, "\t");
-    s.replace(supOpen, "^");
-    s.replace(subOpen, "_");
+    // ^x and _x; a longer script in parentheses unless it is a number, so
+    // that p_i^(e_i+1) does not read as p_i^e_i + 1.
+    // One pass per level of nesting, innermost first.
+    for (bool again = true; again;) {
+        again = false;
+        QString out;
+        qsizetype done = 0;
+        for (QRegularExpressionMatchIterator it = script.globalMatch(s); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QString inner = m.captured(2);
+            inner.remove(tags);
+            if (inner.size() > 1 && !number.match(inner).hasMatch())
+                inner = "(" + inner + ")";
+            out += QStringView(s).mid(done, m.capturedStart() - done);
+            out += (m.captured(1).toLower() == "sup" ? "^" : "_") + inner;
+            done = m.capturedEnd();
+            again = true;
+        }
+        if (again)
+            s = out + s.mid(done);
+    }
     s.remove(tags);
     s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&nbsp;", " ");
     s.replace("&amp;", "&");
@@ -283,9 +306,8 @@ void TraceTable::setTextColumns(int count)
 
 void TraceTable::addOmitted(std::size_t count)
 {
-    m_rows << QStringList{
-        QChar(0x2026) + QStringLiteral(" ещё ") +
-        withCount(count, "строка не показана", "строки не показаны", "строк не показаны")};
+    m_rows << QStringList{QChar(0x2026) + QStringLiteral(" ") +
+                          frame::count("ещё %n строк не показаны", static_cast<long long>(count))};
     m_omitted << true;
     m_section.addOmitted(static_cast<long long>(count));
 }

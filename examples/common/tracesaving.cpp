@@ -15,7 +15,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#if DORVENAL_SVG
 #include <QSvgGenerator>
+#endif
 #include <QWidget>
 
 #include <functional>
@@ -119,6 +121,11 @@ QString savePng(QWidget *widget, const QString &path)
 
 QString saveSvg(QWidget *widget, const QString &path, const QString &title)
 {
+#if !DORVENAL_SVG
+    Q_UNUSED(widget);
+    Q_UNUSED(title);
+    return QStringLiteral("Файл «%1» не сохранён: эта сборка не пишет SVG.").arg(QDir::toNativeSeparators(path));
+#else
     return writeAtomically(path, [&](QSaveFile &file) {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
@@ -133,6 +140,7 @@ QString saveSvg(QWidget *widget, const QString &path, const QString &title)
         painter.end();
         return file.error() == QFileDevice::NoError;
     });
+#endif
 }
 
 QString printTo(const TraceDoc &doc, QPrinter *printer)
@@ -170,8 +178,9 @@ QString saveWithDialog(QWidget *parent, const TraceDoc &doc, QWidget *chart)
     if (chart) {
         kinds << Kind{QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("png"),
                       [&](const QString &p) { return savePng(chart, p); }};
-        kinds << Kind{QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"),
-                      [&](const QString &p) { return saveSvg(chart, p, doc.title); }};
+        if (savesSvg)
+            kinds << Kind{QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"),
+                          [&](const QString &p) { return saveSvg(chart, p, doc.title); }};
     }
 
     static QString lastFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

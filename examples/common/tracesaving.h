@@ -40,7 +40,10 @@ QString saveText(const TraceDoc &doc, const QString &path); // UTF-8
 QString saveCsv(const TraceDoc &doc, qsizetype index, const QString &path);
 QString savePdf(const TraceDoc &doc, const QString &path);
 // The widget as it is on screen (a chart): PNG at the screen's pixel ratio,
-// SVG as vector drawing; title goes into the SVG's title.
+// SVG as vector drawing; title goes into the SVG's title. A build without
+// Qt Svg (savesSvg false) writes no SVG: saveSvg() says so and no dialog
+// offers it.
+inline constexpr bool savesSvg = DORVENAL_SVG;
 QString savePng(QWidget *widget, const QString &path);
 QString saveSvg(QWidget *widget, const QString &path, const QString &title);
 

@@ -141,6 +141,7 @@ FermatFactorization fermatFactorize(const mpz_class &n, const Progress &progress
                 // 20-digit factors answers within seconds.
                 FactorOptions quick;
                 quick.ecmDigits = 20;
+                quick.sieveDigits = 0; // the sieve would take hours at 100 digits
                 const Factorization f = factorize(part.value, progress, quick);
                 if (f.complete())
                     done.a = largestDivisorBelowRoot(f);

@@ -184,7 +184,8 @@ void TestPreconditions::badArgumentsThrow()
     const Case &c = cases()[std::size_t(index)];
     if (c.good)
         c.good();
-    const char *message = nullptr;
+    // The message is copied: what() dies with the exception.
+    std::string message;
     try {
         c.bad();
         QFAIL("no exception");
@@ -195,7 +196,7 @@ void TestPreconditions::badArgumentsThrow()
         QCOMPARE(c.kind, Throws::OutOfRange);
         message = e.what();
     }
-    QVERIFY(message && std::strlen(message) > 5);
+    QVERIFY2(message.size() > 5, message.c_str());
 }
 
 void TestPreconditions::digitCounts_data()

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The Windows toolchain of the project, made from Debian's own source
-# packages: GMP with its C++ interface and qtbase (Core, Gui, Widgets, Test,
-# the windows and offscreen platform plugins, the windowsvista style), cross
+# packages: GMP with its C++ interface, qtbase (Core, Gui, Widgets, Test,
+# PrintSupport, the windows and offscreen platform plugins, the windowsvista
+# style), cross
 # compiled with Debian's g++-mingw-w64-x86-64-posix for
 # x86_64-w64-mingw32, against the host's Qt tools (QT_HOST_PATH=/usr).
+# Qt Svg and Qt Charts are not in it: their source tarballs (qt6-svg,
+# qt6-charts 6.4.2) answer 404 on the Debian mirror here, so the Windows
+# build leaves out example 3 (DORVENAL_CHARTS=OFF) and saving as SVG
+# (DORVENAL_SVG=OFF).
 #
 #   tools/windows/toolchain.sh            build it when missing; print its folder
 #   tools/windows/toolchain.sh --folder   only print the folder it is (or would be) in
@@ -24,8 +29,10 @@
 # downloaded file against the signed hashes; it refuses what it cannot check.
 #
 # Costs: 18 minutes with 10 jobs on a shared 15-core machine (GMP 51 s,
-# qtbase 1021 s; 9400 s of compile steps in all); 100 MB once installed. DORVENAL_WINDOWS_JOBS sets the
-# number of parallel jobs (default: the cores, at most 10). Fails with the
+# qtbase 1021 s; 9400 s of compile steps in all), up to 30 minutes with 8
+# jobs when that machine is loaded (load 45-60: GMP 115 s, qtbase 1673 s
+# to 90 % of its steps); 100 MB once installed. DORVENAL_WINDOWS_JOBS sets the
+# number of parallel jobs (default: the cores, at most 8). Fails with the
 # tail of the part's log when a part fails; a half-built folder is removed
 # and built again on the next run. Two runs at once wait for each other.
 set -euo pipefail
@@ -51,11 +58,17 @@ qt_options=(
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
     # Modules the project does not use.
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
-    -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF
     # Debian's tarball has no src/3rdparty/wintab.
     -DFEATURE_tabletevent=OFF
     # Without OpenGL the windows platform plugin of 6.4.2 does not build.
     -DINPUT_opengl=desktop -DFEATURE_vulkan=OFF
+    # Direct2D is an optional second Windows platform plugin (13 % of the
+    # build); the windows plugin does not need it. In 6.4.2 the DirectWrite
+    # font engine is built only with Direct2D, yet PrintSupport calls it
+    # whenever directwrite is on (undefined createHFONT at its link): off
+    # too, and text is drawn by GDI, Qt's default engine on Windows.
+    -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF
     # Image formats beyond PNG (built in) are not needed.
     -DFEATURE_imageformatplugin=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
     -DFEATURE_icu=OFF -DFEATURE_fontconfig=OFF
@@ -105,7 +118,7 @@ if [ -e "$prefix/.complete" ]; then
 fi
 
 jobs=${DORVENAL_WINDOWS_JOBS:-$(nproc)}
-[ -n "${DORVENAL_WINDOWS_JOBS:-}" ] || [ "$jobs" -le 10 ] || jobs=10
+[ -n "${DORVENAL_WINDOWS_JOBS:-}" ] || [ "$jobs" -le 8 ] || jobs=8
 say "building $name with $jobs jobs"
 say "into $prefix"
 

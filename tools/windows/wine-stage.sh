@@ -31,7 +31,12 @@ timed() { say "$1: $((SECONDS - part_start)) s"; }
 tools/dev packages wine wine64 xvfb xauth xdotool imagemagick fonts-liberation
 
 part_start=$SECONDS
+if [ ! -e "$(tools/windows/toolchain.sh --folder)/.complete" ]; then
+    say "the Windows toolchain (GMP, qtbase) is not in its cache: building it first, once per machine"
+    say "(about 18 minutes with 8 jobs on 15 cores, about 45 minutes on 2 cores)"
+fi
 mapfile -t packages < <(tools/windows/package.sh)
+[ "${#packages[@]}" -eq 2 ] || fail "tools/windows/package.sh made no installer and zip"
 installer=${packages[0]}
 zip=${packages[1]}
 timed "toolchain, build and packages"
@@ -61,7 +66,7 @@ timed "Wine prefix"
 declare -A not_on_windows=(
     [tst_launcher]="the launch command's POSIX side (fork, sessions, descriptors); its Windows side is tested by tst_launcher_windows"
     [tst_stress]="counts the process's open descriptors in /proc and its zombie children, which only POSIX has"
-    [tst_example_3]="example 3 needs Qt Charts, and the Windows toolchain has none: the qt6-charts source tarball cannot be downloaded from the Debian mirror here"
+    [tst_example_3]="example 3 needs Qt Charts, and the Windows toolchain has none: the qt6-charts source tarball cannot be downloaded from the Debian mirror here (404)"
     [packaging_desktop_entry]="checks the Linux menu entry; the Windows install is checked by this stage"
     [packaging_metainfo]="checks the Linux AppStream data; the Windows install is checked by this stage"
     [packaging_install_layout]="checks the Linux install tree; the Windows install is checked by this stage"
@@ -78,11 +83,15 @@ if [ -f build/CTestTestfile.cmake ]; then
         fi
     done < <(comm -23 <(test_names build) <(test_names build-windows))
     [ "$missing" -eq 0 ] || exit 1
+    say "under Wine in part: tst_tracedoc skips the SVG half of chartFiles — the Windows toolchain has no Qt Svg (qt6-svg's source tarball answers 404 on the Debian mirror here), so that build saves charts as PNG only"
 else
     fail "build/ (the Linux test build) is missing: the main build comes first"
 fi
 
+# A Wine server started by the first test would keep CTest's output open.
+"$wineserver" -p
 part_start=$SECONDS
+say "tests under Wine: a Qt Test program that does not end after its Totals line is judged by it (cmake/wine-run.sh says so)"
 ctest --preset windows-mingw
 timed "tests under Wine"
 
@@ -221,6 +230,8 @@ for _ in $(seq 300); do
 done
 [ -n "$example" ] || fail "the pick in the installed program started no example (its window did not show)"
 say "installed program, pick of caption 1: window \"$example\" shown"
+sleep 2
+shot example
 quit "$window"
 "$wineserver" -w
 files=$(find "$installed" -type f | wc -l)

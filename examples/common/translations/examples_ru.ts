@@ -36,6 +36,46 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%n делений</source>
+        <translation>
+            <numerusform>%n деление</numerusform>
+            <numerusform>%n деления</numerusform>
+            <numerusform>%n делений</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n шагов</source>
+        <translation>
+            <numerusform>%n шаг</numerusform>
+            <numerusform>%n шага</numerusform>
+            <numerusform>%n шагов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Всего %n шагов</source>
+        <translation>
+            <numerusform>Всего %n шаг</numerusform>
+            <numerusform>Всего %n шага</numerusform>
+            <numerusform>Всего %n шагов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>в %n прогонах</source>
+        <translation>
+            <numerusform>в %n прогоне</numerusform>
+            <numerusform>в %n прогонах</numerusform>
+            <numerusform>в %n прогонах</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Предел в %n шагов исчерпан</source>
+        <translation>
+            <numerusform>Предел в %n шаг исчерпан</numerusform>
+            <numerusform>Предел в %n шага исчерпан</numerusform>
+            <numerusform>Предел в %n шагов исчерпан</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>сдалось после %n шагов</source>
         <translation>
             <numerusform>сдалось после %n шага</numerusform>

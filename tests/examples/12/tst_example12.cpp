@@ -1,9 +1,14 @@
 // Example 12's window: the default input, bad inputs, parts stopped at the
-// step limit with the count they would need, and the random fill.
+// step limit with the count they would need, long factors in the answer,
+// playback of the steps, and the random fill.
 #include "fermatwindow.h"
+#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
 
 #include <gmpxx.h>
 
@@ -11,10 +16,10 @@ using Status = frame::ExampleWindow::Status;
 
 namespace {
 
-// A count as the window writes it: the number, a no-break space, the word.
+// A count as the window writes it: digit groups joined by U+202F, a space, the word.
 QString counted(const QString &number, const QString &word)
 {
-    return number + QChar(0x00A0) + word;
+    return QString(number).replace(' ', QChar(0x202F)) + ' ' + word;
 }
 
 } // namespace
@@ -31,7 +36,12 @@ private slots:
     void badInputKeepsText();
     void stoppedPartsStateTheirCount_data();
     void stoppedPartsStateTheirCount();
+    void summaryCounts_data();
+    void summaryCounts();
     void rowsSpinCutsTheTable();
+    void longFactorsShortenedInAnswer();
+    void omittedRowsCountedInWords();
+    void playerStepsThroughTheTable();
     void randomFillFactors();
 
 private:
@@ -71,7 +81,11 @@ void TestExample12::defaultInputAnswers()
     QVERIFY(text.contains("ещё " + counted("2", "строки") + " не показаны"));
     QVERIFY(text.contains("23\t30\t841\tда: 29^2"));
     QVERIFY(text.contains("На шаге 41 x = (m + 1)/2 = 51"));
+    // The count of a prime's steps with its numbers put in.
+    QVERIFY(text.contains("(m + 1)/2 − ⌈√m⌉ + 1 = (59 + 1)/2 − 8 + 1 = 23."));
+    QVERIFY(text.contains("(m + 1)/2 − ⌈√m⌉ + 1 = (101 + 1)/2 − 11 + 1 = 41."));
     QCOMPARE(text.count("m простое"), 2);
+
 }
 
 void TestExample12::badInputKeepsText_data()
@@ -86,6 +100,9 @@ void TestExample12::badInputKeepsText_data()
                           << "не меньше 2";
     QTest::newRow("empty") << ""
                            << "пусто";
+    // n ≥ 2: the sample is positive only.
+    QTest::newRow("empty, the sample") << ""
+                                       << "например 42.";
     QTest::newRow("too long") << QString("3").repeated(1001) << "в числе 1001\u00a0цифра, а допустимо не больше 1000";
 }
 
@@ -104,17 +121,18 @@ void TestExample12::stoppedPartsStateTheirCount_data()
     QTest::addColumn<QString>("n");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("said");
-    const QChar thin(0x2009);
     // 3 · 100003: (100003 + 3)/2 − 548 + 1 = 49 456 steps.
     QTest::newRow("far-apart factors")
         << "300009" << 100
         << "m составное: m = 3 · 100003, но множители далеко друг от друга, и метод дошёл бы до "
            "них только через (b + a)/2 − ⌈√m⌉ + 1 = " +
-               counted("49" + QString(thin) + "456", "шагов");
+               counted("49 456", "шагов.");
     // (10^9 + 8)/2 − 31623 + 1 = 499 968 382 steps.
     QTest::newRow("prime") << "1000000007" << 1000
-                           << "(m + 1)/2 − ⌈√m⌉ + 1 = " +
-                                  counted("499" + QString(thin) + "968" + thin + "382", "шага");
+                           << "(m + 1)/2 − ⌈√m⌉ + 1 = " + counted("499 968 382", "шага.");
+    QTest::newRow("one step of limit") << "1000000007" << 1 << "Предел в 1 шаг исчерпан";
+    QTest::newRow("two steps of limit") << "1000000007" << 2 << "Предел в 2 шага исчерпан";
+    QTest::newRow("21 steps of limit") << "1000000007" << 21 << "Предел в 21 шаг исчерпан";
 }
 
 void TestExample12::stoppedPartsStateTheirCount()
@@ -127,7 +145,29 @@ void TestExample12::stoppedPartsStateTheirCount()
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
     QVERIFY2(text.contains(said), qPrintable(text));
-    QVERIFY(text.contains("Предел в " + counted(QString::number(limit), "шагов") + " исчерпан"));
+    QVERIFY(text.contains("исчерпан: до x = "));
+}
+
+void TestExample12::summaryCounts_data()
+{
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("said");
+    // 7: (7 + 1)/2 − 3 + 1 = 2 steps; 4 · 5959: 3 + 23 + 41 steps.
+    QTest::newRow("one run") << "7" << "Всего 2 шага в 1 прогоне.";
+    QTest::newRow("three runs") << "23836" << "Всего 67 шагов в 3 прогонах.";
+    // 11 · 13: one step to 11 · 13, then 3 and 4 steps for the primes.
+    QTest::newRow("eight steps") << "143" << "Всего 8 шагов в 3 прогонах.";
+    // 3: ⌈√3⌉ = 2 = (3 + 1)/2 at once.
+    QTest::newRow("one step") << "3" << "Всего 1 шаг в 1 прогоне.";
+}
+
+void TestExample12::summaryCounts()
+{
+    QFETCH(QString, n);
+    QFETCH(QString, said);
+    windowtest::type(number, n);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    QVERIFY2(window->resultText().contains(said), qPrintable(window->resultText().left(300)));
 }
 
 void TestExample12::rowsSpinCutsTheTable()
@@ -139,6 +179,68 @@ void TestExample12::rowsSpinCutsTheTable()
     const QString text = window->resultText();
     QVERIFY(text.contains("1\t78\t125\tнет\n… ещё " + counted("1", "строка") +
                           " не показана\n3\t80\t441\tда: 21^2"));
+
+}
+
+void TestExample12::longFactorsShortenedInAnswer()
+{
+    // Two 500-digit primes close together: split on step 1, each then stopped
+    // by a limit of 10 steps. The answer line shows both shortened; the whole
+    // factors follow it.
+    mpz_class p, q, start;
+    mpz_ui_pow_ui(start.get_mpz_t(), 10, 499);
+    mpz_nextprime(p.get_mpz_t(), start.get_mpz_t());
+    mpz_nextprime(q.get_mpz_t(), p.get_mpz_t());
+    windowtest::type(number, QString::fromStdString(mpz_class(p * q).get_str()));
+    windowtest::type(limit, "10");
+    QCOMPARE(windowtest::compute(*window, 60000), Status::Done);
+    const QString text = window->resultText();
+    const QString answer = text.section('\n', 0, 0);
+    QVERIFY2(answer.size() < 200, qPrintable(answer));
+    QVERIFY(answer.startsWith("n = 1000"));
+    const QString whole =
+        "Множители целиком: n = " + QString::fromStdString(p.get_str() + " · " + q.get_str()) + ".";
+    QVERIFY(text.contains(whole));
+    // A count of steps of 500 digits is written after its noun.
+    QVERIFY(text.contains("(m + 1)/2 − ⌈√m⌉ + 1 шагов, то есть "));
+}
+
+void TestExample12::omittedRowsCountedInWords()
+{
+    // 10^9 + 7 stops at 10^6 steps: 20 rows, 999 979 left out, the last one.
+    windowtest::type(number, "1000000007");
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    auto *player = windowtest::child<frame::StepPlayer>(window, "stepPlayer");
+    const QString shown = player->view()->toPlainText();
+    QVERIFY2(shown.contains("ещё " + counted("999 979", "шагов не показаны")), qPrintable(shown));
+    QVERIFY(window->resultText().contains("ещё 999979 строк не показаны"));
+}
+
+void TestExample12::playerStepsThroughTheTable()
+{
+    // 4 · 5959: 3 steps for 5959, then 20 + 1 shown for 59 and for 101.
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    auto *player = windowtest::child<frame::StepPlayer>(window, "stepPlayer");
+    QVERIFY(player->isVisible());
+    QCOMPARE(player->stepCount(), 3 + 21 + 21);
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
+    const QStringList said{
+        "Шаг 1: x = 78: x² − m = 125 — не квадрат.",
+        "Шаг 2: x = 79: x² − m = 282 — не квадрат.",
+        "Шаг 3: x = 80: x² − m = 441 = 21² — квадрат: m = (80 − 21)·(80 + 21) = 59 · 101.",
+        "Шаг 4: x = 8: x² − m = 5 — не квадрат.",
+    };
+    for (const QString &sentence : said) {
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(player->sentence(), sentence);
+    }
+    // End shows all; → from step 24 (the last of 59) says its trivial split.
+    player->setPosition(24);
+    QCOMPARE(player->sentence(),
+             QString("Шаг 24: x = 30: x² − m = 841 = 29² — квадрат: m = (30 − 29)·(30 + 29) = 1 · 59."));
+    QTest::keyClick(player->view(), Qt::Key_Left);
+    QCOMPARE(player->position(), 23);
 }
 
 void TestExample12::randomFillFactors()

@@ -99,7 +99,7 @@ void TestExample9::copyHoldsEveryNumberWhole()
     const QString shown =
         w.window->findChild<frame::StepPlayer *>("stepPlayer")->view()->toPlainText();
     // (toPlainText() turns no-break and thin spaces into plain ones.)
-    QVERIFY(shown.contains("ещё 9900 строк не показаны"));
+    QVERIFY(shown.contains("ещё 9\u202F900 строк не показаны"));
     QVERIFY(QString(shown).replace(QChar(0x202F), ' ').replace(QChar(0x00A0), ' ').contains(
         "Кнопка «Копировать» копирует все 10 000 чисел целиком"));
     QVERIFY(!shown.contains(QString::fromStdString(fib(10000))));

@@ -99,6 +99,7 @@ private slots:
     void parsesIntegers();
     void rejectsIntegers_data();
     void rejectsIntegers();
+    void emptyFieldSampleFollowsRange();
     void parsesFractions_data();
     void parsesFractions();
     void rejectsFractions_data();
@@ -111,6 +112,8 @@ private slots:
     void pluralForms_data();
     void pluralForms();
     void tableShowsOmittedSteps();
+    void plainCopyOfScripts_data();
+    void plainCopyOfScripts();
 
     void ungroupsByThrees_data();
     void ungroupsByThrees();
@@ -205,6 +208,25 @@ void TestFrame::rejectsIntegers()
         QVERIFY2(e.message().contains(where), qPrintable(e.message()));
         QVERIFY2(e.message().contains("«a»"), qPrintable(e.message()));
     }
+}
+
+void TestFrame::emptyFieldSampleFollowsRange()
+{
+    const auto message = [](const frame::IntegerRange &range) {
+        try {
+            frame::parseInteger("", "n", range);
+        } catch (const frame::InputError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    QVERIFY(message({}).contains("например 42 или −17."));
+    frame::IntegerRange fromTwo;
+    fromTwo.least = 2;
+    QVERIFY(message(fromTwo).contains("например 42."));
+    frame::IntegerRange fromMinusOne;
+    fromMinusOne.least = -1;
+    QVERIFY(message(fromMinusOne).contains("−17"));
 }
 
 void TestFrame::parsesFractions_data()
@@ -329,6 +351,36 @@ void TestFrame::groupsDigits()
     QCOMPARE(frame::parseInteger(frame::grouped(n), "n"), mpz_class(std::to_string(n)));
 }
 
+void TestFrame::plainCopyOfScripts_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("one digit") << "x<sup>2</sup>"
+                               << "x^2";
+    QTest::newRow("a number") << "2<sup>10</sup> · r<sub>12</sub>"
+                              << "2^10 · r_12";
+    QTest::newRow("a negative number") << "a<sup>−1</sup>"
+                                       << "a^-1";
+    QTest::newRow("a letter in italics") << "x<sup><i>k</i></sup>"
+                                         << "x^k";
+    QTest::newRow("sum in the exponent")
+        << "p<sub>i</sub><sup>e<sub>i</sub>+1</sup> − 1" << "p_i^(e_i+1) − 1";
+    // (The copy writes a minus before a digit as "-".)
+    QTest::newRow("difference in the index") << "x<sub>i−1</sub><sup>2</sup>"
+                                             << "x_(i-1)^2";
+    QTest::newRow("decimal exponent") << "n<sup>1,585</sup>"
+                                      << "n^(1,585)";
+    QTest::newRow("power of a power") << "a<sup>2<sup>i</sup></sup>"
+                                      << "a^(2^i)";
+}
+
+void TestFrame::plainCopyOfScripts()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, plain);
+    QCOMPARE(frame::plainFromHtml(html), plain);
+}
+
 void TestFrame::pluralForms_data()
 {
     QTest::addColumn<qulonglong>("n");
@@ -362,7 +414,7 @@ void TestFrame::tableShowsOmittedSteps()
         steps.add(i);
     frame::TraceTable table({"i"});
     table.addSteps(steps, [](int i) { return QStringList{QString::number(i)}; });
-    QCOMPARE(table.plain(), QString("i\n1\n2\n3\n\u2026 ещё 5\u00a0строк не показаны\n9\n10\n"));
+    QCOMPARE(table.plain(), QString("i\n1\n2\n3\n\u2026 ещё 5 строк не показаны\n9\n10\n"));
 }
 
 void TestFrame::ungroupsByThrees_data()

@@ -338,12 +338,17 @@ void TraceDocTest::chartFiles()
     const QImage image(dir.filePath("c.png"));
     QCOMPARE(image.size(), QSize(200, 100) * chart.devicePixelRatioF());
     QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
+    QVERIFY(!frame::savePng(&chart, dir.filePath("нет/c.png")).isEmpty());
+    if (!frame::savesSvg) {
+        QVERIFY(!frame::saveSvg(&chart, dir.filePath("c.svg"), "t").isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath("c.svg")));
+        QSKIP("built without Qt Svg (DORVENAL_SVG=OFF)");
+    }
     QCOMPARE(frame::saveSvg(&chart, dir.filePath("c.svg"), "Время & размер"), QString());
     const QByteArray svg = readAll(dir.filePath("c.svg"));
     QVERIFY(svg.contains("<svg"));
     QVERIFY(svg.contains("<title>Время &amp; размер</title>"));
     QVERIFY(svg.contains("viewBox=\"0 0 200 100\""));
-    QVERIFY(!frame::savePng(&chart, dir.filePath("нет/c.png")).isEmpty());
 }
 
 QTEST_MAIN(TraceDocTest)

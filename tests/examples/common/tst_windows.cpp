@@ -19,7 +19,9 @@
 #include "fermatwindow.h"
 #include "fibonacciwindow.h"
 #include "fractionwindow.h"
+#if DORVENAL_CHARTS
 #include "gcdwindow.h"
+#endif
 #include "modularwindow.h"
 #include "multiplywindow.h"
 #include "radixwindow.h"
@@ -79,7 +81,9 @@ const std::vector<Example> &examples()
              set(w, "aDigitsEdit", "300000");
              set(w, "bDigitsEdit", "300000");
          }},
+#if DORVENAL_CHARTS
         {3, example3::makeWindow, "pairsEdit", [](ExampleWindow &) {}},
+#endif
         {4, example4::makeWindow, "aEdit",
          [](ExampleWindow &w) {
              set(w, "aEdit", randomDigits(99000, 7));
@@ -132,9 +136,17 @@ const std::vector<Example> &examples()
     return all;
 }
 
+const Example *built(int number)
+{
+    for (const Example &e : examples())
+        if (e.number == number)
+            return &e;
+    return nullptr;
+}
+
 const Example &example(int number)
 {
-    return examples()[std::size_t(number - 1)];
+    return *built(number);
 }
 
 std::unique_ptr<ExampleWindow> open(int number)
@@ -179,8 +191,7 @@ QString pdfText(const QString &path)
 // The examples whose trace is a list of steps (a step table, report.h).
 bool hasSteps(int number)
 {
-    return number == 2 || number == 4 || number == 5 || number == 6 || number == 7 ||
-           number == 9 || number == 10 || number == 11;
+    return number != 1 && number != 3;
 }
 
 } // namespace
@@ -217,6 +228,8 @@ void TestWindows::badTextIsExplainedAndKept_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     const auto row = [](int n, const char *field, const QString &text, const QString &message) {
+        if (!built(n))
+            return;
         QTest::addRow("%d: %s «%s»", n, field, qPrintable(text.left(20)))
             << n << QString(field) << text << message;
     };
