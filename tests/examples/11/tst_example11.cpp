@@ -211,7 +211,7 @@ void TestExample11::operationTexts_data()
     QTest::newRow("Euler") << "20"
                            << "7"
                            << "13"
-                           << QStringList{"для каждого такого x: x^φ(m) ≡ 1 (mod m) — теорема "
+                           << QStringList{"для каждого такого x: x^(φ(m)) ≡ 1 (mod m) — теорема "
                                           "Эйлера."}
                            << QStringList{"каждого из них"};
     // Primes and semiprimes that example 6 factors at once: φ is found.
