@@ -9,11 +9,7 @@
 RadixInputs::RadixInputs(QWidget *parent) : QWidget(parent), ui(new Ui::RadixInputs)
 {
     ui->setupUi(this);
-    connect(ui->swapButton, &QPushButton::clicked, this, [this] {
-        const QString from = ui->fromEdit->text();
-        ui->fromEdit->setText(ui->toEdit->text());
-        ui->toEdit->setText(from);
-    });
+    connect(ui->swapButton, &QPushButton::clicked, this, &RadixInputs::swap);
 }
 
 RadixInputs::~RadixInputs()
@@ -32,6 +28,31 @@ QLineEdit *RadixInputs::fromEdit() const
 QLineEdit *RadixInputs::toEdit() const
 {
     return ui->toEdit;
+}
+
+void RadixInputs::setAnswer(const QString &answer)
+{
+    m_shown = Shown{ui->numberEdit->text(), ui->fromEdit->text(), ui->toEdit->text(), answer};
+}
+
+void RadixInputs::forgetAnswer()
+{
+    m_shown.reset();
+}
+
+void RadixInputs::swap()
+{
+    const QString from = ui->fromEdit->text(), to = ui->toEdit->text();
+    const bool current = m_shown && m_shown->number == ui->numberEdit->text() &&
+                         m_shown->from == from && m_shown->to == to;
+    if (current) {
+        // The answer becomes the number and the number the answer of the swapped bases.
+        const Shown swapped{m_shown->answer, to, from, m_shown->number};
+        ui->numberEdit->setText(swapped.number);
+        m_shown = swapped;
+    }
+    ui->fromEdit->setText(to);
+    ui->toEdit->setText(from);
 }
 
 void RadixInputs::fillRandom()

@@ -1,5 +1,7 @@
 #include "radixwindow.h"
 
+#include "numerals.h"
+#include "numtheory/modular.h"
 #include "numtheory/radix.h"
 #include "parse.h"
 #include "radixinputs.h"
@@ -19,9 +21,10 @@ const char *const kExplanation =
     "<b>по схеме Горнера</b>: N = (…(a<sub>n</sub>·p + a<sub>n−1</sub>)·p + …)·p + "
     "a<sub>0</sub>. Целую часть переводим в систему с основанием q <b>делением на q с "
     "остатком</b>: остатки — это цифры ответа, прочитанные снизу вверх. Дробную часть "
-    "<b>умножаем на q</b>: целая часть каждого произведения — очередная цифра. Дробь рациональна, "
-    "поэтому остатки рано или поздно повторяются: с первого повторившегося остатка цифры идут по "
-    "кругу, и этот <b>период</b> пишут в скобках. Обратите внимание: конечная дробь в одной "
+    "<b>умножаем на q</b>: целая часть каждого произведения — очередная цифра. Остатки меньше "
+    "знаменателя, поэтому рано или поздно какой-то из них повторится (или станет нулём): с "
+    "первого повторившегося остатка цифры идут по кругу, и этот <b>период</b> пишут в скобках — "
+    "так его можно ввести и в поле «Число»: 0,1(6). Обратите внимание: конечная дробь в одной "
     "системе может стать бесконечной в другой (0,1<sub>10</sub> = 0,0(0011)<sub>2</sub>).</p>";
 
 // Answers longer than this are shown shortened; the copy holds them whole.
@@ -83,11 +86,26 @@ QString errorMessage(const radix::InputError &e, int base, const frame::Ungroupe
             .arg(c, where);
     case Kind::TooLong: {
         const auto digits = std::count_if(typed.text.begin(), typed.text.end(), isRadixDigit);
-        return QStringLiteral("Поле «Число»: в нём %1, а допустимо не больше %2. Перевод "
-                              "более длинного числа занял бы больше нескольких секунд.")
-            .arg(frame::withCount(std::uint64_t(digits), "цифра", "цифры", "цифр"),
-                 frame::withCount(radix::kMaxInputDigits, "цифры", "цифр", "цифр"));
+        return "Поле «Число»: в нём " + frame::count("%n цифр", qint64(digits)) + ", а допустимо " +
+               frame::count("не больше %n цифр", qint64(radix::kMaxInputDigits)) +
+               ". Перевод более длинного числа занял бы больше нескольких секунд.";
     }
+    case Kind::MisplacedBracket:
+        return QStringLiteral("Поле «Число»: скобка «%1» %2 не на месте. Период пишут один раз, "
+                              "в скобках в конце дробной части: 0,1(6).")
+            .arg(c, where);
+    case Kind::EmptyPeriod:
+        return QStringLiteral("Поле «Число»: в скобках %1 нет ни одной цифры. Период — одна или "
+                              "несколько цифр в скобках: 0,(3).")
+            .arg(where);
+    case Kind::UnclosedPeriod:
+        return QStringLiteral("Поле «Число»: скобка «(» %1 не закрыта. Период пишут в скобках в "
+                              "конце дробной части: 0,1(6).")
+            .arg(where);
+    case Kind::AfterPeriod:
+        return QStringLiteral("Поле «Число»: символ «%1» %2 стоит после периода, а скобка «)» "
+                              "заканчивает запись числа: 0,1(6).")
+            .arg(c, where);
     }
     return {};
 }
@@ -107,15 +125,34 @@ QString digitCell(char digit)
 
 QString fractionCell(const mpz_class &numerator, const mpz_class &denominator)
 {
+    if (numerator == 0)
+        return QStringLiteral("0");
     return frame::shortNum(numerator, 30) + "/" + frame::shortNum(denominator, 30);
+}
+
+// A count of n things for any n: the form that count() chose for the last
+// digits of n (they alone decide it), with n itself shortened in its place.
+QString bigCount(const QString &counted, const mpz_class &lastDigits, const mpz_class &n)
+{
+    QString text = counted;
+    return text.replace(frame::thousands(lastDigits.get_si()), frame::shortNum(n, 40));
+}
+
+// n when it fits count(), else its last six digits above a million, which
+// take the same form.
+mpz_class countable(const mpz_class &n)
+{
+    return n < 1000000 ? n : mpz_class(n % 1000000 + 1000000);
 }
 
 std::string typedText(const radix::Number &n)
 {
     std::string s = n.negative ? "-" : "";
     s += n.integerDigits.empty() ? "0" : n.integerDigits;
-    if (!n.fractionDigits.empty())
+    if (!n.fractionDigits.empty() || !n.periodDigits.empty())
         s += "," + n.fractionDigits;
+    if (!n.periodDigits.empty())
+        s += "(" + n.periodDigits + ")";
     return s;
 }
 
@@ -128,7 +165,7 @@ QString screenNumber(const std::string &s, std::size_t keep)
     return text;
 }
 
-void addHornerSteps(frame::Report &report, const radix::Conversion &c)
+void addHornerSteps(frame::Report &report, const radix::Conversion &c, const radix::Number &number)
 {
     report.heading("1. Значение числа по схеме Горнера");
     frame::TraceTable table({"Шаг", "Цифра", "Предыдущее · p + цифра"});
@@ -136,12 +173,18 @@ void addHornerSteps(frame::Report &report, const radix::Conversion &c)
         mpz_class previous = 0;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const radix::HornerStep &s = steps[i];
-            table.addRow({QString::number(i + 1), digitCell(s.digit),
-                          QStringLiteral("%1 · %2 + %3 = <b>%4</b>")
-                              .arg(frame::num(previous))
-                              .arg(c.from)
-                              .arg(s.value)
-                              .arg(frame::num(s.accumulated))});
+            const QString step = QStringLiteral("%1 · %2 + %3 = %4")
+                                     .arg(frame::num(previous))
+                                     .arg(c.from)
+                                     .arg(s.value)
+                                     .arg(frame::num(s.accumulated));
+            table.addStep(QStringLiteral("Цифра %1: %2.").arg(digitCell(s.digit), step),
+                          {QString::number(i + 1), digitCell(s.digit),
+                           QStringLiteral("%1 · %2 + %3 = <b>%4</b>")
+                               .arg(frame::num(previous))
+                               .arg(c.from)
+                               .arg(s.value)
+                               .arg(frame::num(s.accumulated))});
             previous = s.accumulated;
         }
     };
@@ -150,37 +193,86 @@ void addHornerSteps(frame::Report &report, const radix::Conversion &c)
         table.addRow({"—", "—", "целой части нет: 0"});
     report.paragraph(QStringLiteral("Целая часть, цифры слева направо:"));
     report.table(table);
+    // The typed integer part: a period of all p − 1 adds 1 to it below.
+    const mpz_class typedInteger =
+        c.integerHorner.empty() ? mpz_class(0) : c.integerHorner.back().accumulated;
     report.paragraph(QStringLiteral("Целая часть равна <b>%1</b> (в десятичной записи).")
-                         .arg(frame::num(c.integer)));
+                         .arg(frame::num(typedInteger)));
     if (c.fractionHorner.empty())
         return;
     table = frame::TraceTable({"Шаг", "Цифра", "Предыдущее · p + цифра"});
     addRows(c.fractionHorner);
-    const std::size_t k = c.fractionHorner.size();
-    report.paragraph(QStringLiteral("Цифры после запятой по той же схеме дают целое число F, а "
-                                    "дробная часть равна F / p%1:")
-                         .arg(frame::sup(QString::number(k))));
+    const std::size_t k = number.fractionDigits.size(), l = number.periodDigits.size();
+    const mpz_class &all = c.fractionHorner.back().accumulated;
+    if (l == 0) {
+        report.paragraph(QStringLiteral("Цифры после запятой по той же схеме дают целое число F, "
+                                        "а дробная часть равна F / p%1:")
+                             .arg(frame::sup(QString::number(k))));
+        report.table(table);
+        QString reduced = QStringLiteral("%1 / %2%3 = %1/%4")
+                              .arg(frame::num(all))
+                              .arg(c.from)
+                              .arg(frame::sup(QString::number(k)))
+                              .arg(frame::num(c.fractionScale));
+        if (c.numerator == 0)
+            reduced += " = 0";
+        else if (c.denominator != c.fractionScale)
+            reduced +=
+                " = <b>" + fractionCell(c.numerator, c.denominator) + "</b> после сокращения";
+        report.paragraph(QStringLiteral("Дробная часть: %1.").arg(reduced));
+        return;
+    }
+    // A typed period P of l digits after k digits: (F_all − F_pre) / (p^k·(p^l − 1)).
+    const mpz_class pre = k == 0 ? mpz_class(0) : c.fractionHorner[k - 1].accumulated;
+    mpz_class repeat;
+    mpz_ui_pow_ui(repeat.get_mpz_t(), static_cast<unsigned long>(c.from), l);
+    repeat -= 1;
+    const mpz_class rawNumerator = all - pre, rawDenominator = c.fractionScale * repeat;
+    report.paragraph(
+        QStringLiteral("Цифры после запятой вместе с периодом по той же схеме дают целое число "
+                       "F = %1%2:")
+            .arg(frame::num(all))
+            .arg(k == 0 ? QString()
+                        : QStringLiteral(", а одни цифры до периода — F<sub>0</sub> = %1")
+                              .arg(frame::num(pre))));
     report.table(table);
-    const mpz_class &f = c.fractionHorner.back().accumulated;
-    QString reduced = QStringLiteral("%1 / %2%3 = %1/%4")
-                          .arg(frame::num(f))
-                          .arg(c.from)
-                          .arg(frame::sup(QString::number(k)))
-                          .arg(frame::num(c.fractionScale));
-    if (c.numerator == 0)
-        reduced += " = 0";
-    else if (c.denominator != c.fractionScale)
-        reduced += " = <b>" + fractionCell(c.numerator, c.denominator) + "</b> после сокращения";
-    report.paragraph(QStringLiteral("Дробная часть: %1.").arg(reduced));
+    const QString base = QString::number(c.from);
+    const QString repeatText = "(" + base + frame::sup(QString::number(l)) + " − 1)";
+    QString formula = k == 0 ? frame::num(all) + " / " + repeatText
+                             : "(" + frame::num(all) + " − " + frame::num(pre) + ") / (" + base +
+                                   frame::sup(QString::number(k)) + "·" + repeatText + ")";
+    formula += " = " + frame::num(rawNumerator) + "/" + frame::num(rawDenominator);
+    if (rawNumerator == rawDenominator)
+        formula += QStringLiteral(" = 1, и к целой части прибавляется 1: она равна <b>%1</b>")
+                       .arg(frame::num(c.integer));
+    else if (c.denominator != rawDenominator)
+        formula += " = <b>" + fractionCell(c.numerator, c.denominator) + "</b>";
+    report.paragraph(QStringLiteral("Период (%1): 0,%2(%1)%3 = %4.")
+                         .arg(QString::fromStdString(number.periodDigits),
+                              QString::fromStdString(number.fractionDigits), frame::sub(base),
+                              formula));
 }
 
 void addDivisionSteps(frame::Report &report, const radix::Conversion &c)
 {
     report.heading(QStringLiteral("2. Целая часть: деление на q = %1 с остатком").arg(c.to));
+    if (c.integer == 0) {
+        report.paragraph(QStringLiteral("Целая часть равна 0 — в любой системе это 0."));
+        return;
+    }
     frame::TraceTable table({"Делимое", "Частное", "Остаток — цифра"});
-    for (const radix::DivisionStep &s : c.division)
-        table.addRow({frame::num(s.dividend), frame::num(s.quotient),
-                      digitCell(radix::digitChar(s.remainder))});
+    for (const radix::DivisionStep &s : c.division) {
+        QString said = QStringLiteral("%1 = %2 · %3 + %4: цифра %5.")
+                           .arg(frame::num(s.dividend), frame::num(s.quotient))
+                           .arg(c.to)
+                           .arg(s.remainder)
+                           .arg(QChar(radix::digitChar(s.remainder)));
+        if (s.quotient == 0)
+            said += QStringLiteral(" Частное 0 — деление закончено; остатки снизу вверх: %1.")
+                        .arg(QString::fromStdString(c.integerDigits));
+        table.addStep(said, {frame::num(s.dividend), frame::num(s.quotient),
+                             digitCell(radix::digitChar(s.remainder))});
+    }
     report.table(table);
     report.paragraph(QStringLiteral("Остатки, прочитанные снизу вверх: <b>%1</b>.")
                          .arg(QString::fromStdString(c.integerDigits)));
@@ -204,14 +296,22 @@ void addMultiplicationSteps(frame::Report &report, const radix::Conversion &c)
             note = QStringLiteral("остаток повторил остаток перед шагом %1 — дальше цифры идут "
                                   "по кругу")
                        .arg(mu + 1);
-        table.addRow({QString::number(i + 1),
-                      QStringLiteral("%1 · %2 = %3/%4")
-                          .arg(fractionCell(s.numerator, c.denominator))
-                          .arg(c.to)
-                          .arg(frame::shortNum(mpz_class(s.numerator * c.to), 30),
-                               frame::shortNum(c.denominator, 30)),
-                      digitCell(radix::digitChar(s.digit)), fractionCell(s.next, c.denominator),
-                      note});
+        QString said = QStringLiteral("%1 · %2 = %3 + %4: цифра %5, остаток %4.")
+                           .arg(fractionCell(s.numerator, c.denominator))
+                           .arg(c.to)
+                           .arg(s.digit)
+                           .arg(fractionCell(s.next, c.denominator))
+                           .arg(QChar(radix::digitChar(s.digit)));
+        if (!note.isEmpty())
+            said += " " + note.left(1).toUpper() + note.mid(1) + ".";
+        table.addStep(said, {QString::number(i + 1),
+                             QStringLiteral("%1 · %2 = %3/%4")
+                                 .arg(fractionCell(s.numerator, c.denominator))
+                                 .arg(c.to)
+                                 .arg(frame::shortNum(mpz_class(s.numerator * c.to), 30),
+                                      frame::shortNum(c.denominator, 30)),
+                             digitCell(radix::digitChar(s.digit)),
+                             fractionCell(s.next, c.denominator), note});
     }
     const mpz_class steps = mpz_class(static_cast<unsigned long>(mu)) + c.periodLength;
     const auto shown = static_cast<unsigned long>(c.multiplication.size());
@@ -221,17 +321,32 @@ void addMultiplicationSteps(frame::Report &report, const radix::Conversion &c)
             table.addOmitted(left.get_ui());
         else
             table.addRow({"…",
-                          QStringLiteral("ещё %1 шагов до конца периода не показаны")
-                              .arg(frame::shortNum(left, 30)),
+                          bigCount(frame::count("ещё %n шагов до конца периода не показаны",
+                                                countable(left).get_si()),
+                                   countable(left), left),
                           "", "", ""});
     }
     report.table(table);
 }
 
-frame::Result run(const radix::Number &number, int from, int to,
+frame::Result run(const radix::Number &number, int from, int to, RadixInputs *inputs,
                   const numtheory::Progress &progress)
 {
-    const radix::Conversion c = radix::convert(number, from, to, progress);
+    radix::Conversion c;
+    try {
+        c = radix::convert(number, from, to, progress);
+    } catch (const radix::PeriodUnknown &) {
+        throw frame::InputError(
+            "Поле «Число»: длину периода ответа найти не удалось. Знаменатель дроби — делитель "
+            "числа " +
+                QStringLiteral("%1^%2 − 1 (").arg(from).arg(number.periodDigits.size()) +
+                frame::count("период из %n цифр", qint64(number.periodDigits.size())) +
+                QStringLiteral("), и его не удалось разложить на простые множители: "
+                               "раскладываются только части не длиннее %1 цифр. Запишите "
+                               "период короче.")
+                    .arg(numtheory::kSplitDigits),
+            inputs->numberEdit());
+    }
     const std::string answer = c.text();
     const std::string typed = typedText(number);
 
@@ -239,8 +354,8 @@ frame::Result run(const radix::Number &number, int from, int to,
     report.answer(screenNumber(typed, 60) + frame::sub(QString::number(from)) + " = " +
                   screenNumber(answer, 120) + frame::sub(QString::number(to)));
     if (answer.size() > std::size_t(kShownAnswer) || typed.size() > 60)
-        report.raw(QStringLiteral("<p>Ответ целиком (%1) копирует кнопка «Копировать».</p>")
-                       .arg(frame::withCount(answer.size(), "знак", "знака", "знаков")),
+        report.raw("<p>Ответ целиком (" + frame::count("%n знаков", qint64(answer.size())) +
+                       ") копирует кнопка «Копировать».</p>",
                    QString::fromStdString(answer) + "\n");
 
     if (c.numerator != 0) {
@@ -251,14 +366,11 @@ frame::Result run(const radix::Number &number, int from, int to,
                                "после запятой (знаменатель несократимой дроби %3 "
                                "составлен из простых делителей числа %1).")
                     .arg(to)
-                    .arg(frame::withCount(c.preperiod.size(), "цифра", "цифры", "цифр"),
-                         denominator));
+                    .arg(frame::count("%n цифр", qint64(c.preperiod.size())), denominator));
         else {
+            const mpz_class last = countable(c.periodLength);
             const QString period =
-                frame::shortNum(c.periodLength, 40) + QChar(0x00A0) +
-                (c.periodLength.fits_ulong_p()
-                     ? frame::plural(c.periodLength.get_ui(), "цифра", "цифры", "цифр")
-                     : QStringLiteral("цифр"));
+                bigCount(frame::count("%n цифр", last.get_si()), last, c.periodLength);
             QString text =
                 c.preperiod.empty()
                     ? QStringLiteral(
@@ -266,16 +378,15 @@ frame::Result run(const radix::Number &number, int from, int to,
                           "запятой, в нём — %1")
                           .arg(period)
                     : QStringLiteral("Дробная часть периодическая: до периода %1, в периоде — %2")
-                          .arg(frame::withCount(c.preperiod.size(), "цифра", "цифры", "цифр"),
-                               period);
+                          .arg(frame::count("%n цифр", qint64(c.preperiod.size())), period);
             text += QStringLiteral(" (знаменатель несократимой дроби %1 не составлен из одних "
                                    "простых делителей числа %2).")
                         .arg(denominator)
                         .arg(to);
             if (c.periodTruncated)
-                text += QStringLiteral(" Такой период целиком не выписать: ответ, который копирует "
-                                       "«Копировать», содержит его первые %1.")
-                            .arg(frame::withCount(c.period.size(), "цифру", "цифры", "цифр"));
+                text += " Такой период целиком не выписать: ответ, который копирует "
+                        "«Копировать», содержит " +
+                        frame::count("его первые %n цифр", qint64(c.period.size())) + ".";
             report.paragraph(text);
         }
     }
@@ -284,18 +395,26 @@ frame::Result run(const radix::Number &number, int from, int to,
                                         "модуль числа."));
 
     if (!c.traced) {
-        report.paragraph(
-            QStringLiteral("Шаги расписываются только для чисел не длиннее %1 цифр, "
-                           "а в этом числе %2. Ответ выше полный.")
-                .arg(radix::kTraceDigits)
-                .arg(frame::withCount(number.integerDigits.size() + number.fractionDigits.size(),
-                                      "цифра", "цифры", "цифр")));
-        return report.result();
+        report.paragraph("Шаги расписываются только для чисел " +
+                         frame::count("не длиннее %n цифр", qint64(radix::kTraceDigits)) +
+                         ", а в этом числе " +
+                         frame::count("%n цифр", qint64(number.integerDigits.size() +
+                                                        number.fractionDigits.size() +
+                                                        number.periodDigits.size())) +
+                         ". Ответ выше полный.");
+    } else {
+        addHornerSteps(report, c, number);
+        addDivisionSteps(report, c);
+        addMultiplicationSteps(report, c);
     }
-    addHornerSteps(report, c);
-    addDivisionSteps(report, c);
-    addMultiplicationSteps(report, c);
-    return report.result();
+    frame::Result result = report.result();
+    // «p ⇄ q» may turn the answer into the next question: only an exact one
+    // that the field takes.
+    if (!c.periodTruncated && answer.size() <= radix::kMaxInputDigits) {
+        const QString exact = QString::fromStdString(answer);
+        result.apply = [inputs, exact] { inputs->setAnswer(exact); };
+    }
+    return result;
 }
 
 } // namespace
@@ -308,8 +427,8 @@ frame::ExampleWindow *example10::makeWindow(QWidget *parent)
     window->setPrepare([inputs] {
         const auto from = int(frame::readUnsigned(inputs->fromEdit(), "Из системы с основанием p",
                                                   2, 36, QStringLiteral("Цифр 0–9 и A–Z — 36.")));
-        const auto to = int(frame::readUnsigned(inputs->toEdit(), "в систему с основанием q", 2,
-                                                36, QStringLiteral("Цифр 0–9 и A–Z — 36.")));
+        const auto to = int(frame::readUnsigned(inputs->toEdit(), "в систему с основанием q", 2, 36,
+                                                QStringLiteral("Цифр 0–9 и A–Z — 36.")));
         QLineEdit *edit = inputs->numberEdit();
         const frame::Ungrouped typed =
             frame::ungroup(edit->text(), QStringLiteral("Число"), isRadixDigit, edit);
@@ -317,10 +436,12 @@ frame::ExampleWindow *example10::makeWindow(QWidget *parent)
         if (const auto *error = std::get_if<radix::InputError>(&parsed))
             throw frame::InputError(errorMessage(*error, from, typed), edit);
         const radix::Number number = std::get<radix::Number>(std::move(parsed));
-        return frame::Job([number, from, to](const numtheory::Progress &progress) {
-            return run(number, from, to, progress);
+        return frame::Job([number, from, to, inputs](const numtheory::Progress &progress) {
+            return run(number, from, to, inputs, progress);
         });
     });
+    QObject::connect(window, &frame::ExampleWindow::resultCleared, inputs,
+                     &RadixInputs::forgetAnswer);
     window->setRandomFill([inputs] { inputs->fillRandom(); });
     return window;
 }

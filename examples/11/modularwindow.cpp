@@ -1,14 +1,18 @@
 #include "modularwindow.h"
 
 #include "modularinputs.h"
+#include "numerals.h"
 #include "numtheory/crt.h"
+#include "numtheory/factor.h"
 #include "numtheory/modular.h"
 #include "parse.h"
 #include "report.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <optional>
+#include <vector>
 
 using frame::num;
 using frame::shortNum;
@@ -23,15 +27,21 @@ const char *const kExplanation =
     "вычитать и умножать можно остатки, а не сами числа. Степень <i>a</i><sup><i>k</i></sup> "
     "находится повторным возведением в квадрат: по двоичной записи <i>k</i> = Σ "
     "<i>k</i><sub>i</sub>·2<sup>i</sup></p>"
-    "<p align=\"center\"><i>a</i><sup><i>k</i></sup> ≡ ∏ { <i>a</i><sup>2^<i>i</i></sup> : "
-    "<i>k</i><sub>i</sub> = 1 } (mod <i>m</i>),</p>"
-    "<p>так что хватает двух умножений на каждый бит показателя. Обратный к <i>a</i> элемент "
-    "существует, только когда НОД(<i>a</i>, <i>m</i>) = 1, и находится расширенным алгоритмом "
-    "Евклида; функция Эйлера φ(<i>m</i>) считает такие вычеты. Система сравнений решается "
-    "по китайской теореме об остатках: сравнения объединяются по два, и система несовместна, "
-    "если НОД модулей не делит разность остатков.</p>";
+    "<p align=\"center\"><i>a</i><sup><i>k</i></sup> ≡ ∏ { <i>a</i> в степени "
+    "2<sup><i>i</i></sup> : <i>k</i><sub>i</sub> = 1 } (mod <i>m</i>),</p>"
+    "<p>так что хватает двух умножений на каждый бит показателя; в таблице следите, какие "
+    "квадраты входят в произведение. Обратный к <i>a</i> элемент существует тогда и только "
+    "тогда, когда НОД(<i>a</i>, <i>m</i>) = 1, и находится расширенным алгоритмом Евклида; "
+    "функция Эйлера φ(<i>m</i>) считает такие вычеты. Система сравнений решается по китайской "
+    "теореме об остатках: сравнения объединяются по два, и пара совместна тогда и только тогда, "
+    "когда НОД модулей делит разность остатков.</p>";
 
 constexpr std::size_t kDigitLimit = 10000;
+// φ(m) splits the parts of m up to this length, as example 6 does; a longer
+// part stays unsplit, since ρ and ECM to 25 digits on it take from a minute
+// and a half (100 digits without small factors) to more than 13 minutes
+// (1000 digits), measured here on a shared machine.
+constexpr std::size_t kFactorDigits = 100;
 constexpr std::size_t kSystemDigitLimit = 2000;
 constexpr int kTableLimit = 20;
 
@@ -59,6 +69,31 @@ frame::TraceTable residueTable(int m, bool multiply)
     return table;
 }
 
+// n in superscript or subscript digits ("2¹²", "k₁₂"), for a sentence in
+// plain text.
+QString digitsOf(std::size_t n, const char16_t (&digits)[11])
+{
+    QString out = QString::number(n);
+    for (QChar &c : out)
+        c = QChar(digits[c.unicode() - '0']);
+    return out;
+}
+QString raised(std::size_t n)
+{
+    return digitsOf(n, u"⁰¹²³⁴⁵⁶⁷⁸⁹");
+}
+QString lowered(std::size_t n)
+{
+    return digitsOf(n, u"₀₁₂₃₄₅₆₇₈₉");
+}
+
+// "a в степени 2^i" in words: the view sets a superscript of a superscript
+// at the same height, where it would read as a^(2i).
+QString squareOf(const QString &base)
+{
+    return base + " в степени 2<sup><i>i</i></sup>";
+}
+
 // Writes the trace of a^k mod m; returns the power, or nothing when k < 0 and
 // a has no inverse.
 std::optional<mpz_class> powerPart(frame::Report &report, const mpz_class &a, const mpz_class &k,
@@ -83,93 +118,173 @@ std::optional<mpz_class> powerPart(frame::Report &report, const mpz_class &a, co
                          ".");
     }
     const numtheory::ModPower p = numtheory::powerMod(base, exponent, m, progress);
+    const QString result = "Итог: " + frame::bracketed(a) + "<sup>" + shortNum(k) + "</sup> ≡ " +
+                           num(p.value) + modM(shortNum(m)) + ".";
+    if (exponent == 0) {
+        report.paragraph("<i>a</i><sup>0</sup> = 1: пустое произведение, возводить нечего" +
+                         (numtheory::residue(a, m) == 0
+                              ? QStringLiteral(" (0<sup>0</sup> = 1 по соглашению).")
+                              : QStringLiteral(".")));
+        report.paragraph(result);
+        return p.value;
+    }
     const std::string bits = exponent.get_str(2);
-    report.paragraph(
-        "<i>k</i> = " + shortNum(exponent) + " = " +
-        (bits.size() <= 80 ? QString::fromStdString(bits)
-                           : QString::number(bits.size()) + "-битное число") +
-        sub("2") + ". В строке i — квадрат " + "<i>a</i><sup>2^i</sup> mod <i>m</i> " +
-        "и произведение тех квадратов, чей бит равен 1. " +
-        QStringLiteral("Всего %1 и %2.")
-            .arg(frame::withCount(p.squarings, "возведение в квадрат", "возведения в квадрат",
-                                  "возведений в квадрат"),
-                 frame::withCount(p.multiplications, "умножение", "умножения", "умножений")));
+    const QString binary =
+        bits.size() <= 80 ? shortNum(exponent) + " = " + QString::fromStdString(bits) + sub("2")
+                          : shortNum(exponent) + "; в двоичной записи <i>k</i> — " +
+                                frame::count("%n цифр", qint64(bits.size())) + ": " +
+                                QString::fromStdString(bits.substr(0, 8)) + "…" +
+                                QString::fromStdString(bits.substr(bits.size() - 8)) + sub("2");
+    report.paragraph("<i>k</i> = " + binary + ". В строке i — квадрат " + squareOf("<i>a</i>") +
+                     " mod <i>m</i> и произведение тех квадратов, чей бит равен 1. Всего " +
+                     frame::count("%n возведений в квадрат", qint64(p.squarings)) + " и " +
+                     frame::count("%n умножений", qint64(p.multiplications)) + ".");
     frame::TraceTable table(
-        {"i", "бит k" + sub("i"), "a<sup>2^i</sup> mod m", "произведение mod m"});
-    table.addSteps(p.rows, [](const numtheory::PowerRow &row) {
-        return QStringList{QString::number(row.bit), row.set ? "1" : "0", shortNum(row.square, 40),
-                           row.set ? "<b>" + shortNum(row.product, 40) + "</b>"
-                                   : shortNum(row.product, 40)};
-    });
+        {"i", "бит k" + sub("i"), squareOf("a") + " mod m", "произведение mod m"});
+    const QString letter = k < 0 ? QStringLiteral("a⁻¹") : QStringLiteral("a");
+    const QString mod = modM(shortNum(m, 30));
+    table.addSteps(
+        p.rows,
+        [](const numtheory::PowerRow &row) {
+            return QStringList{
+                QString::number(row.bit), row.set ? "1" : "0", shortNum(row.square, 40),
+                row.set ? "<b>" + shortNum(row.product, 40) + "</b>" : shortNum(row.product, 40)};
+        },
+        [&](const numtheory::PowerRow &row) {
+            const QString square = row.bit == 0
+                                       ? letter + " ≡ " + shortNum(row.square, 30)
+                                       : letter + " в степени 2" + raised(row.bit) +
+                                             " — квадрат предыдущего: " + shortNum(row.square, 30);
+            return QStringLiteral("Бит k%1 = %2: %3; %4%5.")
+                .arg(lowered(row.bit), row.set ? "1" : "0", square,
+                     row.set ? "умножаем: произведение " + shortNum(row.product, 30)
+                             : "произведение не меняется: " + shortNum(row.product, 30),
+                     mod);
+        });
     report.table(table);
-    report.paragraph("Итог: " + shortNum(a) + "<sup>" + shortNum(k) + "</sup> ≡ " + num(p.value) +
-                     modM(shortNum(m)) + ".");
+    report.paragraph(result);
     return p.value;
 }
 
 void inversePart(frame::Report &report, const mpz_class &a, const mpz_class &m,
-                 const numtheory::ModInverse &inverse)
+                 const numtheory::ModInverse &inverse, const numtheory::Progress &progress)
 {
     report.heading("Обратный элемент");
     const mpz_class r = numtheory::residue(a, m);
     if (!inverse.exists) {
         report.paragraph("Обратного к " + shortNum(a) + " по модулю " + shortNum(m) + " нет: НОД(" +
                          shortNum(r) + ", " + shortNum(m) + ") = " + shortNum(inverse.gcd) +
-                         " > 1. Любое произведение " + shortNum(r) + "·<i>x</i> − " + shortNum(m) +
-                         "·<i>y</i> делится на " + shortNum(inverse.gcd) +
-                         " и потому не может равняться 1.");
+                         " > 1. Любое число вида " + shortNum(r) + "·<i>x</i> + " + shortNum(m) +
+                         "·<i>y</i> делится на НОД(" + shortNum(r) + ", " + shortNum(m) +
+                         ") = " + shortNum(inverse.gcd) + " и потому не равно 1.");
         return;
     }
-    const numtheory::Bezout &e = inverse.euclid;
-    report.paragraph("Расширенный алгоритм Евклида для " + shortNum(r) + " и " + shortNum(m) +
-                     " даёт " + shortNum(r) + "·" + frame::bracketed(e.x) + " + " + shortNum(m) + "·" +
-                     frame::bracketed(e.y) + " = 1, поэтому " + shortNum(r) + "·" + frame::bracketed(e.x) + " ≡ 1" +
-                     modM(shortNum(m)) + " и <i>a</i>" + sup("−1") + " ≡ " + num(inverse.inverse) +
-                     modM(shortNum(m)) + ".");
-    frame::TraceTable table({"i", "q" + sub("i"), "r" + sub("i"), "x" + sub("i")});
-    table.addSteps(e.rows, [](const numtheory::BezoutRow &row) {
-        return QStringList{QString::number(row.index),
-                           row.index < 2 ? QStringLiteral("—") : shortNum(row.quotient, 30),
-                           shortNum(row.remainder, 30), shortNum(row.x, 30)};
-    });
+    // The table starts from (m, r), as by hand: the inverse is the coefficient at r.
+    const numtheory::Bezout e = numtheory::extendedEuclid(m, r, progress);
+    report.paragraph("Расширенный алгоритм Евклида для " + shortNum(m) + " и " + shortNum(r) +
+                     " даёт " + shortNum(m) + "·" + frame::bracketed(e.x) + " + " + shortNum(r) +
+                     "·" + frame::bracketed(e.y) + " = 1, поэтому " + shortNum(r) + "·" +
+                     frame::bracketed(e.y) + " ≡ 1" + modM(shortNum(m)) + " и <i>a</i>" +
+                     sup("−1") + " ≡ " + num(inverse.inverse) + modM(shortNum(m)) + ".");
+    frame::TraceTable table({"i", "q" + sub("i"), "r" + sub("i"), "y" + sub("i")});
+    const std::size_t gcdRow = e.rows.total() - 2;
+    table.addSteps(
+        e.rows,
+        [](const numtheory::BezoutRow &row) {
+            return QStringList{QString::number(row.index),
+                               row.index < 2 ? QStringLiteral("—") : shortNum(row.quotient, 30),
+                               shortNum(row.remainder, 30), shortNum(row.y, 30)};
+        },
+        [&, before = std::vector<numtheory::BezoutRow>()](const numtheory::BezoutRow &row) mutable {
+            const QString i = QString::number(row.index);
+            QString said;
+            if (row.index == 0)
+                said = "r₀ = m = " + shortNum(row.remainder, 30) + ", y₀ = 0.";
+            else if (row.index == 1)
+                said = "r₁ = " + shortNum(row.remainder, 30) + " — вычет a, y₁ = 1.";
+            else if (before.size() == 2 && before[0].index + 2 == row.index)
+                said = "делим " + shortNum(before[0].remainder, 30) + " на " +
+                       shortNum(before[1].remainder, 30) + " — частное " +
+                       shortNum(row.quotient, 30) + ", остаток " + shortNum(row.remainder, 30) +
+                       "; y" + lowered(row.index) + " = " + shortNum(before[0].y, 30) + " − " +
+                       shortNum(row.quotient, 30) + "·" + frame::bracketed(before[1].y, 30) +
+                       " = " + shortNum(row.y, 30) + ".";
+            else
+                said = "частное " + shortNum(row.quotient, 30) + ", остаток " +
+                       shortNum(row.remainder, 30) + ", y" + lowered(row.index) + " = " +
+                       shortNum(row.y, 30) + ".";
+            if (row.remainder == 0)
+                said += " Остаток 0: НОД = r" + lowered(gcdRow) + " = 1, и a⁻¹ ≡ y" +
+                        lowered(gcdRow) + " ≡ " + num(inverse.inverse) + modM(shortNum(m, 30)) +
+                        ".";
+            before.push_back(row);
+            if (before.size() > 2)
+                before.erase(before.begin());
+            return "Строка " + i + ": " + said;
+        });
+    report.paragraph("В строке i: <i>r</i>" + sub("i") + " ≡ " + shortNum(r) + "·<i>y</i>" +
+                     sub("i") + modM(shortNum(m)) + ".");
     report.table(table);
 }
 
+// φ(m) from m's primes, found as example 6 finds them: factorize() with its
+// default methods and depth (ECM up to 25 digits), the run's cancel and
+// progress; parts longer than kFactorDigits are not split.
 QString totientPart(frame::Report &report, const mpz_class &m, const numtheory::Progress &progress)
 {
     report.heading("Функция Эйлера");
-    const numtheory::Totient t = numtheory::totient(m, progress);
+    numtheory::FactorOptions options;
+    options.maxPartDigits = kFactorDigits;
+    QElapsedTimer clock;
+    clock.start();
+    const numtheory::Factorization f = numtheory::factorize(m, progress, options);
+    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
     QStringList factors, terms;
-    for (const auto &f : t.factors) {
-        factors << frame::power(shortNum(f.prime), f.exponent);
-        terms << "(1 − 1/" + shortNum(f.prime) + ")";
+    for (const numtheory::Factor &p : f.factors) {
+        factors << frame::factorPower(p.value, p.exponent, p.composite, 40);
+        if (!p.composite)
+            terms << "(1 − 1/" + shortNum(p.value, 40) + ")";
     }
-    if (!t.known) {
-        if (!factors.isEmpty())
-            report.paragraph("Найдены простые множители " + factors.join("·") +
-                             ", но остался составной множитель " + shortNum(t.unfactored) +
-                             ", который за отведённое число шагов разложить не удалось.");
-        else
-            report.paragraph("Модуль " + shortNum(m) +
-                             " — составное число, которое за отведённое число "
-                             "шагов разложить на множители не удалось.");
-        report.paragraph(
-            "Без разложения φ(<i>m</i>) не найти: для этого нужны все простые делители <i>m</i>.");
-        return "не найдена (не удалось разложить <i>m</i>)";
+    if (!f.complete()) {
+        for (const numtheory::Factor &p : f.factors) {
+            if (!p.composite)
+                continue;
+            const QString part = "Множитель " + shortNum(p.value, 40);
+            // A part too long is left as it is, not even tested for primality.
+            if (frame::digitCount(p.value) > kFactorDigits)
+                report.paragraph(
+                    part + " длиннее " +
+                    frame::count("%n цифр: такие части здесь не раскладывают и не проверяют на "
+                                 "простоту.",
+                                 qint64(kFactorDigits)) +
+                    " На этом компьютере ρ-метод и ECM до 25 цифр шли на 100-значном числе без "
+                    "малых делителей полторы минуты, а на 1000-значном не закончили и за 13 "
+                    "минут.");
+            else
+                report.paragraph(
+                    part + " (составной) не разложили " +
+                    frame::count("ни ρ-метод, ни ECM до %n цифр", qint64(options.ecmDigits)) +
+                    " за " + frame::duration(seconds) + ".");
+        }
+        report.paragraph("<i>m</i> = " + factors.join("·") +
+                         "; без всех простых делителей <i>m</i> φ(<i>m</i>) не найти.");
+        return "не найдена: <i>m</i> не удалось разложить до конца";
     }
+    const mpz_class phi = numtheory::eulerPhi(f);
     report.paragraph("<i>m</i> = " + factors.join("·") + ", φ(<i>m</i>) = <i>m</i>·" +
-                     terms.join("·") + " = " + num(t.value) + ".");
-    report.paragraph(
-        "Столько вычетов от 1 до <i>m</i> взаимно просты с <i>m</i>, и для каждого из них "
-        "<i>a</i><sup>φ(<i>m</i>)</sup> ≡ 1 (mod <i>m</i>) — теорема Эйлера.");
-    return num(t.value);
+                     terms.join("·") + " = " + num(phi) + ".");
+    report.paragraph("Столько вычетов от 1 до <i>m</i> взаимно просты с <i>m</i>, и для каждого "
+                     "такого <i>x</i>: <i>x</i><sup>φ(<i>m</i>)</sup> ≡ 1 (mod <i>m</i>) — "
+                     "теорема Эйлера.");
+    return num(phi);
 }
 
 frame::Job prepareOperations(const ModularInputs *inputs)
 {
     frame::IntegerRange range;
     range.digits = kDigitLimit;
-    range.why = QStringLiteral("Для более длинных чисел возведение в степень шло бы слишком долго.");
+    range.why =
+        QStringLiteral("Для более длинных чисел возведение в степень шло бы слишком долго.");
     frame::IntegerRange modulus = range;
     modulus.least = 2;
     const frame::IntegerText mText = frame::checkInteger(inputs->mEdit(), "m", modulus);
@@ -177,8 +292,7 @@ frame::Job prepareOperations(const ModularInputs *inputs)
     const frame::IntegerText bText = frame::checkInteger(inputs->bEdit(), "b", range);
     const frame::IntegerText kText = frame::checkInteger(inputs->kEdit(), "k", range);
     return [mText, aText, bText, kText](const numtheory::Progress &progress) {
-        const mpz_class m = mText.value(), a = aText.value(), b = bText.value(),
-                        k = kText.value();
+        const mpz_class m = mText.value(), a = aText.value(), b = bText.value(), k = kText.value();
         using numtheory::residue;
         const mpz_class ra = residue(a, m), rb = residue(b, m);
         const mpz_class sum = residue(mpz_class(ra + rb), m),
@@ -188,12 +302,14 @@ frame::Job prepareOperations(const ModularInputs *inputs)
         frame::Report body;
         const std::optional<mpz_class> power = powerPart(body, a, k, m, inverse, progress);
         progress.check();
-        inversePart(body, a, m, inverse);
+        inversePart(body, a, m, inverse, progress);
         const QString phi = totientPart(body, m, progress);
 
         frame::Report report;
         const QString mm = shortNum(m);
-        report.answer("Результаты по модулю <i>m</i> = " + mm);
+        report.answer("Результаты по модулю <i>m</i> = " + shortNum(m, 40));
+        if (frame::digitCount(m) > 40)
+            report.paragraph("<i>m</i> = " + num(m));
         frame::TraceTable summary({"Выражение", "Значение по модулю m"});
         summary.setTextColumns(1);
         summary.addRow({"<i>a</i> = " + shortNum(a), num(ra)});
@@ -253,51 +369,77 @@ frame::Job prepareSystem(const ModularInputs *inputs)
     return [system](const numtheory::Progress &progress) {
         const numtheory::CrtSolution s = numtheory::solveCongruences(system, progress);
         frame::Report report;
-        if (s.solvable)
-            report.answer("<i>x</i> ≡ " + num(s.x) + modM(num(s.modulus)) +
-                          ", то есть <i>x</i> = " + shortNum(s.x) + " + " + shortNum(s.modulus) +
-                          "·<i>k</i>, <i>k</i> ∈ ℤ");
-        else
+        if (s.solvable) {
+            report.answer("<i>x</i> ≡ " + shortNum(s.x, 40) + modM(shortNum(s.modulus, 40)) +
+                          ", то есть <i>x</i> = " + shortNum(s.x, 40) + " + " +
+                          shortNum(s.modulus, 40) + "·<i>k</i>, <i>k</i> ∈ ℤ");
+            if (frame::digitCount(s.x) > 40 || frame::digitCount(s.modulus) > 40)
+                report.paragraph("<i>x</i> = " + num(s.x) + ", модуль " + num(s.modulus) + ".");
+        } else {
             report.answer("Система не имеет решений: сравнение " + QString::number(s.conflict + 1) +
                           " противоречит предыдущим");
-        QStringList lines;
-        for (const auto &c : system)
+        }
+        QStringList lines, reduced;
+        for (const auto &c : system) {
             lines << "<i>x</i> ≡ " + shortNum(c.a) + modM(shortNum(c.m));
+            const mpz_class r = numtheory::residue(c.a, c.m);
+            if (r != c.a)
+                reduced << shortNum(c.a) + " ≡ " + shortNum(r) + modM(shortNum(c.m));
+        }
         report.paragraph("Система: " + lines.join(";&nbsp; ") + ".");
+        if (!reduced.isEmpty())
+            report.paragraph("Приводим остатки: " + reduced.join(", ") + ".");
 
-        report.heading("Объединение сравнений по два");
-        report.paragraph(
-            "Сравнения <i>x</i> ≡ <i>a</i> (mod <i>m</i>) и <i>x</i> ≡ <i>a</i>" + sub("i") +
-            " (mod <i>m</i>" + sub("i") +
-            ") совместны, только если <i>g</i> = НОД(<i>m</i>, <i>m</i>" + sub("i") +
-            ") делит <i>a</i>" + sub("i") + " − <i>a</i>. Тогда <i>x</i> = <i>a</i> + " +
-            "<i>m</i>·<i>t</i>, где <i>t</i> ≡ <i>u</i>·(<i>a</i>" + sub("i") +
-            " − <i>a</i>)/<i>g</i> " + "(mod <i>m</i>" + sub("i") +
-            "/<i>g</i>), а <i>u</i> — коэффициент Безу: <i>m</i>·<i>u</i> + " + "<i>m</i>" +
-            sub("i") + "·<i>v</i> = <i>g</i>. Новый модуль — НОК(<i>m</i>, <i>m</i>" + sub("i") +
-            ").");
+        if (s.steps.empty()) {
+            report.paragraph("Сравнение одно, объединять нечего.");
+        } else {
+            report.heading("Объединение сравнений по два");
+            report.paragraph(
+                "Сравнения <i>x</i> ≡ <i>a</i> (mod <i>m</i>) и <i>x</i> ≡ <i>a</i>" + sub("i") +
+                " (mod <i>m</i>" + sub("i") +
+                ") совместны тогда и только тогда, когда <i>g</i> = НОД(<i>m</i>, <i>m</i>" +
+                sub("i") + ") делит <i>a</i>" + sub("i") + " − <i>a</i>. Тогда <i>x</i> = " +
+                "<i>a</i> + <i>m</i>·<i>t</i>, где <i>t</i> ≡ <i>u</i>·(<i>a</i>" + sub("i") +
+                " − <i>a</i>)/<i>g</i> " + "(mod <i>m</i>" + sub("i") +
+                "/<i>g</i>), а <i>u</i> — коэффициент Безу: <i>m</i>·<i>u</i> + " + "<i>m</i>" +
+                sub("i") + "·<i>v</i> = <i>g</i>. Новый модуль — НОК(<i>m</i>, <i>m</i>" +
+                sub("i") + ").");
+        }
         frame::TraceTable table({"Шаг", "Было", "Присоединяем", "g", "u", "t", "Стало"});
         table.setTextColumns(0);
         for (const numtheory::CrtStep &step : s.steps) {
-            table.addRow({QString::number(step.index),
-                          "x ≡ " + shortNum(step.a, 30) + modM(shortNum(step.m, 30)),
-                          "x ≡ " + shortNum(step.ai, 30) + modM(shortNum(step.mi, 30)),
-                          shortNum(step.g, 30), step.agrees ? shortNum(step.u, 30) : "—",
-                          step.agrees ? shortNum(step.t, 30) : "—",
-                          step.agrees ? "x ≡ " + shortNum(step.x, 30) + modM(shortNum(step.lcm, 30))
-                                      : "<b>противоречие</b>"});
+            const QString join = "Присоединяем x ≡ " + shortNum(step.ai, 30) +
+                                 modM(shortNum(step.mi, 30)) + " к x ≡ " + shortNum(step.a, 30) +
+                                 modM(shortNum(step.m, 30)) + ": g = НОД(" + shortNum(step.m, 30) +
+                                 ", " + shortNum(step.mi, 30) + ") = " + shortNum(step.g, 30);
+            const QString said =
+                step.agrees
+                    ? join + " делит " + shortNum(step.ai, 30) + " − " +
+                          frame::bracketed(step.a, 30) + "; u = " + shortNum(step.u, 30) +
+                          ", t = " + shortNum(step.t, 30) + ", x = " + shortNum(step.a, 30) +
+                          " + " + shortNum(step.m, 30) + "·" + frame::bracketed(step.t, 30) +
+                          " = " + shortNum(step.x, 30) + modM(shortNum(step.lcm, 30)) + "."
+                    : join + " не делит " + shortNum(step.ai, 30) + " − " +
+                          frame::bracketed(step.a, 30) + " = " +
+                          shortNum(mpz_class(step.ai - step.a), 30) + ": решений нет.";
+            table.addStep(said, {QString::number(step.index),
+                                 "x ≡ " + shortNum(step.a, 30) + modM(shortNum(step.m, 30)),
+                                 "x ≡ " + shortNum(step.ai, 30) + modM(shortNum(step.mi, 30)),
+                                 shortNum(step.g, 30), step.agrees ? shortNum(step.u, 30) : "—",
+                                 step.agrees ? shortNum(step.t, 30) : "—",
+                                 step.agrees
+                                     ? "x ≡ " + shortNum(step.x, 30) + modM(shortNum(step.lcm, 30))
+                                     : "<b>противоречие</b>"});
         }
-        if (s.steps.empty())
-            report.paragraph("Сравнение одно, объединять нечего.");
-        else
+        if (!s.steps.empty())
             report.table(table);
         if (!s.solvable) {
             const numtheory::CrtStep &bad = s.steps.back();
             const mpz_class difference = bad.ai - bad.a;
             report.paragraph("НОД(" + shortNum(bad.m) + ", " + shortNum(bad.mi) +
                              ") = " + shortNum(bad.g) + " не делит " + shortNum(bad.ai) + " − " +
-                             frame::bracketed(bad.a) + " = " + shortNum(difference) + ". По модулю " +
-                             shortNum(bad.g) + " первое условие даёт остаток " +
+                             frame::bracketed(bad.a) + " = " + shortNum(difference) +
+                             ". По модулю " + shortNum(bad.g) + " первое условие даёт остаток " +
                              shortNum(numtheory::residue(bad.a, bad.g)) + ", а второе — " +
                              shortNum(numtheory::residue(bad.ai, bad.g)) +
                              ", так что общего решения нет.");

@@ -2,6 +2,7 @@
 
 #include "divisioninputs.h"
 #include "longdivisionlayout.h"
+#include "numerals.h"
 #include "numtheory/division.h"
 #include "parse.h"
 #include "report.h"
@@ -22,12 +23,13 @@ const char *const kExplanation =
     "<p>Это деление с остатком по Евклиду: остаток никогда не бывает отрицательным. Языки "
     "программирования часто делят иначе: операции / и % в C++ отбрасывают дробную часть "
     "частного, и остаток получает знак делимого; деление с округлением вниз даёт остатку знак "
-    "делителя. Для положительных чисел все три правила совпадают — сравните их в таблице на "
-    "отрицательных <i>a</i> или <i>b</i>. Для короткого делимого ниже записано деление "
-    "уголком, как в школе.</p>";
+    "делителя. При <i>a</i> ≥ 0 и <i>b</i> &gt; 0 все три правила совпадают — сравните их в "
+    "таблице на отрицательных <i>a</i> или <i>b</i>. Деление уголком (для делимого не длиннее "
+    "40 цифр) ведут над модулями чисел, а знак частного и поправку остатка ставят в конце.</p>";
 
 constexpr std::size_t kDigitLimit = 100000;
 constexpr std::size_t kLongDivisionDigits = 40;
+static_assert(kLongDivisionDigits == 40, "the explanation names this length");
 
 QString sign(const mpz_class &r)
 {
@@ -40,8 +42,50 @@ QString checkLine(const mpz_class &a, const mpz_class &b, const mpz_class &q, co
     const mpz_class product = b * q;
     const QString plusR = r < 0 ? QString(" %1 %2").arg(QChar(0x2212)).arg(shortNum(mpz_class(-r)))
                                 : " + " + shortNum(r);
-    return frame::bracketed(b) + " · " + frame::bracketed(q) + plusR + " = " + shortNum(product) + plusR + " = " +
-           shortNum(mpz_class(product + r)) + (product + r == a ? " = <i>a</i> ✓" : " ≠ a");
+    return frame::bracketed(b) + " · " + frame::bracketed(q) + plusR + " = " + shortNum(product) +
+           plusR + " = " + shortNum(mpz_class(product + r)) +
+           (product + r == a ? " = <i>a</i> ✓" : " ≠ a");
+}
+
+// The steps of long division as a step table, one sentence a step, from the
+// step's own numbers.
+frame::TraceTable longDivisionSteps(const numtheory::LongDivision &ld)
+{
+    frame::TraceTable table(
+        {"Снесено цифр делимого", "Неполное делимое", "Цифра частного", "Вычитаем", "Остаток"});
+    const QString divisor = shortNum(ld.divisor, 30);
+    bool first = true;
+    table.addSteps(
+        ld.steps,
+        [](const numtheory::LongDivisionStep &s) {
+            return QStringList{QString::number(s.lastDigit + 1), shortNum(s.partial, 30),
+                               QString::number(s.digit), shortNum(s.product, 30),
+                               shortNum(s.remainder, 30)};
+        },
+        [&](const numtheory::LongDivisionStep &s) {
+            const QString partial = shortNum(s.partial, 30);
+            const QString taken =
+                s.lastDigit == 0 ? QStringLiteral("Берём первую цифру")
+                                 : frame::count("Берём первые %n цифр", qint64(s.lastDigit + 1));
+            QString said = first ? taken + " делимого: " + partial + ". "
+                                 : "Сносим цифру " + QString(QChar(ld.dividend[s.lastDigit])) +
+                                       ": неполное делимое " + partial + ". ";
+            first = false;
+            if (s.digit == 0)
+                said += partial + " < " + divisor + ", поэтому цифра частного 0, остаток " +
+                        shortNum(s.remainder, 30) + ".";
+            else
+                said += partial + " : " + divisor + " — цифра частного " +
+                        QString::number(s.digit) + "; вычитаем " + QString::number(s.digit) + "·" +
+                        divisor + " = " + shortNum(s.product, 30) + ", остаток " +
+                        shortNum(s.remainder, 30) + ".";
+            if (s.lastDigit + 1 == ld.dividend.size())
+                said += " Цифры делимого кончились: частное " +
+                        frame::shortDigits(QString::fromStdString(ld.quotient), 30) + ", остаток " +
+                        shortNum(ld.remainder, 30) + ".";
+            return said;
+        });
+    return table;
 }
 
 frame::Job prepare(const DivisionInputs *inputs)
@@ -78,51 +122,66 @@ frame::Job prepare(const DivisionInputs *inputs)
             {DivisionConvention::Truncating, "с отбрасыванием дробной части (/ и % в C++)"},
             {DivisionConvention::Flooring, "с округлением вниз: q = ⌊a/b⌋"},
         };
+        bool allAgree = true;
         for (const auto &rule : rules) {
             const auto d = numtheory::divide(a, b, rule.convention);
             table.addRow({rule.name, shortNum(d.q), shortNum(d.r), sign(d.r)});
+            allAgree = allAgree && d.q == euclid.q;
             progress.check();
         }
         report.table(table);
-        report.paragraph("Частные разных правил отличаются не больше чем на единицу, а остатки — "
-                         "на |<i>b</i>|; когда <i>b</i> делит <i>a</i>, все три совпадают.");
+        if (allAgree)
+            report.paragraph("Здесь все три правила дают одно и то же: <i>q</i> = " +
+                             shortNum(euclid.q) + ", <i>r</i> = " + shortNum(euclid.r) +
+                             (euclid.r == 0 ? QStringLiteral(" — остаток равен нулю.")
+                                            : QStringLiteral(" — делимое неотрицательно, а "
+                                                             "делитель положителен.")));
+        else
+            report.paragraph("Частные разных правил отличаются не больше чем на единицу, а "
+                             "остатки — на 0 или на |<i>b</i>| = " +
+                             shortNum(mpz_class(abs(b))) +
+                             ": на |<i>b</i>|, когда частные различаются.");
 
         report.heading("Деление уголком");
         const mpz_class absA = abs(a), absB = abs(b);
         if (frame::digitCount(a) > kLongDivisionDigits) {
             // The same steps as a table: a layout this wide would not be read.
             const auto ld = numtheory::longDivision(absA, absB, progress);
-            report.paragraph(QStringLiteral("Делимое длиннее %1 цифр, поэтому шаги деления "
-                                            "уголком |<i>a</i>| на |<i>b</i>| записаны таблицей: "
-                                            "неполное делимое, цифра частного, вычитаемое "
-                                            "произведение и остаток.")
-                                 .arg(kLongDivisionDigits));
-            frame::TraceTable steps({"Снесено цифр делимого", "Неполное делимое", "Цифра частного",
-                                     "Вычитаем", "Остаток"});
-            steps.addSteps(ld.steps, [](const numtheory::LongDivisionStep &s) {
-                return QStringList{QString::number(s.lastDigit + 1), shortNum(s.partial, 30),
-                                   QString::number(s.digit), shortNum(s.product, 30),
-                                   shortNum(s.remainder, 30)};
-            });
-            report.table(steps);
+            report.paragraph(frame::count("Делимое длиннее %n цифр", kLongDivisionDigits) +
+                             ", поэтому шаги деления уголком |<i>a</i>| на |<i>b</i>| записаны "
+                             "таблицей: неполное делимое, цифра частного, вычитаемое произведение "
+                             "и остаток.");
+            report.table(longDivisionSteps(ld));
         } else {
             const auto ld = numtheory::longDivision(absA, absB, progress);
             if (a < 0 || b < 0)
                 report.paragraph("Делим модули: |<i>a</i>| = " + num(absA) +
                                  " на |<i>b</i>| = " + num(absB) + ".");
-            report.preformatted(longDivisionLayout(ld));
-            const mpz_class q0(ld.quotient, 10);
-            report.paragraph("Получилось " + num(absA) + " = " + num(absB) + " · " + num(q0) +
-                             " + " + num(ld.remainder) + ".");
+            if (absA < absB) {
+                // School writes no layout for a zero quotient: one line says it.
+                report.paragraph(num(absA) + " &lt; " + num(absB) +
+                                 ", поэтому частное модулей 0, а остаток " + num(absA) + ".");
+            } else {
+                report.preformatted(longDivisionLayout(ld));
+                report.paragraph("По шагам:");
+                report.table(longDivisionSteps(ld));
+                const mpz_class q0(ld.quotient, 10);
+                report.paragraph("Получилось " + num(absA) + " = " + num(absB) + " · " + num(q0) +
+                                 " + " + num(ld.remainder) + ".");
+            }
             if (a < 0 && ld.remainder != 0)
                 report.paragraph("Делимое отрицательно, а остаток по Евклиду должен быть "
                                  "неотрицательным, поэтому частное по модулю увеличиваем на "
                                  "единицу, а остаток берём равным |<i>b</i>| − " +
                                  num(ld.remainder) + " = " + num(euclid.r) + ".");
-            if (a < 0 || b < 0)
-                report.paragraph("Знак частного — минус, если знаки <i>a</i> и <i>b</i> разные: "
-                                 "<i>q</i> = " +
-                                 num(euclid.q) + ".");
+            if ((a < 0 || b < 0) && euclid.q != 0)
+                report.paragraph(
+                    ((a < 0) != (b < 0)
+                         ? QStringLiteral("Знаки <i>a</i> и <i>b</i> разные, поэтому "
+                                          "частное отрицательно: <i>q</i> = ")
+                         : QStringLiteral("Знаки <i>a</i> и <i>b</i> одинаковые, "
+                                          "поэтому частное положительно: <i>q</i> = ")) +
+                    num(euclid.q) + ".");
         }
         progress.check();
         return report.result();
@@ -133,7 +192,8 @@ frame::Job prepare(const DivisionInputs *inputs)
 
 frame::ExampleWindow *example4::makeWindow(QWidget *parent)
 {
-    auto *window = new frame::ExampleWindow("Разложение на частное и остаток", kExplanation, parent);
+    auto *window =
+        new frame::ExampleWindow("Разложение на частное и остаток", kExplanation, parent);
     auto *inputs = new DivisionInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] { return prepare(inputs); });

@@ -1,6 +1,7 @@
 #include "bezoutwindow.h"
 
 #include "bezoutinputs.h"
+#include "numerals.h"
 #include "numtheory/bezout.h"
 #include "parse.h"
 #include "report.h"
@@ -20,26 +21,35 @@ const char *const kExplanation =
     "<p align=\"center\"><i>a</i>·<i>x</i> + <i>b</i>·<i>y</i> = <i>d</i>.</p>"
     "<p>Расширенный алгоритм Евклида делит с остатком, как обычный, но для каждого остатка "
     "<i>r</i><sub>i</sub> хранит и его запись <i>r</i><sub>i</sub> = <i>a</i>·<i>x</i><sub>i</sub> "
-    "+ <i>b</i>·<i>y</i><sub>i</sub>: новая строка таблицы — это предыдущая минус "
-    "<i>q</i><sub>i</sub>, умноженное на текущую, "
-    "<i>r</i><sub>i+1</sub> = <i>r</i><sub>i−1</sub> − <i>q</i><sub>i</sub>·<i>r</i><sub>i</sub>, "
-    "и так же для <i>x</i> и <i>y</i>. Последний ненулевой остаток и есть <i>d</i>, а его "
-    "<i>x</i> и <i>y</i> — ответ. Следите, как растут |<i>x</i><sub>i</sub>| и "
-    "|<i>y</i><sub>i</sub>|: в конце они не больше |<i>b</i>|/<i>d</i> и |<i>a</i>|/<i>d</i>. "
-    "Все решения получаются сдвигом на кратные <i>b</i>/<i>d</i> и <i>a</i>/<i>d</i>.</p>";
+    "+ <i>b</i>·<i>y</i><sub>i</sub>. Строки 0 и 1 — сами числа, <i>r</i><sub>0</sub> = "
+    "|<i>a</i>| и <i>r</i><sub>1</sub> = |<i>b</i>|, а каждая следующая строка <i>i</i> — это "
+    "строка <i>i</i> − 2 минус строка <i>i</i> − 1, умноженная на частное:</p>"
+    "<p align=\"center\"><i>r</i><sub>i</sub> = <i>r</i><sub>i−2</sub> − "
+    "<i>q</i><sub>i</sub>·<i>r</i><sub>i−1</sub>,&nbsp;&nbsp; где <i>q</i><sub>i</sub> = "
+    "⌊<i>r</i><sub>i−2</sub> / <i>r</i><sub>i−1</sub>⌋,</p>"
+    "<p>и так же <i>x</i><sub>i</sub> = <i>x</i><sub>i−2</sub> − "
+    "<i>q</i><sub>i</sub>·<i>x</i><sub>i−1</sub>, <i>y</i><sub>i</sub> = "
+    "<i>y</i><sub>i−2</sub> − <i>q</i><sub>i</sub>·<i>y</i><sub>i−1</sub>. Последний ненулевой "
+    "остаток и есть <i>d</i>, а его <i>x</i> и <i>y</i> — ответ. Следите, как растут "
+    "|<i>x</i><sub>i</sub>| и |<i>y</i><sub>i</sub>|: в конце |<i>x</i>| ≤ max(1, "
+    "|<i>b</i>|/<i>d</i>) и |<i>y</i>| ≤ max(1, |<i>a</i>|/<i>d</i>). Все решения получаются "
+    "сдвигом на кратные <i>b</i>/<i>d</i> и <i>a</i>/<i>d</i>.</p>";
 
 constexpr std::size_t kDigitLimit = 100000;
 
-// "x + k·s" with the sign of s folded in: "−9 + 23k", "47 − 120k".
+// "x + k·s" with the sign of s folded in: "−9 + 23·k", "47 − 120·k"; without
+// the term x when it is 0: "k", "−2·k".
 QString shifted(const mpz_class &x, const mpz_class &step, bool plus)
 {
     const mpz_class s = plus ? step : mpz_class(-step);
     if (s == 0)
         return num(x);
-    const QString sign = s > 0 ? " + " : QString(" %1 ").arg(QChar(0x2212));
     const mpz_class magnitude = abs(s);
-    return shortNum(x) + sign + (magnitude == 1 ? QString() : shortNum(magnitude) + "·") +
-           "<i>k</i>";
+    const QString term = (magnitude == 1 ? QString() : shortNum(magnitude) + "·") + "<i>k</i>";
+    if (x == 0)
+        return (s < 0 ? QString(QChar(0x2212)) : QString()) + term;
+    const QString sign = s > 0 ? " + " : QString(" %1 ").arg(QChar(0x2212));
+    return shortNum(x) + sign + term;
 }
 
 // A number of the sentence under the table: short enough to read aloud.
@@ -53,17 +63,31 @@ QString saidFactor(const mpz_class &n)
     return bracketed(n, 30);
 }
 
+// "r₁₂": a letter with an index in subscript digits, for a sentence in plain text.
+QString indexed(const char *letter, std::size_t index)
+{
+    QString digits = QString::number(index);
+    for (QChar &c : digits)
+        c = QChar(0x2080 + (c.unicode() - '0'));
+    return QString::fromUtf8(letter) + digits;
+}
+
 // What the step of this row did, in one sentence from the row's numbers and
 // those of the two rows before it (`before`, oldest first; fewer right after
 // the rows a long trace leaves out).
-QString stepSentence(const numtheory::BezoutRow &row, const std::vector<numtheory::BezoutRow> &before,
-                     std::size_t gcdRow)
+QString stepSentence(const numtheory::BezoutRow &row,
+                     const std::vector<numtheory::BezoutRow> &before, std::size_t gcdRow,
+                     const mpz_class &gcd)
 {
     const QString i = QString::number(row.index);
-    if (row.index == 0)
-        return QStringLiteral("Строка 0: само число a = %1 = a·1 + b·0.").arg(said(row.remainder));
-    if (row.index == 1)
-        return QStringLiteral("Строка 1: само число b = %1 = a·0 + b·1.").arg(said(row.remainder));
+    if (row.index < 2)
+        return QStringLiteral("Строка %1: %2 = |%3| = %4 = a·%5 + b·%6.")
+                   .arg(i, indexed("r", row.index), row.index == 0 ? "a" : "b", said(row.remainder),
+                        saidFactor(row.x), saidFactor(row.y)) +
+               (row.index == 1 && row.remainder == 0
+                    ? QStringLiteral(" Остаток 0 уже здесь: делить не пришлось, НОД = %1 = %2.")
+                          .arg(indexed("r", 0), said(gcd))
+                    : QString());
     const bool known = before.size() == 2 && before[0].index + 2 == row.index;
     QString out;
     if (known) {
@@ -71,15 +95,17 @@ QString stepSentence(const numtheory::BezoutRow &row, const std::vector<numtheor
         out = QStringLiteral("делим %1 на %2 — частное %3, остаток %4; по строкам %5 и %6 "
                              "x = %7 − %3·%8 = %9, y = %10 − %3·%11 = %12.")
                   .arg(said(older.remainder), said(prev.remainder), said(row.quotient),
-                       said(row.remainder), QString::number(older.index), QString::number(prev.index),
-                       said(older.x), saidFactor(prev.x), said(row.x))
+                       said(row.remainder), QString::number(older.index),
+                       QString::number(prev.index), said(older.x), saidFactor(prev.x), said(row.x))
                   .arg(said(older.y), saidFactor(prev.y), said(row.y));
     } else {
-        out = QStringLiteral("частное %1, остаток %2 = a·%3 + b·%4.")
-                  .arg(said(row.quotient), said(row.remainder), saidFactor(row.x), saidFactor(row.y));
+        out =
+            QStringLiteral("частное %1, остаток %2 = a·%3 + b·%4.")
+                .arg(said(row.quotient), said(row.remainder), saidFactor(row.x), saidFactor(row.y));
     }
     if (row.remainder == 0)
-        out += QStringLiteral(" Остаток 0: деление закончено, НОД — остаток строки %1.").arg(gcdRow);
+        out += QStringLiteral(" Остаток 0: деление закончено, НОД = %1 = %2.")
+                   .arg(indexed("r", gcdRow), said(gcd));
     else if (row.index == gcdRow)
         out += QStringLiteral(" Это последний ненулевой остаток.");
     return "Строка " + i + ": " + out;
@@ -115,19 +141,27 @@ frame::Job prepare(const BezoutInputs *inputs)
                       ", <i>y</i> = " + num(e.y));
         const mpz_class ax = a * e.x, by = b * e.y;
         progress.check();
-        report.paragraph(
-            "Проверка: <i>a</i>·<i>x</i> + <i>b</i>·<i>y</i> = " + bracketed(a) + "·" + bracketed(e.x) +
-            " + " + bracketed(b) + "·" + bracketed(e.y) + " = " + shortNum(ax, 30) + " + " + bracketed(by) +
-            " = " + shortNum(mpz_class(ax + by), 30) + (ax + by == e.gcd ? " ✓" : " — ошибка!"));
+        report.paragraph("Проверка: <i>a</i>·<i>x</i> + <i>b</i>·<i>y</i> = " + bracketed(a) + "·" +
+                         bracketed(e.x) + " + " + bracketed(b) + "·" + bracketed(e.y) + " = " +
+                         shortNum(ax, 30) + " + " + bracketed(by) + " = " +
+                         shortNum(mpz_class(ax + by), 30) +
+                         (ax + by == e.gcd ? " ✓" : " — ошибка!"));
         if (a == 0 || b == 0)
-            report.paragraph("Одно из чисел равно нулю, а НОД(<i>n</i>, 0) = |<i>n</i>|: любое "
-                             "число делит нуль. Алгоритму хватает одного шага.");
+            report.paragraph(
+                "Одно из чисел равно нулю. Нуль делится на любое число, поэтому общие делители "
+                "<i>n</i> и 0 — это делители <i>n</i>, а наибольший из них |<i>n</i>|. " +
+                (b == 0 ? "Делить не пришлось: <i>r</i>" + sub("1") +
+                              " = 0 уже в начальной строке, поэтому НОД = <i>r</i>" + sub("0") +
+                              " = |<i>a</i>| = " + shortNum(e.gcd) + "."
+                        : "Хватило одного деления: 0 = " + shortNum(e.gcd) +
+                              "·0 + 0 — остаток нуль, и НОД = <i>r</i>" + sub("1") + " = " +
+                              shortNum(e.gcd) + "."));
 
         report.heading("Расширенный алгоритм Евклида");
         report.paragraph(QStringLiteral("В каждой строке <i>r</i><sub>i</sub> = "
                                         "<i>a</i>·<i>x</i><sub>i</sub> + "
-                                        "<i>b</i>·<i>y</i><sub>i</sub>; всего %1.")
-                             .arg(frame::withCount(e.rows.total(), "строка", "строки", "строк")));
+                                        "<i>b</i>·<i>y</i><sub>i</sub>; ") +
+                         frame::count("всего %n строк.", qint64(e.rows.total())));
         frame::TraceTable table(
             {"i", "q" + sub("i"), "r" + sub("i"), "x" + sub("i"), "y" + sub("i")});
         const std::size_t gcdRow = e.rows.total() - 2;
@@ -143,9 +177,9 @@ frame::Job prepare(const BezoutInputs *inputs)
                         c = "<b>" + c + "</b>";
                 return cells;
             },
-            [gcdRow, before = std::vector<numtheory::BezoutRow>()](
+            [gcdRow, gcd = e.gcd, before = std::vector<numtheory::BezoutRow>()](
                 const numtheory::BezoutRow &row) mutable {
-                const QString said = stepSentence(row, before, gcdRow);
+                const QString said = stepSentence(row, before, gcdRow, gcd);
                 before.push_back(row);
                 if (before.size() > 2)
                     before.erase(before.begin());

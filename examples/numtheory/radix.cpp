@@ -3,10 +3,13 @@
 // (see radix.h).
 #include "numtheory/radix.h"
 
+#include "numtheory/modular.h"
+
 #include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <numeric>
 #include <stdexcept>
 
 namespace numtheory::radix {
@@ -201,6 +204,42 @@ mpz_class orderModPrimePower(unsigned long q, unsigned long r, unsigned long e)
     return lifted * o;
 }
 
+// i with base = root^i, or 0 when base is no power of root.
+unsigned long powerOf(int base, int root)
+{
+    unsigned long i = 0;
+    for (; base % root == 0; base /= root)
+        ++i;
+    return base == 1 ? i : 0;
+}
+
+// The order of r modulo n from a multiple m of it (r^m ≡ 1 mod n): each prime
+// of m divided out while r^(m/f) stays 1. m is small (it is factored by trial
+// division); each test is one modular power.
+mpz_class orderFromMultiple(unsigned long r, unsigned long m, const mpz_class &n,
+                            const Progress &progress)
+{
+    unsigned long order = m;
+    mpz_class power;
+    const mpz_class root(r);
+    for (unsigned long f = 2, rest = m; rest > 1; ++f) {
+        if (f * f > rest)
+            f = rest;
+        if (rest % f != 0)
+            continue;
+        while (rest % f == 0)
+            rest /= f;
+        while (order % f == 0) {
+            progress.check();
+            mpz_powm_ui(power.get_mpz_t(), root.get_mpz_t(), order / f, n.get_mpz_t());
+            if (power != 1)
+                break;
+            order /= f;
+        }
+    }
+    return order;
+}
+
 // Bases 2, 4, 8, 16 and 32 need no arithmetic: each digit is a group of k
 // bits of the binary value, so both directions are linear.
 int bitsPerDigit(int base)
@@ -318,6 +357,9 @@ std::variant<Number, InputError> parse(std::string_view text, int base)
     bool signAllowed = true;
     std::size_t position = 0;
     std::size_t digits = 0;
+    // The period: its "(" seen at openPosition, and whether its ")" came.
+    std::size_t openPosition = 0;
+    bool periodClosed = false;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = sequenceLength(text, i);
         const std::string_view character = text.substr(i, length);
@@ -326,6 +368,23 @@ std::variant<Number, InputError> parse(std::string_view text, int base)
         const char c = character[0];
         if (character.size() == 1 && (c == ' ' || c == '\t' || c == '\n' || c == '\r'))
             continue;
+        if (periodClosed)
+            return InputError{InputError::Kind::AfterPeriod, position, std::string(character)};
+        if (character.size() == 1 && (c == '(' || c == ')')) {
+            const bool open = c == '(';
+            if (open == (openPosition != 0) || (open && !number.hasSeparator))
+                return InputError{InputError::Kind::MisplacedBracket, position,
+                                  std::string(character)};
+            if (open) {
+                openPosition = position;
+            } else if (number.periodDigits.empty()) {
+                return InputError{InputError::Kind::EmptyPeriod, openPosition, "("};
+            } else {
+                periodClosed = true;
+            }
+            signAllowed = false;
+            continue;
+        }
         const bool minus = c == '-' || character == "\u2212";
         if (minus || (character.size() == 1 && c == '+')) {
             if (!signAllowed)
@@ -351,9 +410,13 @@ std::variant<Number, InputError> parse(std::string_view text, int base)
                               value};
         if (++digits > kMaxInputDigits)
             return InputError{InputError::Kind::TooLong, position, std::string(character)};
-        (number.hasSeparator ? number.fractionDigits : number.integerDigits)
+        (openPosition != 0     ? number.periodDigits
+         : number.hasSeparator ? number.fractionDigits
+                               : number.integerDigits)
             .push_back(digitChar(value));
     }
+    if (openPosition != 0 && !periodClosed)
+        return InputError{InputError::Kind::UnclosedPeriod, openPosition, "("};
     if (digits == 0)
         return InputError{InputError::Kind::Empty, position, {}};
     return number;
@@ -386,18 +449,32 @@ Conversion convert(const Number &number, int from, int to, const Progress &progr
     requireBase(to);
     requireDigits(number.integerDigits, from);
     requireDigits(number.fractionDigits, from);
+    requireDigits(number.periodDigits, from);
     Conversion c;
     c.from = from;
     c.to = to;
     c.negative = number.negative;
-    const std::size_t digitCount = number.integerDigits.size() + number.fractionDigits.size();
+    const std::size_t digitCount =
+        number.integerDigits.size() + number.fractionDigits.size() + number.periodDigits.size();
     c.traced = digitCount <= kTraceDigits;
 
-    // Horner's scheme: the value of the digits in base p.
+    // Horner's scheme: the value of the digits in base p; a period P of l
+    // digits adds P / (p^k·(p^l − 1)), so that the fraction is
+    // (F_all − F_pre) / (p^k·(p^l − 1)) with F_all the digits with the period.
     c.integer = fromDigits(number.integerDigits, from, progress);
-    const mpz_class fraction = fromDigits(number.fractionDigits, from, progress);
+    const std::string fractionDigits = number.fractionDigits + number.periodDigits;
+    mpz_class fraction = fromDigits(number.fractionDigits, from, progress);
     mpz_ui_pow_ui(c.fractionScale.get_mpz_t(), static_cast<unsigned long>(from),
                   number.fractionDigits.size());
+    mpz_class fractionDenominator = c.fractionScale;
+    if (!number.periodDigits.empty()) {
+        mpz_class repeat;
+        mpz_ui_pow_ui(repeat.get_mpz_t(), static_cast<unsigned long>(from),
+                      number.periodDigits.size());
+        repeat -= 1;
+        fraction = fromDigits(fractionDigits, from, progress) - fraction;
+        fractionDenominator *= repeat;
+    }
     if (c.traced) {
         mpz_class acc = 0;
         for (char d : number.integerDigits) {
@@ -405,10 +482,15 @@ Conversion convert(const Number &number, int from, int to, const Progress &progr
             c.integerHorner.push_back({d, digitValue(d), acc});
         }
         acc = 0;
-        for (char d : number.fractionDigits) {
+        for (char d : fractionDigits) {
             acc = acc * from + digitValue(d);
             c.fractionHorner.push_back({d, digitValue(d), acc});
         }
+    }
+    // Only a period of all p − 1 after all p − 1 makes the fraction 1.
+    if (fraction == fractionDenominator) {
+        c.integer += 1;
+        fraction = 0;
     }
     progress.step(0.3);
 
@@ -428,16 +510,17 @@ Conversion convert(const Number &number, int from, int to, const Progress &progr
 
     // The fraction numerator/denominator, reduced.
     mpz_class g;
-    mpz_gcd(g.get_mpz_t(), fraction.get_mpz_t(), c.fractionScale.get_mpz_t());
+    mpz_gcd(g.get_mpz_t(), fraction.get_mpz_t(), fractionDenominator.get_mpz_t());
     c.numerator = fraction / g;
-    c.denominator = c.fractionScale / g;
+    c.denominator = fractionDenominator / g;
     if (c.numerator == 0) {
         c.denominator = 1;
         return c;
     }
 
     // μ: the least t with d₁ | q^t, d₁ the part of d made of q's primes;
-    // d₂ = d / d₁ holds only primes of p that do not divide q.
+    // d₂ = d / d₁ holds the primes of p that do not divide q and, after a
+    // typed period, those of p^l − 1.
     int primes[6];
     unsigned long preperiod = 0;
     mpz_class rest = c.denominator;
@@ -460,6 +543,26 @@ Conversion convert(const Number &number, int from, int to, const Progress &progr
                 continue;
             const mpz_class order = orderModPrimePower(static_cast<unsigned long>(to),
                                                        static_cast<unsigned long>(primes[k]), e);
+            mpz_lcm(c.periodLength.get_mpz_t(), c.periodLength.get_mpz_t(), order.get_mpz_t());
+        }
+        // What is left came from a typed period's p^l − 1: primes of any size.
+        // When p = r^i and q = r^j, r^(i·l) ≡ 1 gives the order of r, and that
+        // of q is ord(r) / gcd(ord(r), j); otherwise rest must be factored.
+        if (rest != 1) {
+            int root = 2;
+            while (root < from && (powerOf(from, root) == 0 || powerOf(to, root) == 0))
+                ++root;
+            mpz_class order;
+            if (root < from || powerOf(to, from) != 0) {
+                const unsigned long i = powerOf(from, root), j = powerOf(to, root);
+                order = orderFromMultiple(static_cast<unsigned long>(root),
+                                          i * number.periodDigits.size(), rest, progress);
+                order /= std::gcd(order.get_ui(), j);
+            } else {
+                order = multiplicativeOrder(mpz_class(to), rest, progress.part(0.6, 0.7));
+            }
+            if (order == 0)
+                throw PeriodUnknown();
             mpz_lcm(c.periodLength.get_mpz_t(), c.periodLength.get_mpz_t(), order.get_mpz_t());
         }
     }

@@ -13,7 +13,10 @@
 // conversion costs O(log n) products and divisions of GMP's, O(M(n)·log n)
 // in all: tens of milliseconds for 100 000 digits. convert() adds one
 // gcd, a few modular powers for the period, and one division that yields the
-// fractional digits.
+// fractional digits; after a typed period, the factoring that
+// multiplicativeOrder() does (modular.h: a few seconds at most), or, when p
+// and q are powers of one number, one modular power per prime of the period's
+// length.
 #pragma once
 
 #include "numtheory/progress.h"
@@ -21,6 +24,7 @@
 #include <gmpxx.h>
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,12 +52,15 @@ std::string toDigits(const mpz_class &value, int base, std::size_t width = 0,
 mpz_class fromDigits(std::string_view digits, int base, const Progress &progress = {});
 
 // A number as typed: sign, digits before and after the separator ('.' or
-// ','), spaces dropped, letters in upper case.
+// ','), spaces dropped, letters in upper case. A repeating block written in
+// brackets at the end of the fractional part, "0,1(6)", is in periodDigits
+// (fractionDigits holds the digits before it).
 struct Number
 {
     bool negative = false;
     std::string integerDigits;
     std::string fractionDigits;
+    std::string periodDigits;
     bool hasSeparator = false;
 };
 
@@ -68,7 +75,11 @@ struct InputError
         DigitTooLarge, // a digit of a larger base; digit holds its value
         SecondSeparator,
         MisplacedSign,
-        TooLong, // more than kMaxInputDigits digits
+        TooLong,          // more than kMaxInputDigits digits
+        MisplacedBracket, // "(" before the separator or a second one, ")" without "("
+        EmptyPeriod,      // "()": position is that of "("
+        UnclosedPeriod,   // "(" without ")": position is that of "("
+        AfterPeriod,      // a character after the ")" that ends the number
     };
     Kind kind;
     std::size_t position = 0;
@@ -80,7 +91,8 @@ struct InputError
 inline constexpr std::size_t kMaxInputDigits = 1'000'000;
 
 // Reads a number in base (2…36) from UTF-8 text: an optional sign (+, - or
-// the minus sign U+2212) first, then digits with at most one separator.
+// the minus sign U+2212) first, then digits with at most one separator, and
+// after it at most one period of one or more digits in brackets, last.
 // Spaces, tabs and line breaks anywhere are ignored.
 std::variant<Number, InputError> parse(std::string_view text, int base);
 
@@ -138,8 +150,9 @@ struct Conversion
     // The steps, filled only for inputs of at most kTraceDigits digits.
     bool traced = false;
     std::vector<HornerStep> integerHorner;
-    std::vector<HornerStep> fractionHorner; // the fractional digits as one integer
-    mpz_class fractionScale;                // p^k, k fractional digits
+    std::vector<HornerStep> fractionHorner; // the fractional digits as one integer (with
+                                            // the period's, when one was typed)
+    mpz_class fractionScale;                // p^k, k fractional digits before the period
     std::vector<DivisionStep> division;
     std::vector<MultiplicationStep> multiplication; // the first steps, up to kTraceRows
 
@@ -147,8 +160,21 @@ struct Conversion
     std::string text() const;
 };
 
+// The length of the answer's period could not be found: a typed period made
+// the denominator hold a part that factorize() does not split within
+// numtheory::kSplitDigits digits (modular.h), so the order of q is unknown.
+struct PeriodUnknown : std::runtime_error
+{
+    PeriodUnknown() : std::runtime_error("the order of the new base modulo the denominator") {}
+};
+
 // Converts a parsed number from base `from` to base `to` (both 2…36; the
-// digits of number must be digits of `from`).
+// digits of number must be digits of `from`). A typed period P of l digits
+// after k digits F_pre adds P / (p^k·(p^l − 1)) to F_pre / p^k; the value is
+// exact, and a period of all p − 1 carries into the integer part (0,(9) = 1).
+// Its denominator may then hold primes other than p's; the order of q modulo
+// them is multiplicativeOrder() (modular.h), and PeriodUnknown is thrown when
+// that cannot be found.
 // The fraction digits come out by repeated multiplication: the remainders
 // numerator·q^i mod d are those of the long division, the first μ digits stand
 // before the period, where μ is the least with d₁ | q^μ for d₁ the part of d

@@ -1,7 +1,8 @@
 // Tests of the number systems module: integer conversions against GMP's
 // mpz_get_str and mpz_set_str in every base, the reading of typed numbers
-// and its errors, and fractional conversions checked exactly with mpq and
-// against the walk that stops at the first repeated remainder.
+// (with a period in brackets) and its errors, and fractional conversions
+// checked exactly with mpq and against the walk that stops at the first
+// repeated remainder.
 #include "numtheory/radix.h"
 #include "random_numbers.h"
 
@@ -39,13 +40,18 @@ Number parsed(const std::string &text, int base)
     return std::get<Number>(result);
 }
 
-// The exact value of a typed number.
+// The exact value of a typed number: I + F/p^k, plus P/(p^k·(p^l − 1)) for a
+// period P of l digits.
 mpq_class valueOf(const Number &n, int base)
 {
-    mpz_class scale;
+    mpz_class scale, repeat;
     mpz_ui_pow_ui(scale.get_mpz_t(), unsigned(base), n.fractionDigits.size());
     mpq_class v(fromDigits(n.integerDigits, base) * scale + fromDigits(n.fractionDigits, base),
                 scale);
+    if (!n.periodDigits.empty()) {
+        mpz_ui_pow_ui(repeat.get_mpz_t(), unsigned(base), n.periodDigits.size());
+        v += mpq_class(fromDigits(n.periodDigits, base), scale * (repeat - 1));
+    }
     v.canonicalize();
     return n.negative ? mpq_class(-v) : v;
 }
@@ -97,11 +103,15 @@ private slots:
     void parseAccepts();
     void parseRejects_data();
     void parseRejects();
+    void parseReadsAPeriod_data();
+    void parseReadsAPeriod();
 
     void handConversions_data();
     void handConversions();
     void randomFractionsAreExact();
     void periodIsTheFirstRepeatedRemainder();
+    void typedPeriodsAreExact();
+    void longTypedPeriodBetweenPowersOfOneBase();
     void longPeriodIsCutButItsLengthIsExact();
     void traceFollowsTheSchoolRules();
     void longInputsHaveNoTrace();
@@ -257,6 +267,54 @@ void TestRadix::parseRejects_data()
     QTest::newRow("point then comma") << "1.2,3" << 10 << int(K::SecondSeparator) << 4 << ",";
     QTest::newRow("sign inside") << "12-3" << 10 << int(K::MisplacedSign) << 3 << "-";
     QTest::newRow("two signs") << "--1" << 10 << int(K::MisplacedSign) << 2 << "-";
+    QTest::newRow("empty period") << "0,()" << 10 << int(K::EmptyPeriod) << 3 << "(";
+    QTest::newRow("empty period, spaces") << "0, ( )" << 10 << int(K::EmptyPeriod) << 4 << "(";
+    QTest::newRow("period in the integer part")
+        << "1(3)" << 10 << int(K::MisplacedBracket) << 2 << "(";
+    QTest::newRow("period without a separator")
+        << "(3)" << 10 << int(K::MisplacedBracket) << 1 << "(";
+    QTest::newRow("bracket inside the period")
+        << "0,(3(3))" << 10 << int(K::MisplacedBracket) << 5 << "(";
+    QTest::newRow("closing bracket alone") << "0,3)" << 10 << int(K::MisplacedBracket) << 4 << ")";
+    QTest::newRow("second period") << "0,(3)(3)" << 10 << int(K::AfterPeriod) << 6 << "(";
+    QTest::newRow("digit after the period") << "0,(3)3" << 10 << int(K::AfterPeriod) << 6 << "3";
+    QTest::newRow("separator after the period")
+        << "0,(3)," << 10 << int(K::AfterPeriod) << 6 << ",";
+    QTest::newRow("unclosed period") << "0,1(6" << 10 << int(K::UnclosedPeriod) << 4 << "(";
+    QTest::newRow("separator in the period")
+        << "0,(3.3)" << 10 << int(K::SecondSeparator) << 5 << ".";
+    QTest::newRow("sign in the period") << "0,(-3)" << 10 << int(K::MisplacedSign) << 4 << "-";
+    QTest::newRow("digit of a larger base in the period")
+        << "0,(12)" << 2 << int(K::DigitTooLarge) << 5 << "2";
+}
+
+void TestRadix::parseReadsAPeriod_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("base");
+    QTest::addColumn<QString>("fraction");
+    QTest::addColumn<QString>("period");
+    QTest::newRow("pure") << "0,(3)" << 10 << ""
+                          << "3";
+    QTest::newRow("after digits") << "0,1(6)" << 10 << "1"
+                                  << "6";
+    QTest::newRow("spaces and case") << " 0 , 0 ( 0 0 1 1 ) " << 2 << "0"
+                                     << "0011";
+    QTest::newRow("letters") << "-a,(ff)" << 16 << ""
+                             << "FF";
+    QTest::newRow("no integer digits") << ",(142857)" << 10 << ""
+                                       << "142857";
+}
+
+void TestRadix::parseReadsAPeriod()
+{
+    QFETCH(QString, text);
+    QFETCH(int, base);
+    QFETCH(QString, fraction);
+    QFETCH(QString, period);
+    const Number n = parsed(text.toStdString(), base);
+    QCOMPARE(QString::fromStdString(n.fractionDigits), fraction);
+    QCOMPARE(QString::fromStdString(n.periodDigits), period);
 }
 
 void TestRadix::parseRejects()
@@ -302,6 +360,15 @@ void TestRadix::handConversions_data()
     QTest::newRow("octal to binary, three bits a digit") << "7.7" << 8 << 2 << "111,111";
     QTest::newRow("one twelfth to base 10") << "0.1" << 12 << 10 << "0,08(3)";
     QTest::newRow("base 36 fraction to base 35") << "0.Z" << 36 << 35 << "0,(Y0)";
+    QTest::newRow("typed third to base 3") << "0,(3)" << 10 << 3 << "0,1";
+    QTest::newRow("typed sixth") << "0,1(6)" << 10 << 10 << "0,1(6)";
+    QTest::newRow("typed seventh to base 7") << "0,(142857)" << 10 << 7 << "0,1";
+    QTest::newRow("period of zeros") << "1,(0)" << 10 << 3 << "1";
+    QTest::newRow("nines carry") << "0,(9)" << 10 << 2 << "1";
+    QTest::newRow("nines after digits carry") << "-1,25(9)" << 10 << 10 << "-1,26";
+    QTest::newRow("binary period back to decimal") << "0,0(0011)" << 2 << 10 << "0,1";
+    QTest::newRow("period not minimal as typed") << "0,(3333)" << 10 << 10 << "0,(3)";
+    QTest::newRow("period rotated") << "0,1(21)" << 10 << 10 << "0,(12)";
 }
 
 void TestRadix::handConversions()
@@ -366,6 +433,69 @@ void TestRadix::periodIsTheFirstRepeatedRemainder()
                                          .arg(mu)
                                          .arg(lambda)));
             }
+}
+
+// Random numbers with a typed period, every pair of bases: the value is exact
+// and the answer's pre-period and period are those of the long division.
+void TestRadix::typedPeriodsAreExact()
+{
+    const unsigned long seed = 2026;
+    RandomNumbers random(seed);
+    for (int i = 0; i < 300; ++i) {
+        const int from = int(kMinBase + random.below(35));
+        const int to = int(kMinBase + random.below(35));
+        std::string text = random.below(2) ? "-" : "";
+        for (unsigned long k = random.below(4); k > 0; --k)
+            text.push_back(digitChar(int(random.below(unsigned(from)))));
+        text.push_back(',');
+        for (unsigned long k = random.below(4); k > 0; --k)
+            text.push_back(digitChar(int(random.below(unsigned(from)))));
+        text.push_back('(');
+        for (unsigned long k = 1 + random.below(i < 250 ? 4 : 9); k > 0; --k)
+            text.push_back(digitChar(int(random.below(unsigned(from)))));
+        text.push_back(')');
+        const Number n = parsed(text, from);
+        const Conversion c = convert(n, from, to);
+        const QString where = QString("seed %1: %2 from base %3 to %4 gave %5")
+                                  .arg(seed)
+                                  .arg(QString::fromStdString(text))
+                                  .arg(from)
+                                  .arg(to)
+                                  .arg(QString::fromStdString(brief(c.text())));
+        if (c.periodTruncated)
+            continue;
+        QVERIFY2(valueOf(c) == valueOf(n, from), qPrintable(where));
+        const auto [mu, lambda] = walkPeriod(c.numerator, c.denominator, to);
+        QVERIFY2(c.preperiod.size() == mu && c.period.size() == lambda, qPrintable(where));
+    }
+}
+
+// A period of 60 digits: p^60 − 1 has parts that factoring does not split,
+// but between powers of one base the order comes from p^60 ≡ 1.
+void TestRadix::longTypedPeriodBetweenPowersOfOneBase()
+{
+    RandomNumbers random(60);
+    const struct
+    {
+        int from, to;
+    } pairs[] = {{10, 10}, {4, 16}, {16, 2}, {2, 32}, {36, 6}, {9, 27}};
+    for (const auto &pair : pairs) {
+        std::string text = "0,(";
+        for (int k = 0; k < 60; ++k)
+            text.push_back(digitChar(int(random.below(unsigned(pair.from)))));
+        text += ")";
+        const Number n = parsed(text, pair.from);
+        const Conversion c = convert(n, pair.from, pair.to);
+        QVERIFY2(valueOf(c) == valueOf(n, pair.from), text.c_str());
+        const auto [mu, lambda] = walkPeriod(c.numerator, c.denominator, pair.to);
+        QVERIFY2(c.preperiod.size() == mu && c.period.size() == lambda, text.c_str());
+    }
+    // Between unrelated bases the same length is refused, not guessed.
+    std::string text = "0,(";
+    for (int k = 0; k < 100; ++k)
+        text.push_back(digitChar(int(random.below(10))));
+    text += ")";
+    QVERIFY_THROWS_EXCEPTION(PeriodUnknown, convert(parsed(text, 10), 10, 7));
 }
 
 void TestRadix::longPeriodIsCutButItsLengthIsExact()

@@ -259,5 +259,125 @@
             <numerusform>из %n соотношений</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Показаны первые %n цифр.</source>
+        <translation>
+            <numerusform>Показана первая %n цифра.</numerusform>
+            <numerusform>Показаны первые %n цифры.</numerusform>
+            <numerusform>Показаны первые %n цифр.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>период длиннее %n цифр</source>
+        <translation>
+            <numerusform>период длиннее %n цифры</numerusform>
+            <numerusform>период длиннее %n цифр</numerusform>
+            <numerusform>период длиннее %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Делимое длиннее %n цифр</source>
+        <translation>
+            <numerusform>Делимое длиннее %n цифры</numerusform>
+            <numerusform>Делимое длиннее %n цифр</numerusform>
+            <numerusform>Делимое длиннее %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>всего %n строк.</source>
+        <translation>
+            <numerusform>всего %n строка.</numerusform>
+            <numerusform>всего %n строки.</numerusform>
+            <numerusform>всего %n строк.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>не больше %n цифр</source>
+        <translation>
+            <numerusform>не больше %n цифры</numerusform>
+            <numerusform>не больше %n цифр</numerusform>
+            <numerusform>не больше %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n знаков</source>
+        <translation>
+            <numerusform>%n знак</numerusform>
+            <numerusform>%n знака</numerusform>
+            <numerusform>%n знаков</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>его первые %n цифр</source>
+        <translation>
+            <numerusform>его первую %n цифру</numerusform>
+            <numerusform>его первые %n цифры</numerusform>
+            <numerusform>его первые %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>не длиннее %n цифр</source>
+        <translation>
+            <numerusform>не длиннее %n цифры</numerusform>
+            <numerusform>не длиннее %n цифр</numerusform>
+            <numerusform>не длиннее %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ещё %n шагов до конца периода не показаны</source>
+        <translation>
+            <numerusform>ещё %n шаг до конца периода не показан</numerusform>
+            <numerusform>ещё %n шага до конца периода не показаны</numerusform>
+            <numerusform>ещё %n шагов до конца периода не показаны</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>период из %n цифр</source>
+        <translation>
+            <numerusform>период из %n цифры</numerusform>
+            <numerusform>период из %n цифр</numerusform>
+            <numerusform>период из %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n возведений в квадрат</source>
+        <translation>
+            <numerusform>%n возведение в квадрат</numerusform>
+            <numerusform>%n возведения в квадрат</numerusform>
+            <numerusform>%n возведений в квадрат</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n умножений</source>
+        <translation>
+            <numerusform>%n умножение</numerusform>
+            <numerusform>%n умножения</numerusform>
+            <numerusform>%n умножений</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n цифр: такие части здесь не раскладывают и не проверяют на простоту.</source>
+        <translation>
+            <numerusform>%n цифры: такие части здесь не раскладывают и не проверяют на простоту.</numerusform>
+            <numerusform>%n цифр: такие части здесь не раскладывают и не проверяют на простоту.</numerusform>
+            <numerusform>%n цифр: такие части здесь не раскладывают и не проверяют на простоту.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ни ρ-метод, ни ECM до %n цифр</source>
+        <translation>
+            <numerusform>ни ρ-метод, ни ECM до %n цифры</numerusform>
+            <numerusform>ни ρ-метод, ни ECM до %n цифр</numerusform>
+            <numerusform>ни ρ-метод, ни ECM до %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Берём первые %n цифр</source>
+        <translation>
+            <numerusform>Берём первую %n цифру</numerusform>
+            <numerusform>Берём первые %n цифры</numerusform>
+            <numerusform>Берём первые %n цифр</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

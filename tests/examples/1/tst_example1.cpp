@@ -19,6 +19,8 @@ private slots:
     void defaultInputAnswers();
     void operations_data();
     void operations();
+    void traceTexts_data();
+    void traceTexts();
     void badInputKeepsText_data();
     void badInputKeepsText();
     void enterInAnyFieldComputes();
@@ -54,7 +56,10 @@ void TestExample1::defaultInputAnswers()
     QVERIFY(text.contains("НОК(6, 4) = 6·4 / НОД(6, 4) = 24 / 2 = 12."));
     QVERIFY(text.contains("новые числители: 5·2 = 10 и 3·3 = 9"));
     QVERIFY(text.contains("\n1,58(3)\n"));
-    QVERIFY(text.contains("Знаменатель 12 = 2^2·3: до периода 2\u00a0цифры"));
+    QVERIFY2(text.contains("Знаменатель 12 = 2^2·3: до периода max(2, 0) = 2 цифры — "
+                           "наибольший из показателей при 2 и 5; длина периода 1: 10 − 1 = 9 "
+                           "делится на 3."),
+             qPrintable(text));
 }
 
 void TestExample1::operations_data()
@@ -77,7 +82,7 @@ void TestExample1::operations_data()
                                      << "3/4 : (-3/8) = -2"
                                      << "-2";
     QTest::newRow("mixed numbers") << "-2 1/3" << 0 << "1 1/2"
-                                   << "-7/3 + 3/2 = -5/6 = -0,8(3)"
+                                   << "-2 1/3 + 1 1/2 = -5/6 = -0,8(3)"
                                    << "-0,8(3)";
     QTest::newRow("terminating") << "1/8" << 2 << "2/5"
                                  << "1/8 · 2/5 = 1/20 = 0,05"
@@ -86,7 +91,7 @@ void TestExample1::operations_data()
                                  << "1/9967 + 0 = 1/9967"
                                  << "0,(0001003310";
     QTest::newRow("reduces") << "2/4" << 0 << "3/6"
-                             << "1/2 + 1/2 = 1"
+                             << "2/4 + 3/6 = 1"
                              << "1";
 }
 
@@ -106,6 +111,83 @@ void TestExample1::operations()
     QVERIFY2(text.contains("Десятичная запись\n" + decimal), qPrintable(text));
 }
 
+// Phrases of the trace that must and must not be there: the reduction of a
+// typed operand, brackets round negative factors, the denominator's 2^a·5^b.
+void TestExample1::traceTexts_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("reduced operand")
+        << "2/4" << 0 << "1/3"
+        << QStringList{"2/4 + 1/3 = 5/6", "x = 2/4 = 1/2: сокращаем на НОД(2, 4) = 2."}
+        << QStringList{"y = 1/3", "несократимыми"};
+    QTest::newRow("already lowest") << "1/2" << 0 << "1/3" << QStringList{"1/2 + 1/3 = 5/6"}
+                                    << QStringList{"сокращаем на НОД(1, 2)", "x = 1/2"};
+    QTest::newRow("mixed times negative")
+        << "2 1/3" << 2 << "-4/5"
+        << QStringList{"2 1/3 · (-4/5) = -28/15", "x = 2 1/3 = (2·3 + 1)/3 = 7/3.",
+                       "7·(-4) / (3·5) = -28/15."}
+        << QStringList{"7·-4", "(7·-4)"};
+    QTest::newRow("negative mixed")
+        << "-2 1/3" << 0 << "1" << QStringList{"x = -2 1/3 = −(2·3 + 1)/3 = -7/3."}
+        << QStringList{"y = 1"};
+    QTest::newRow("mixed and reduced")
+        << "2 2/4" << 0 << "1/2"
+        << QStringList{"x = 2 2/4 = (2·4 + 2)/4 = 10/4 = 5/2: сокращаем на НОД(10, 4) = 2."}
+        << QStringList{};
+    QTest::newRow("divide negatives")
+        << "-1/2" << 3 << "-3/4"
+        << QStringList{"Делить на -3/4 — значит умножать на обратную дробь -4/3: "
+                       "(-1)·(-4) / (2·3) = 4/6."}
+        << QStringList{"знак переносим", "-1·", "·-4"};
+    QTest::newRow("negative numerators added")
+        << "-1/2" << 0 << "1/3" << QStringList{"новые числители: (-1)·3 = -3 и 1·2 = 2"}
+        << QStringList{"-1·3"};
+    QTest::newRow("power of two") << "1" << 2 << "1/1125899906842624"
+                                  << QStringList{"Знаменатель 1125899906842624 = 2^50: дробь "
+                                                 "конечна, знаков после запятой max(50, 0) = 50 — "
+                                                 "наибольший из показателей при 2 и 5."}
+                                  << QStringList{"до периода"};
+    QTest::newRow("four") << "1/4" << 0 << "0" << QStringList{"Знаменатель 4 = 2^2: дробь конечна"}
+                          << QStringList{};
+    QTest::newRow("two") << "1/2" << 0 << "0"
+                         << QStringList{"Знаменатель 2: дробь конечна, знаков после запятой "
+                                        "max(1, 0) = 1"}
+                         << QStringList{"2 = 2"};
+    QTest::newRow("third") << "1/3" << 0 << "0"
+                           << QStringList{"Знаменатель 3: множителей 2 и 5 нет, и период "
+                                          "начинается сразу после запятой; длина периода 1: "
+                                          "10 − 1 = 9 делится на 3."}
+                           << QStringList{"меньшие степени", "3 = 3"};
+    QTest::newRow("seventh") << "1/7" << 0 << "0"
+                             << QStringList{"длина периода — порядок 10 по модулю 7: 6 (10^6 − 1 "
+                                            "делится на 7, а 10^j − 1 при 0 < j < 6 — нет)."}
+                             << QStringList{"меньшие степени"};
+    QTest::newRow("long period") << "1/9967" << 0 << "0" << QStringList{"Показаны первые 600 цифр."}
+                                 << QStringList{};
+}
+
+void TestExample1::traceTexts()
+{
+    QFETCH(QString, a);
+    QFETCH(int, operation);
+    QFETCH(QString, b);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    windowtest::type(x, a);
+    windowtest::type(y, b);
+    op->setCurrentIndex(operation);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const QString text = window->resultText();
+    for (const QString &phrase : present)
+        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+    for (const QString &phrase : absent)
+        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+}
+
 void TestExample1::badInputKeepsText_data()
 {
     QTest::addColumn<QString>("field");
@@ -114,9 +196,9 @@ void TestExample1::badInputKeepsText_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("division by zero") << "y"
                                       << "0/5" << 3 << "Поле «y»: делить на нуль нельзя";
-    QTest::newRow("mixed number or groups") << "x"
-                                            << "2 001/5000" << 0
-                                            << "«2001/5000», если это дробь, и «10001/5000»";
+    QTest::newRow("mixed number or groups")
+        << "x"
+        << "2 001/5000" << 0 << "«2001/5000», если это дробь, и «10001/5000»";
 }
 
 void TestExample1::badInputKeepsText()
@@ -140,8 +222,6 @@ void TestExample1::enterInAnyFieldComputes()
         QVERIFY2(finished.wait(5000), field->objectName().toLatin1());
     }
 }
-
-
 
 QTEST_MAIN(TestExample1)
 #include "tst_example1.moc"

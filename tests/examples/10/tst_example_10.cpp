@@ -1,7 +1,9 @@
 // Example 10's window on the offscreen platform: the default input with its
-// steps, errors that name the digit and its position, digit groups, and a
-// long number without steps but with its whole answer.
+// steps, errors that name the digit and its position, digit groups, a typed
+// period, «p ⇄ q» turning the answer into the number, and a long number
+// without steps but with its whole answer.
 #include "radixwindow.h"
+#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QLineEdit>
@@ -55,6 +57,11 @@ private slots:
     void badInputNamesDigitAndPosition();
     void longNumberKeepsItsWholeAnswer();
     void swapExchangesTheBases();
+    void swapPutsTheAnswerIn();
+    void traceTexts_data();
+    void traceTexts();
+    void periodBeyondFactoringIsRefused();
+    void playerStepsThroughEveryTable();
 };
 
 void TestExample10::defaultInputShowsEveryStep()
@@ -70,7 +77,7 @@ void TestExample10::defaultInputShowsEveryStep()
     QVERIFY(text.contains("Остатки, прочитанные снизу вверх: 1100."));
     QVERIFY(text.contains("7/20 · 2 = 14/20"));
     QVERIFY(text.contains("начало периода"));
-    QVERIFY(text.contains("до периода 2\u00A0цифры, в периоде — 4\u00A0цифры"));
+    QVERIFY(text.contains("до периода 2 цифры, в периоде — 4 цифры"));
 }
 
 void TestExample10::conversions_data()
@@ -83,8 +90,14 @@ void TestExample10::conversions_data()
     QTest::newRow("negative third") << "-0.1" << 3 << 10 << "-0,1_3 = -0,(3)_10";
     QTest::newRow("letters in the answer") << "1295" << 10 << 36 << "1295_10 = ZZ_36";
     QTest::newRow("terminating") << "0.8" << 16 << 2 << "0,8_16 = 0,1_2";
-    QTest::newRow("grouped digits") << "1_000 000,000 1" << 10 << 10
-                                    << "1000000,0001_10 = 1000000,0001_10";
+    QTest::newRow("grouped digits")
+        << "1_000 000,000 1" << 10 << 10 << "1000000,0001_10 = 1000000,0001_10";
+    QTest::newRow("typed period") << "0,(3)" << 10 << 3 << "0,(3)_10 = 0,1_3";
+    QTest::newRow("period after a digit") << "0,1(6)" << 10 << 10 << "0,1(6)_10 = 0,1(6)_10";
+    QTest::newRow("one seventh") << "0,(142857)" << 10 << 7 << "0,(142857)_10 = 0,1_7";
+    QTest::newRow("zero period") << "1,(0)" << 10 << 3 << "1,(0)_10 = 1_3";
+    QTest::newRow("nines are one") << "0,(9)" << 10 << 7 << "0,(9)_10 = 1_7";
+    QTest::newRow("binary period") << "-0,0(0011)" << 2 << 10 << "-0,0(0011)_2 = -0,1_10";
 }
 
 void TestExample10::conversions()
@@ -114,9 +127,25 @@ void TestExample10::badInputNamesDigitAndPosition_data()
                                   << QStringList{"второй разделитель", "позиции 4"};
     QTest::newRow("sign inside") << "12-3" << 10 << QStringList{"знак «-» в позиции 3"};
     QTest::newRow("no digits") << "-," << 10 << QStringList{"нет ни одной цифры"};
-    QTest::newRow("position past a group") << "1 000 00G" << 16
-                                           << QStringList{"«G»", "в позиции 9"};
+    QTest::newRow("position past a group")
+        << "1 000 00G" << 16 << QStringList{"«G»", "в позиции 9"};
     QTest::newRow("groups of two") << "FF FF" << 16 << QStringList{"группы по три цифры"};
+    QTest::newRow("empty period") << "0,()" << 10
+                                  << QStringList{"в скобках в позиции 3 нет ни одной цифры"};
+    QTest::newRow("period in the integer part")
+        << "0(3)" << 10 << QStringList{"скобка «(» в позиции 2 не на месте"};
+    QTest::newRow("second period")
+        << "0,(3)(4)" << 10 << QStringList{"символ «(» в позиции 6 стоит после периода"};
+    QTest::newRow("digit after the period")
+        << "0,(3)4" << 10 << QStringList{"символ «4» в позиции 6 стоит после периода"};
+    QTest::newRow("unclosed period")
+        << "0,1(6" << 10 << QStringList{"скобка «(» в позиции 4 не закрыта"};
+    QTest::newRow("closing bracket alone")
+        << "0,1)" << 10 << QStringList{"скобка «)» в позиции 4 не на месте"};
+    QTest::newRow("too long") << QString(1'000'001, '1') << 2
+                              << QStringList{
+                                     "в нём 1\u202f000\u202f001 цифра, а допустимо не больше "
+                                     "1\u202f000\u202f000 цифр"};
 }
 
 void TestExample10::badInputNamesDigitAndPosition()
@@ -149,7 +178,6 @@ void TestExample10::longNumberKeepsItsWholeAnswer()
     QVERIFY(!text.contains("схеме Горнера"));
 }
 
-
 void TestExample10::swapExchangesTheBases()
 {
     Window w;
@@ -159,6 +187,152 @@ void TestExample10::swapExchangesTheBases()
     QCOMPARE(w.to->text(), QString("2"));
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     QVERIFY(w.window->resultText().contains("101_16 = 100000001_2"));
+}
+
+// After a result, «p ⇄ q» puts the answer in as the number of the swapped
+// bases, and back again; once a field is edited it swaps the bases only.
+void TestExample10::swapPutsTheAnswerIn()
+{
+    Window w;
+    auto *swap = w.window->findChild<QPushButton *>("swapButton");
+    w.enter("FF", 16, 2);
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    QTest::mouseClick(swap, Qt::LeftButton);
+    QCOMPARE(w.number->text(), QString("11111111"));
+    QCOMPARE(w.from->text(), QString("2"));
+    QCOMPARE(w.to->text(), QString("16"));
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    QVERIFY2(w.window->resultText().startsWith("11111111_2 = FF_16"),
+             qPrintable(w.window->errorText() + w.window->resultText().left(200)));
+    QTest::mouseClick(swap, Qt::LeftButton);
+    QCOMPARE(w.number->text(), QString("FF"));
+    QTest::mouseClick(swap, Qt::LeftButton); // no run between: the pair stays known
+    QCOMPARE(w.number->text(), QString("11111111"));
+
+    // A period goes in with its brackets and reads back to the same value.
+    w.enter("0,1", 10, 3);
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    QTest::mouseClick(swap, Qt::LeftButton);
+    QCOMPARE(w.number->text(), QString("0,(0022)"));
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    QVERIFY(w.window->resultText().startsWith("0,(0022)_3 = 0,1_10"));
+
+    // Edited since the run: the typed number stays.
+    windowtest::type(w.number, "1,1");
+    QTest::mouseClick(swap, Qt::LeftButton);
+    QCOMPARE(w.number->text(), QString("1,1"));
+    QCOMPARE(w.from->text(), QString("10"));
+    QCOMPARE(w.to->text(), QString("3"));
+}
+
+// Phrases of the trace that must and must not be there.
+void TestExample10::traceTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("pure period")
+        << "0,(3)" << 10 << 3 << QStringList{"Период (3): 0,(3)_10 = 3 / (10^1 − 1) = 3/9 = 1/3."}
+        << QStringList{"F_0"};
+    QTest::newRow("mixed period")
+        << "0,1(6)" << 10 << 2
+        << QStringList{"целое число F = 16, а одни цифры до периода — F_0 = 1:",
+                       "Период (6): 0,1(6)_10 = (16 − 1) / (10^1·(10^1 − 1)) = 15/90 = 1/6."}
+        << QStringList{};
+    QTest::newRow("carry into the integer part")
+        << "1,(9)" << 10 << 2
+        << QStringList{"9 / (10^1 − 1) = 9/9 = 1, и к целой части прибавляется 1: она равна 2.",
+                       "Целая часть равна 1 (в десятичной записи)."}
+        << QStringList{};
+    QTest::newRow("integer part zero")
+        << "0,5" << 10 << 2 << QStringList{"Целая часть равна 0 — в любой системе это 0."}
+        << QStringList{"Остатки, прочитанные снизу вверх: 0", "0\t0\t0"};
+    QTest::newRow("last remainder")
+        << "0,75" << 10 << 2 << QStringList{"2/4 · 2 = 4/4\t1\t0\tостаток 0"} << QStringList{"0/4"};
+    QTest::newRow("one digit") << "0,1" << 8 << 10 << QStringList{"конечна: 3 цифры после запятой"}
+                               << QStringList{};
+    QTest::newRow("no steps for long input")
+        << QString(31, '1') << 2 << 10
+        << QStringList{"Шаги расписываются только для чисел не длиннее 30 цифр, а в этом числе "
+                       "31 цифра."}
+        << QStringList{"схеме Горнера"};
+}
+
+void TestExample10::traceTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    Window w;
+    w.enter(text, from, to);
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    const QString result = w.window->resultText();
+    for (const QString &phrase : present)
+        QVERIFY2(result.contains(phrase), qPrintable(phrase + "\n---\n" + result));
+    for (const QString &phrase : absent)
+        QVERIFY2(!result.contains(phrase), qPrintable(phrase + "\n---\n" + result));
+}
+
+// 10^100 − 1 has parts beyond what factoring splits, so the order of the new
+// base modulo the denominator stays unknown: said in the error line, at once.
+void TestExample10::periodBeyondFactoringIsRefused()
+{
+    Window w;
+    const QString period = windowtest::randomDigits(100, 5);
+    w.enter("0,(" + period + ")", 10, 7);
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Failed);
+    QVERIFY2(w.window->errorText().contains("длину периода ответа найти не удалось. Знаменатель "
+                                            "дроби — делитель числа 10^100 − 1 (период из 100 "
+                                            "цифр)"),
+             qPrintable(w.window->errorText()));
+    QCOMPARE(w.number->text(), "0,(" + period + ")");
+    // To a base that is a power of the same number the order follows from
+    // 10^100 ≡ 1 without factoring: the answer is the period as typed.
+    w.to->setText("10");
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    QVERIFY(w.window->resultText().contains("= 0,(" + period + ")_10"));
+    QString quaternary = period;
+    for (QChar &c : quaternary)
+        c = QChar('0' + (c.unicode() - '0') % 4);
+    w.enter("0,(" + quaternary + ")", 4, 16);
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+}
+
+// The three tables are one list of steps: Horner's, the divisions, the
+// multiplications, each step with its own sentence.
+void TestExample10::playerStepsThroughEveryTable()
+{
+    Window w;
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done); // 12,35 from 10 to 2
+    auto *player = windowtest::child<frame::StepPlayer>(w.window.get(), "stepPlayer");
+    QVERIFY(player->isVisible());
+    QCOMPARE(player->stepCount(), 14);
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
+    const QMap<int, QString> expected{
+        {1, "Шаг 1: Цифра 1: 0 · 10 + 1 = 1."},
+        {2, "Шаг 2: Цифра 2: 1 · 10 + 2 = 12."},
+        {4, "Шаг 4: Цифра 5: 3 · 10 + 5 = 35."},
+        {5, "Шаг 5: 12 = 6 · 2 + 0: цифра 0."},
+        {8, "Шаг 8: 1 = 0 · 2 + 1: цифра 1. Частное 0 — деление закончено; остатки снизу вверх: "
+            "1100."},
+        {9, "Шаг 9: 7/20 · 2 = 0 + 14/20: цифра 0, остаток 14/20."},
+        {11, "Шаг 11: 8/20 · 2 = 0 + 16/20: цифра 0, остаток 16/20. Начало периода."},
+        {14, "Шаг 14: 4/20 · 2 = 0 + 8/20: цифра 0, остаток 8/20. Остаток повторил остаток перед "
+             "шагом 3 — дальше цифры идут по кругу."}};
+    QString before = player->sentence();
+    for (int i = 1; i <= 14; ++i) {
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(player->position(), i);
+        QVERIFY(player->sentence() != before);
+        before = player->sentence();
+        if (expected.contains(i))
+            QVERIFY2(player->sentence() == expected[i], qPrintable(player->sentence()));
+    }
 }
 
 QTEST_MAIN(TestExample10)

@@ -1,8 +1,12 @@
 // Example 11's window: both tabs with their default input, a residue without
-// an inverse, a contradictory system, bad inputs and random systems.
+// an inverse, a contradictory system, bad inputs and random systems, the
+// trace's phrases (brackets, k = 0, the inverse from (m, r)), and φ(m) of
+// numbers that example 6 factors.
 #include "modularwindow.h"
+#include "stepplayer.h"
 #include "windowtest.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -24,6 +28,13 @@ private slots:
     void badInputKeepsText_data();
     void badInputKeepsText();
     void randomInputsAreValid();
+    void operationTexts_data();
+    void operationTexts();
+    void systemTexts_data();
+    void systemTexts();
+    void explanationSaysIff();
+    void playerStepsThroughPowerAndInverse();
+    void playerStepsThroughTheSystem();
 
 private:
     QLineEdit *edit(const QString &name) { return window->findChild<QLineEdit *>(name); }
@@ -55,7 +66,9 @@ void TestExample11::defaultOperations()
         QVERIFY2(text.contains(QString::fromUtf8(row)), row);
     // 13 = 1101₂: squares 7, 9, 1, 1 and the running products 7, 7, 7, 7.
     QVERIFY(text.contains("\n2\t1\t1\t7\n"));
-    QVERIFY(text.contains("7·3 + 20·(-1) = 1"));
+    QVERIFY2(text.contains("20·(-1) + 7·3 = 1, поэтому 7·3 ≡ 1 (mod 20)"), qPrintable(text));
+    // The inverse's table starts from (m, r): no first step with q = 0.
+    QVERIFY(text.contains("\n0\t—\t20\t0\n1\t—\t7\t1\n2\t2\t6\t-2\n3\t1\t1\t3\n"));
     QVERIFY(text.contains("m = 2^2·5, φ(m) = m·(1 − 1/2)·(1 − 1/5) = 8."));
     QVERIFY(text.contains("Таблица умножения по модулю 20"));
 }
@@ -157,6 +170,211 @@ void TestExample11::randomInputsAreValid()
     QCOMPARE(windowtest::randomRounds(*window), Status::Done);
 }
 
+// Phrases of the operations tab that must and must not be there; the fields
+// left empty keep the default (m = 20, a = 7, b = 15, k = 13).
+void TestExample11::operationTexts_data()
+{
+    QTest::addColumn<QString>("m");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("k");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("negative base")
+        << "20"
+        << "-3"
+        << "2" << QStringList{"Итог: (-3)^2 ≡ 9 (mod 20)."} << QStringList{"-3^2", "Итог: -3"};
+    QTest::newRow("long exponent")
+        << "1000003"
+        << "2"
+        << "170141183460469231731687303715884105727"
+        << QStringList{"k = 170141183460469231731687303715884105727; в двоичной записи k — 127 "
+                       "цифр: 11111111…11111111_2.",
+                       "Всего 126 возведений в квадрат и 127 умножений."}
+        << QStringList{"число_2", "битное"};
+    QTest::newRow("exponent zero")
+        << "20"
+        << "7"
+        << "0"
+        << QStringList{"a^0 = 1: пустое произведение, возводить нечего.", "Итог: 7^0 ≡ 1 (mod 20)."}
+        << QStringList{"Всего 0", "по соглашению", "бит k_i"};
+    QTest::newRow("zero to the zero")
+        << "20"
+        << "0"
+        << "0" << QStringList{"возводить нечего (0^0 = 1 по соглашению)."} << QStringList{};
+    QTest::newRow("no inverse")
+        << "20"
+        << "0"
+        << "1"
+        << QStringList{"Любое число вида 0·x + 20·y делится на НОД(0, 20) = 20 и потому не "
+                       "равно 1."}
+        << QStringList{"произведение 0·x", "− 20·y"};
+    QTest::newRow("Euler") << "20"
+                           << "7"
+                           << "13"
+                           << QStringList{"для каждого такого x: x^(φ(m)) ≡ 1 (mod m) — теорема "
+                                          "Эйлера."}
+                           << QStringList{"каждого из них"};
+    // Primes and semiprimes that example 6 factors at once: φ is found.
+    QTest::newRow("45-digit prime")
+        << "100000000000000000000000000000000000000000031"
+        << "7"
+        << "13"
+        << QStringList{"φ(m)\t100000000000000000000000000000000000000000030\n",
+                       "Результаты по модулю m = 100000000000000000…000000000000000031 "
+                       "(45\u00a0цифр)\n",
+                       "\nm = 100000000000000000000000000000000000000000031\n"}
+        << QStringList{"не найдена"};
+    QTest::newRow("30-digit semiprime") << "74207955247322779487861829077"
+                                        << "7"
+                                        << "13"
+                                        << QStringList{"φ(m)\t74207955247322098679128787040\n",
+                                                       "m = 136278970013741·544529763028297"}
+                                        << QStringList{"не найдена"};
+    QTest::newRow("40-digit semiprime")
+        << "1809767942246451149872331003653678467869"
+        << "7"
+        << "13"
+        << QStringList{"φ(m)\t1809767942246451149786998009467671005596\n",
+                       "m = 39401220390969937207·45931773795037525067"}
+        << QStringList{"не найдена"};
+    // A part longer than example 6 takes is named, and not called composite.
+    QTest::newRow("part too long")
+        << "1" + QString(149, '0') + "3"
+        << "7"
+        << "13"
+        << QStringList{"φ(m)\tне найдена: m не удалось разложить до конца\n",
+                       "длиннее 100 цифр: такие части здесь не раскладывают и не проверяют "
+                       "на простоту.",
+                       "без всех простых делителей m φ(m) не найти."}
+        << QStringList{"составной"};
+}
+
+void TestExample11::operationTexts()
+{
+    QFETCH(QString, m);
+    QFETCH(QString, a);
+    QFETCH(QString, k);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    windowtest::type(edit("mEdit"), m);
+    windowtest::type(edit("aEdit"), a);
+    windowtest::type(edit("kEdit"), k);
+    // φ of the semiprimes takes under a second: 5 s is room for a busy machine.
+    QCOMPARE(windowtest::compute(*window, 5000), Status::Done);
+    const QString text = window->resultText();
+    for (const QString &phrase : present)
+        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text.left(3000)));
+    for (const QString &phrase : absent)
+        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text.left(3000)));
+}
+
+void TestExample11::systemTexts_data()
+{
+    QTest::addColumn<QStringList>("rows"); // a0, m0, a1, m1, ... for the five rows
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("one congruence, reduced")
+        << QStringList{"-1", "4", "", "", "", "", "", "", "", ""}
+        << QStringList{"x ≡ 3 (mod 4), то есть", "Приводим остатки: -1 ≡ 3 (mod 4).",
+                       "Сравнение одно, объединять нечего."}
+        << QStringList{"совместны", "Объединение сравнений"};
+    QTest::newRow("two congruences")
+        << QStringList{"2", "3", "10", "5", "", "", "", "", "", ""}
+        << QStringList{"Приводим остатки: 10 ≡ 0 (mod 5).",
+                       "совместны тогда и только тогда, когда g = НОД(m, m_i) делит a_i − a."}
+        << QStringList{"только если", "Сравнение одно"};
+    QTest::newRow("nothing to reduce")
+        << QStringList{"2", "3", "3", "5", "", "", "", "", "", ""} << QStringList{"x ≡ 8 (mod 15)"}
+        << QStringList{"Приводим остатки"};
+}
+
+void TestExample11::systemTexts()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    showSystemTab();
+    for (int i = 0; i < 5; ++i) {
+        windowtest::type(edit(QString("crtA%1").arg(i)), rows[2 * i]);
+        windowtest::type(edit(QString("crtM%1").arg(i)), rows[2 * i + 1]);
+    }
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const QString text = window->resultText();
+    for (const QString &phrase : present)
+        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+    for (const QString &phrase : absent)
+        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+}
+
+void TestExample11::explanationSaysIff()
+{
+    const QString text = windowtest::child<QLabel>(window, "explanationLabel")->text();
+    QCOMPARE(text.count("тогда и только тогда, когда"), 2);
+    QVERIFY(!text.contains("только когда") && !text.contains("только если"));
+    QVERIFY(!text.contains("2^"));
+}
+
+// The step sentences under the trace, in order, from the first step: each
+// expected one is the start of the sentence at its position.
+static void checkSteps(frame::ExampleWindow *window, const QMap<int, QString> &expected, int count)
+{
+    auto *player = windowtest::child<frame::StepPlayer>(window, "stepPlayer");
+    QVERIFY(player->isVisible());
+    QCOMPARE(player->stepCount(), count);
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
+    QString before = player->sentence();
+    for (int i = 1; i <= count; ++i) {
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(player->position(), i);
+        QVERIFY(player->sentence() != before);
+        before = player->sentence();
+        if (expected.contains(i))
+            QVERIFY2(player->sentence().startsWith(expected[i]), qPrintable(player->sentence()));
+    }
+}
+
+void TestExample11::playerStepsThroughPowerAndInverse()
+{
+    // m = 20, a = 7, k = 13: four bits, then the five rows of Euclid on (20, 7).
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    checkSteps(window,
+               {{1, "Шаг 1: Бит k₀ = 1: a ≡ 7; умножаем: произведение 7 (mod 20)."},
+                {2, "Шаг 2: Бит k₁ = 0: a в степени 2¹ — квадрат предыдущего: 9; произведение "
+                    "не меняется: 7 (mod 20)."},
+                {5, "Шаг 5: Строка 0: r₀ = m = 20, y₀ = 0."},
+                {6, "Шаг 6: Строка 1: r₁ = 7 — вычет a, y₁ = 1."},
+                {7, "Шаг 7: Строка 2: делим 20 на 7 — частное 2, остаток 6; y₂ = 0 − 2·1 = −2."},
+                {9, "Шаг 9: Строка 4: делим 6 на 1 — частное 6, остаток 0; y₄ = −2 − 6·3 = −20. "
+                    "Остаток 0: НОД = r₃ = 1, и a⁻¹ ≡ y₃ ≡ 3 (mod 20)."}},
+               9);
+    // A negative exponent raises the inverse.
+    windowtest::type(edit("kEdit"), "-2");
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    checkSteps(window, {{1, "Шаг 1: Бит k₀ = 0: a⁻¹ ≡ 3; произведение не меняется: 1"}}, 7);
+}
+
+void TestExample11::playerStepsThroughTheSystem()
+{
+    showSystemTab();
+    // x ≡ 2 (mod 3), x ≡ 3 (mod 5), x ≡ 2 (mod 7).
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    checkSteps(window,
+               {{1, "Шаг 1: Присоединяем x ≡ 3 (mod 5) к x ≡ 2 (mod 3): g = НОД(3, 5) = 1 делит "
+                    "3 − 2;"},
+                {2, "Шаг 2: Присоединяем x ≡ 2 (mod 7) к x ≡ 8 (mod 15): g = НОД(15, 7) = 1 "
+                    "делит 2 − 8;"}},
+               2);
+    windowtest::type(edit("crtA1"), "2");
+    windowtest::type(edit("crtM1"), "6");
+    windowtest::type(edit("crtA0"), "1");
+    windowtest::type(edit("crtM0"), "4");
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    checkSteps(window,
+               {{1, "Шаг 1: Присоединяем x ≡ 2 (mod 6) к x ≡ 1 (mod 4): g = НОД(4, 6) = 2 не "
+                    "делит 2 − 1 = 1: решений нет."}},
+               1);
+}
 
 QTEST_MAIN(TestExample11)
 #include "tst_example11.moc"

@@ -1,5 +1,8 @@
-// Example 4's window: the default input, bad inputs, a long input.
+// Example 4's window: the default input, bad inputs, a long input, the
+// sentences of the trace that depend on the signs, and the long division
+// played back one step at a time.
 #include "divisionwindow.h"
+#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QLineEdit>
@@ -20,6 +23,10 @@ private slots:
     void badInputKeepsText_data();
     void badInputKeepsText();
     void longInputAnswersInFull();
+    void traceTexts_data();
+    void traceTexts();
+    void playerStepsThroughLongDivision_data();
+    void playerStepsThroughLongDivision();
 
 private:
     frame::ExampleWindow *window = nullptr;
@@ -102,7 +109,122 @@ void TestExample4::longInputAnswersInFull()
     QVERIFY(window->resultText().contains("Делимое длиннее 40 цифр"));
 }
 
+// Phrases that must and must not be in the result: the sentence under the
+// three rules, the sign of the quotient, a dividend shorter than the divisor.
+void TestExample4::traceTexts_data()
+{
+    QTest::addColumn<QString>("dividend");
+    QTest::addColumn<QString>("divisor");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    const QString differ = "Частные разных правил отличаются не больше чем на единицу";
+    QTest::newRow("positive") << "17"
+                              << "5"
+                              << QStringList{"Здесь все три правила дают одно и то же: q = 3, "
+                                             "r = 2 — делимое неотрицательно, а делитель "
+                                             "положителен."}
+                              << QStringList{"остатки — на |b|", differ, "Знак"};
+    QTest::newRow("zero dividend") << "0"
+                                   << "-5"
+                                   << QStringList{"все три правила дают одно и то же: q = 0, "
+                                                  "r = 0 — остаток равен нулю."}
+                                   << QStringList{"Знак", "Знаки", differ};
+    QTest::newRow("divides") << "-15"
+                             << "5"
+                             << QStringList{"q = -3, r = 0 — остаток равен нулю.",
+                                            "Знаки a и b разные, поэтому частное отрицательно: "
+                                            "q = -3."}
+                             << QStringList{differ};
+    QTest::newRow("negative dividend")
+        << "-17"
+        << "5"
+        << QStringList{differ + ", а остатки — на 0 или на |b| = 5: на |b|, когда частные "
+                                "различаются.",
+                       "Знаки a и b разные, поэтому частное отрицательно: q = -4."}
+        << QStringList{"все три правила дают одно и то же"};
+    QTest::newRow("both negative")
+        << "-17"
+        << "-5" << QStringList{"Знаки a и b одинаковые, поэтому частное положительно: q = 4."}
+        << QStringList{"знаки a и b разные"};
+    QTest::newRow("zero quotient")
+        << "3"
+        << "-5" << QStringList{"3 < 5, поэтому частное модулей 0, а остаток 3."}
+        << QStringList{"Знак", "Знаки", "−0", "│5"};
+    QTest::newRow("small negative")
+        << "-3"
+        << "5"
+        << QStringList{"3 < 5, поэтому частное модулей 0, а остаток 3.",
+                       "остаток берём равным |b| − 3 = 2.",
+                       "Знаки a и b разные, поэтому частное отрицательно: q = -1."}
+        << QStringList{"│5"};
+}
 
+void TestExample4::traceTexts()
+{
+    QFETCH(QString, dividend);
+    QFETCH(QString, divisor);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    windowtest::type(a, dividend);
+    windowtest::type(b, divisor);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const QString text = window->resultText();
+    for (const QString &phrase : present)
+        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+    for (const QString &phrase : absent)
+        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+}
+
+// «Вперёд» shows one step of the long division at a time, each with its own
+// sentence; short and long dividends alike.
+void TestExample4::playerStepsThroughLongDivision_data()
+{
+    QTest::addColumn<QString>("dividend");
+    QTest::addColumn<QString>("divisor");
+    QTest::addColumn<QStringList>("sentences"); // the first ones, in order
+    QTest::newRow("default") << "-1234"
+                             << "7"
+                             << QStringList{"Шаг 1: Берём первые 2 цифры делимого: 12. 12 : 7 — "
+                                            "цифра частного 1; вычитаем 1·7 = 7, остаток 5.",
+                                            "Шаг 2: Сносим цифру 3: неполное делимое 53. 53 : 7 — "
+                                            "цифра частного 7; вычитаем 7·7 = 49, остаток 4.",
+                                            "Шаг 3: Сносим цифру 4: неполное делимое 44. 44 : 7 — "
+                                            "цифра частного 6; вычитаем 6·7 = 42, остаток 2. Цифры "
+                                            "делимого кончились: частное 176, остаток 2."};
+    QTest::newRow("zero digit") << "7014"
+                                << "7"
+                                << QStringList{"Шаг 1: Берём первую цифру делимого: 7. 7 : 7 — цифра частного 1; вычитаем 1·7 = 7, остаток 0.",
+                                               "Шаг 2: Сносим цифру 0: неполное делимое 0. 0 < 7, "
+                                               "поэтому цифра частного 0, остаток 0."};
+    QTest::newRow("long dividend")
+        << "1" + QString(44, '0') << "3"
+        << QStringList{"Шаг 1: Берём первые 2 цифры делимого: 10. 10 : 3 — цифра частного 3; "
+                       "вычитаем 3·3 = 9, остаток 1.",
+                       "Шаг 2: Сносим цифру 0: неполное делимое 10."};
+}
+
+void TestExample4::playerStepsThroughLongDivision()
+{
+    QFETCH(QString, dividend);
+    QFETCH(QString, divisor);
+    QFETCH(QStringList, sentences);
+    windowtest::type(a, dividend);
+    windowtest::type(b, divisor);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    auto *player = windowtest::child<frame::StepPlayer>(window, "stepPlayer");
+    QVERIFY(player->isVisible());
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    QCOMPARE(player->position(), 0);
+    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
+    QString before = player->sentence();
+    for (int i = 0; i < sentences.size(); ++i) {
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(player->position(), i + 1);
+        QVERIFY2(player->sentence().startsWith(sentences[i]), qPrintable(player->sentence()));
+        QVERIFY(player->sentence() != before);
+        before = player->sentence();
+    }
+}
 
 QTEST_MAIN(TestExample4)
 #include "tst_example4.moc"

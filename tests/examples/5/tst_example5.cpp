@@ -1,8 +1,16 @@
-// Example 5's window: the default input, zeros, signs and grouped digits.
+// Example 5's window: the default input, zeros, signs and grouped digits,
+// the trace's sentences for a zero operand, and the bound on the
+// coefficients that the explanation states, checked on the algorithm.
 #include "bezoutwindow.h"
+#include "numtheory/bezout.h"
+#include "random_numbers.h"
+#include "stepplayer.h"
 #include "windowtest.h"
 
+#include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 using Status = frame::ExampleWindow::Status;
 
@@ -16,6 +24,12 @@ private slots:
     void defaultInputAnswers();
     void specialInputs_data();
     void specialInputs();
+    void traceTexts_data();
+    void traceTexts();
+    void explanationMatchesTable();
+    void coefficientBound();
+    void playerStepsThroughTheTable_data();
+    void playerStepsThroughTheTable();
 
 private:
     frame::ExampleWindow *window = nullptr;
@@ -80,8 +94,150 @@ void TestExample5::specialInputs()
     QVERIFY2(window->resultText().startsWith(answer), qPrintable(window->resultText()));
 }
 
+// Phrases that must and must not be in the result.
+void TestExample5::traceTexts_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    const QStringList noZeroTerm{"одного шага", "x = 0 +", "y = 0 −", "любое число делит нуль"};
+    QTest::newRow("a zero") << "0"
+                            << "5"
+                            << QStringList{"Хватило одного деления: 0 = 5·0 + 0 — остаток нуль, "
+                                           "и НОД = r_1 = 5.",
+                                           "x = k,   y = 1,", "а наибольший из них |n|"}
+                            << noZeroTerm + QStringList{"Делить не пришлось"};
+    QTest::newRow("b zero") << "5"
+                            << "0"
+                            << QStringList{"Делить не пришлось: r_1 = 0 уже в начальной строке, "
+                                           "поэтому НОД = r_0 = |a| = 5.",
+                                           "x = 1,   y = −k,"}
+                            << noZeroTerm + QStringList{"Хватило одного деления"};
+    QTest::newRow("negative b zero")
+        << "-12"
+        << "0" << QStringList{"НОД = r_0 = |a| = 12.", "x = -1,   y = k,"} << noZeroTerm;
+    QTest::newRow("no zero") << "240"
+                             << "46" << QStringList{"всего 7 строк."}
+                             << QStringList{"Одно из чисел равно нулю"};
+    QTest::newRow("b divides a") << "10"
+                                 << "5" << QStringList{"x = k,   y = 1 − 2·k,", "всего 3 строки."}
+                                 << noZeroTerm;
+}
 
+void TestExample5::traceTexts()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    windowtest::type(a, x);
+    windowtest::type(b, y);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const QString text = window->resultText();
+    for (const QString &phrase : present)
+        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+    for (const QString &phrase : absent)
+        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+}
 
+// The explanation numbers the rows as the table does: row i from rows i − 2
+// and i − 1, and states the bound that holds for a zero operand too.
+void TestExample5::explanationMatchesTable()
+{
+    const QString text = windowtest::child<QLabel>(window, "explanationLabel")->text();
+    QVERIFY(text.contains("<sub>i−2</sub> − <i>q</i><sub>i</sub>·<i>r</i><sub>i−1</sub>"));
+    QVERIFY(text.contains("⌊<i>r</i><sub>i−2</sub> / <i>r</i><sub>i−1</sub>⌋"));
+    QVERIFY(text.contains("|<i>x</i>| ≤ max(1, |<i>b</i>|/<i>d</i>)"));
+    QVERIFY(text.contains("|<i>y</i>| ≤ max(1, |<i>a</i>|/<i>d</i>)"));
+    QVERIFY(!text.contains("i+1"));
+}
+
+// |x| ≤ max(1, |b|/d) and |y| ≤ max(1, |a|/d) for the coefficients the table
+// ends with: every pair with |a|, |b| ≤ 60, then random long ones of all signs.
+void TestExample5::coefficientBound()
+{
+    auto check = [](const mpz_class &x, const mpz_class &y) {
+        const numtheory::Bezout e = numtheory::extendedEuclid(x, y);
+        if (e.gcd == 0)
+            return true;
+        const mpz_class xBound = std::max(mpz_class(1), mpz_class(abs(y) / e.gcd));
+        const mpz_class yBound = std::max(mpz_class(1), mpz_class(abs(x) / e.gcd));
+        return x * e.x + y * e.y == e.gcd && abs(e.x) <= xBound && abs(e.y) <= yBound;
+    };
+    for (int x = -60; x <= 60; ++x)
+        for (int y = -60; y <= 60; ++y)
+            QVERIFY2(check(x, y), qPrintable(QString("a = %1, b = %2").arg(x).arg(y)));
+    const unsigned long seed = 20261218;
+    RandomNumbers random(seed);
+    for (int round = 0; round < 200; ++round) {
+        mpz_class x = random.uniform(1 + random.below(400)), y = random.runs(1 + random.below(400));
+        if (round % 3 == 0)
+            y *= x; // b a multiple of a
+        if (random.below(2))
+            x = -x;
+        if (random.below(2))
+            y = -y;
+        QVERIFY2(check(x, y), qPrintable(QString("seed %1, a = %2, b = %3")
+                                             .arg(seed)
+                                             .arg(QString::fromStdString(x.get_str()),
+                                                  QString::fromStdString(y.get_str()))));
+    }
+}
+
+// «Вперёд» reveals the table one row at a time, each with its sentence.
+void TestExample5::playerStepsThroughTheTable_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<QStringList>("sentences"); // every step, in order
+    QTest::newRow("default") << "240"
+                             << "46"
+                             << QStringList{
+                                    "Шаг 1: Строка 0: r₀ = |a| = 240 = a·1 + b·0.",
+                                    "Шаг 2: Строка 1: r₁ = |b| = 46 = a·0 + b·1.",
+                                    "Шаг 3: Строка 2: делим 240 на 46 — частное 5, остаток 10; по "
+                                    "строкам 0 и 1 x = 1 − 5·0 = 1, y = 0 − 5·1 = −5.",
+                                    "Шаг 4: Строка 3: делим 46 на 10",
+                                    "Шаг 5: Строка 4: делим 10 на 6",
+                                    "Шаг 6: Строка 5: делим 6 на 4 — частное 1, остаток 2; по "
+                                    "строкам 3 и 4 x = −4 − 1·5 = −9, y = 21 − 1·(−26) = 47. Это "
+                                    "последний ненулевой остаток.",
+                                    "Шаг 7: Строка 6: делим 4 на 2 — частное 2, остаток 0; по "
+                                    "строкам 4 и 5 x = 5 − 2·(−9) = 23, y = −26 − 2·47 = −120. "
+                                    "Остаток 0: деление закончено, НОД = r₅ = 2."};
+    QTest::newRow("negative a") << "-240"
+                                << "46"
+                                << QStringList{"Шаг 1: Строка 0: r₀ = |a| = 240 = a·(−1) + b·0."};
+    QTest::newRow("b zero") << "5"
+                            << "0"
+                            << QStringList{"Шаг 1: Строка 0: r₀ = |a| = 5 = a·1 + b·0.",
+                                           "Шаг 2: Строка 1: r₁ = |b| = 0 = a·0 + b·1. Остаток 0 "
+                                           "уже здесь: делить не пришлось, НОД = r₀ = 5."};
+}
+
+void TestExample5::playerStepsThroughTheTable()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(QStringList, sentences);
+    windowtest::type(a, x);
+    windowtest::type(b, y);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    auto *player = windowtest::child<frame::StepPlayer>(window, "stepPlayer");
+    QVERIFY(player->isVisible());
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    QCOMPARE(player->position(), 0);
+    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
+    QString before = player->sentence();
+    for (int i = 0; i < sentences.size(); ++i) {
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(player->position(), i + 1);
+        QVERIFY2(player->sentence().startsWith(sentences[i]), qPrintable(player->sentence()));
+        QVERIFY(player->sentence() != before);
+        before = player->sentence();
+    }
+}
 
 QTEST_MAIN(TestExample5)
 #include "tst_example5.moc"

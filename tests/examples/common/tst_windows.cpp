@@ -191,8 +191,7 @@ QString pdfText(const QString &path)
 // The examples whose trace is a list of steps (a step table, report.h).
 bool hasSteps(int number)
 {
-    return number == 2 || number == 5 || number == 6 || number == 7 || number == 8 || number == 9 ||
-           number == 12;
+    return number != 1 && number != 3;
 }
 
 } // namespace
@@ -450,8 +449,9 @@ void TestWindows::pasteBeyondTheLimitIsRefused()
     const Status status = windowtest::compute(*window, 120000);
     qInfo("example %d: a 1 300 000-digit field checked in %lld ms", number, timer.elapsed());
     if (status == Status::Failed)
+        // Digit groups by frame::grouped() (U+2009) or by count() (U+202F).
         QVERIFY2(window->errorText().contains("1\u2009300\u2009000") ||
-                     window->errorText().contains("из 1\u2009300\u2009000"),
+                     window->errorText().contains("1\u202f300\u202f000"),
                  qPrintable(window->errorText()));
     if (status == Status::Running) // a long run it may start: cancel it
         window->cancel();
