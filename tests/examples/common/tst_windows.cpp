@@ -112,7 +112,11 @@ const std::vector<Example> &examples()
                  "7104576326175381827925388140868228629749, "
                  "3720683777945607878986772781018300741127, "
                  "4243638262676787769486467510666894413509, "
-                 "2489836726165314623267008225108118467897");
+                 "2489836726165314623267008225108118467897, "
+                 "5017021220523892103163990344101976523817, "
+                 "2566991135340884632663084516999391470963, "
+                 "4679659754326990652773507564121068478287, "
+                 "7555002099520617120043030874862574807619");
          }},
         {9, example9::makeWindow, "indexEdit",
          [](ExampleWindow &w) { set(w, "indexEdit", "10000000"); }},
@@ -394,7 +398,9 @@ void TestWindows::cancelStopsAtOnceAndClears()
     QTest::mouseClick(windowtest::button(*window, "computeButton"), Qt::LeftButton);
     QVERIFY2(window->isRunning(), qPrintable(window->errorText()));
     QVERIFY(!field->isEnabled());
-    QTest::qWait(200);
+    // Long enough for the job to be under way, short enough for the fastest
+    // of the long runs (example 8's ten factorings) to be still going.
+    QTest::qWait(50);
     QVERIFY2(finished.isEmpty(), "the run ended before Отмена");
     QElapsedTimer timer;
     timer.start();
