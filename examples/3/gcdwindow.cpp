@@ -199,6 +199,7 @@ frame::ExampleWindow *example3::makeWindow(QWidget *parent)
     auto *chart = new GcdChart;
     chart->setObjectName("gcdChart");
     window->addResultWidget(chart, 1);
+    window->setChart(chart); // «Сохранить…» offers it as PNG and SVG
     QObject::connect(window, &frame::ExampleWindow::resultCleared, chart, &GcdChart::clear);
     window->setPrepare([inputs, chart] {
         const numtheory::GcdRaceSettings settings = inputs->settings();
