@@ -5,7 +5,8 @@
 // shown, as in Project1.cpp), "Показать все примеры" clicked on the menu bar,
 // the chooser's list dropped down by its arrow and "Решето Эратосфена 7"
 // clicked, which starts examples/7.exe (a copy of the probe of
-// tests/launcher, in a temporary current folder) as a process of its own,
+// tests/launcher, or of tests/windows on Windows, in a temporary current
+// folder) as a process of its own,
 // and "Выход" answered Yes, which ends the event loop.
 #include "application.h"
 #include "dialogs.h"
@@ -68,7 +69,7 @@ void TestSession::pickAnExampleAndExit()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, caption);
     QTRY_VERIFY(!list->isVisible());
     QCOMPARE(chooser->currentText(), QString("Решето Эратосфена 7"));
-    QTRY_VERIFY2(QFile::exists("7.exe.log"), "examples/7.exe did not run");
+    QTRY_VERIFY2(QFile::exists(PROBE_LOG), "examples/7.exe did not run");
     QVERIFY(window.isVisible());
 
     QString asked;

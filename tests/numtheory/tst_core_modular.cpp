@@ -225,10 +225,10 @@ void TestModular::splitLimitAtTheDigitBoundary()
     mpz_class ten40, p, q;
     mpz_ui_pow_ui(ten40.get_mpz_t(), 10, 40);
     if (above) {
-        mpz_nextprime(p.get_mpz_t(), mpz_class(1000000000000).get_mpz_t());
+        mpz_nextprime(p.get_mpz_t(), mpz_class("1000000000000").get_mpz_t());
         mpz_nextprime(q.get_mpz_t(), mpz_class(ten40 / p).get_mpz_t());
     } else {
-        mpz_nextprime(p.get_mpz_t(), mpz_class(999999990000).get_mpz_t());
+        mpz_nextprime(p.get_mpz_t(), mpz_class("999999990000").get_mpz_t());
         for (q = ten40 / p; mpz_probab_prime_p(q.get_mpz_t(), 30) == 0;)
             --q;
     }
