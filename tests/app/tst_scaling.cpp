@@ -1,5 +1,5 @@
-// The windows on a scaled screen, at the scale QT_SCALE_FACTOR gives (CTest
-// runs this at 1, 1.5 and 2), or at the screen's own scale where
+// The windows on a scaled screen, at the scale QT_SCALE_FACTOR or the option
+// --scale gives (CTest runs this at 1, 1.5 and 2), or at the screen's own scale where
 // DORVENAL_SCREEN_SCALE says which (the Wayland stage runs it on a compositor
 // whose output is scaled 2): the layout stays in logical pixels, so every
 // size and place is that of 100 %, while what is drawn has the scale's
@@ -16,7 +16,9 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -205,9 +207,20 @@ void TestScaling::windowIconLargeEnough()
 
 int main(int argc, char **argv)
 {
-    Application application(argc, argv);
+    // --scale F is QT_SCALE_FACTOR=F, for where no such variable reaches
+    // the program (Wine passes no QT_* variable on); Qt Test must not see it.
+    std::vector<char *> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
+            qputenv("QT_SCALE_FACTOR", argv[++i]);
+        else
+            arguments.push_back(argv[i]);
+    }
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    Application application(count, arguments.data());
     TestScaling test;
-    return QTest::qExec(&test, argc, argv);
+    return QTest::qExec(&test, count, arguments.data());
 }
 
 #include "tst_scaling.moc"
