@@ -3,6 +3,7 @@
 
 #include <QIcon>
 #include <QMessageBox>
+#include <QStringDecoder>
 
 #include <exception>
 
@@ -32,7 +33,11 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &fault) {
-        showFault(QString::fromLocal8Bit(fault.what()));
+        // Our texts are UTF-8, as the sources are; one that is not comes
+        // from the system, in the local (on Windows the ANSI) code page.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8(fault.what());
+        showFault(utf8.hasError() ? QString::fromLocal8Bit(fault.what()) : text);
     } catch (...) {
         showFault("Неизвестная ошибка.");
     }

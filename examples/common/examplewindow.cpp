@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 #include <QValidator>
@@ -34,6 +35,20 @@
 #include <new>
 
 namespace frame {
+
+namespace {
+
+// The text of an escaped exception. Ours are UTF-8, as the sources are; a
+// text that is not UTF-8 comes from the system, in the local code page
+// (the ANSI one on Windows).
+QString exceptionText(const char *what)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(what);
+    return utf8.hasError() ? QString::fromLocal8Bit(what) : text;
+}
+
+} // namespace
 
 // Filled in by the worker thread, read by the GUI thread once the thread has
 // finished (QThread::finished orders the two).
@@ -388,7 +403,7 @@ void ExampleWindow::compute()
     } catch (const InputError &e) {
         fail(e.message(), e.field());
     } catch (const std::exception &e) {
-        fail(kInternal.arg(QString::fromLocal8Bit(e.what())), nullptr);
+        fail(kInternal.arg(exceptionText(e.what())), nullptr);
     } catch (...) {
         fail(kInternal.arg(QStringLiteral("неизвестное исключение")), nullptr);
     }
@@ -438,7 +453,7 @@ void ExampleWindow::start(Job job)
         } catch (const std::bad_alloc &) {
             outcome->error = QStringLiteral("Не хватило памяти: возьмите числа поменьше.");
         } catch (const std::exception &e) {
-            outcome->error = kInternal.arg(QString::fromLocal8Bit(e.what()));
+            outcome->error = kInternal.arg(exceptionText(e.what()));
         } catch (...) {
             outcome->error = kInternal.arg(QStringLiteral("неизвестное исключение"));
         }
