@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QImageReader>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -369,7 +370,10 @@ void TestMainWindow::iconIsSixteenColoursAtThirtyTwo()
     QCOMPARE(quint8(data[7]), quint8(32));
     QCOMPARE(quint8(data[8]), quint8(16));
     QCOMPARE(quint8(data[22 + 14]), quint8(4));
-    QCOMPARE(QImage::fromData(data, "ICO").size(), QSize(32, 32));
+    // Decoded too where Qt has its ICO reader (the Windows build's Qt has
+    // none: there the icon is the executable's resource, read by Windows).
+    if (QImageReader::supportedImageFormats().contains("ico"))
+        QCOMPARE(QImage::fromData(data, "ICO").size(), QSize(32, 32));
     for (int size : {16, 32, 48, 64, 128, 256})
         QCOMPARE(QImage(QString(":/icons/dorvenal-%1.png").arg(size)).size(), QSize(size, size));
     QVERIFY(!qApp->windowIcon().isNull());
