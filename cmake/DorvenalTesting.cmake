@@ -4,8 +4,9 @@
 # the offscreen platform so that they need no display.
 #
 # Cross compiled for Windows, the tests run through CMAKE_CROSSCOMPILING_EMULATOR
-# (cmake/wine-run.sh: wine64, and a Qt Test program that does not end after
-# its Totals line is judged by it). They find the DLLs of Qt, GMP and
+# (cmake/wine-run.sh: wine64, with the Qt Test log taken from a file, since
+# Wine loses what Qt Test writes to a standard output that is not a
+# console: WINE_RUN_QTEST=1). They find the DLLs of Qt, GMP and
 # the compiler through WINEPATH (the bin/ folders of CMAKE_PREFIX_PATH and the
 # compiler's own run-time folders). Wine hands no QT_* variable on to the
 # programs it runs, so GUI tests get the platform as `-platform offscreen`;
@@ -33,7 +34,7 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     # Wine sees the host's / as drive Z:.
     list(TRANSFORM dll_dirs PREPEND Z:)
     string(REPLACE ";" "\\;" wine_path "${dll_dirs}")
-    set(dorvenal_test_environment "WINEPATH=${wine_path}")
+    set(dorvenal_test_environment "WINEPATH=${wine_path}" WINE_RUN_QTEST=1)
 endif()
 
 function(dorvenal_add_test name)

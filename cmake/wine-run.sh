@@ -2,40 +2,28 @@
 # CTest's emulator for the Windows build (CMAKE_CROSSCOMPILING_EMULATOR of
 # the windows-mingw preset):  wine-run.sh PROGRAM.exe ARGS...
 #
-# Runs the program under wine64 and passes its status on. Under Wine, a Qt
-# Test program with windows sometimes does not end after its last case
-# (every case done, "Totals:" printed, the process then waits in Wine's
-# exit): once the Totals line is out, it gets WINE_RUN_GRACE seconds (5) to
-# end; after that it is killed and judged by that line ("…, 0 failed" passes),
-# and the run says so. A program that never prints Totals is left to CTest's
-# own timeout.
+# Runs the program under wine64 and passes its status on. Under Wine, the
+# text that Qt Test writes to a standard output that is not a console is
+# lost; with WINE_RUN_QTEST=1 (cmake/DorvenalTesting.cmake sets it for the
+# Qt Test programs) the program writes its log into a file given by -o,
+# which is then shown as its output.
 #
-# The output goes through a file, not a pipe, so that a Wine server started
+# A program still running after WINE_RUN_TIMEOUT seconds (540, within the
+# preset's 600 of CTest) is ended, and what it wrote so far is shown.
+#
+# The output goes through files, not a pipe, so that a Wine server started
 # by the program does not keep CTest's pipe open.
 set -u
 wine=/usr/lib/wine/wine64
-grace=${WINE_RUN_GRACE:-5}
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+log=$(mktemp)
+trap 'rm -f "$out" "$log"' EXIT
 
-"$wine" "$@" >"$out" 2>&1 </dev/null &
-pid=$!
-seen=
-while kill -0 "$pid" 2>/dev/null; do
-    if [ -z "$seen" ] && grep -q '^Totals: ' "$out"; then
-        seen=$SECONDS
-    fi
-    if [ -n "$seen" ] && [ $((SECONDS - seen)) -ge "$grace" ]; then
-        kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        cat "$out"
-        echo "wine-run: $(basename "$1") did not end ${grace} s after its Totals line (a Wine limitation); judged by that line"
-        grep -q '^Totals: [0-9]* passed, 0 failed' "$out"
-        exit
-    fi
-    sleep 0.2
-done
-wait "$pid"
+arguments=("$@")
+[ "${WINE_RUN_QTEST:-}" != 1 ] || arguments+=(-o "Z:$log,txt")
+limit=${WINE_RUN_TIMEOUT:-540}
+timeout -k 5 "$limit" "$wine" "${arguments[@]}" >"$out" 2>&1 </dev/null
 status=$?
-cat "$out"
+cat "$out" "$log"
+[ "$status" -ne 124 ] || echo "wine-run: $(basename "$1") still ran after $limit s and was ended"
 exit "$status"
