@@ -45,6 +45,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using frame::ExampleWindow;
 using Status = ExampleWindow::Status;
@@ -180,8 +181,17 @@ QString readText(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-QString pdfText(const QString &path)
+// The text of a PDF file, read back by pdftotext; none on Windows, where
+// that Linux program cannot be started (under Wine), and only the file's
+// header is checked.
+std::optional<QString> pdfText(const QString &path)
 {
+#ifdef Q_OS_WIN
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(5).startsWith("%PDF-"))
+        return QString();
+    return std::nullopt;
+#endif
     const QString tool = QStandardPaths::findExecutable("pdftotext");
     if (tool.isEmpty())
         qFatal("pdftotext is missing (tools/dev packages poppler-utils)");
@@ -567,8 +577,9 @@ void TestWindows::savedPageHoldsTitleInputsAndAnswer()
     // The PDF, read back: the title on top.
     QCOMPARE(window->saveTo(dir.filePath("result.pdf")), QString());
     QVERIFY(window->errorText().isEmpty());
-    const QString pdf = pdfText(dir.filePath("result.pdf"));
-    QVERIFY2(pdf.simplified().contains(window->windowTitle().simplified()), qPrintable(pdf.left(300)));
+    if (const std::optional<QString> pdf = pdfText(dir.filePath("result.pdf")))
+        QVERIFY2(pdf->simplified().contains(window->windowTitle().simplified()),
+                 qPrintable(pdf->left(300)));
 
     // A new run that fails clears the result and with it save and print.
     windowtest::type(edit, "#");
