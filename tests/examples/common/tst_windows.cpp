@@ -9,6 +9,7 @@
 // be written is named in the error line; and a trace of steps plays back.
 #include "report.h"
 #include "numerals.h"
+#include "readback.h"
 #include "stepplayer.h"
 #include "windowtest.h"
 
@@ -34,8 +35,6 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QRadioButton>
@@ -172,24 +171,6 @@ void verifyClean(const QString &text)
     for (qsizetype i = 0; i + 1 < text.size(); ++i)
         if (text[i] == QChar(0x2212) && text[i + 1].isDigit())
             QFAIL(qPrintable("a minus sign that is not ASCII: " + text.mid(i, 20)));
-}
-
-QString readText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QString pdfText(const QString &path)
-{
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty())
-        qFatal("pdftotext is missing (tools/dev packages poppler-utils)");
-    QProcess p;
-    p.start(tool, {"-enc", "UTF-8", path, "-"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The examples whose trace is a list of steps (a step table, report.h).
@@ -540,7 +521,7 @@ void TestWindows::savedPageHoldsTitleInputsAndAnswer()
     QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(dialogSeen);
     QVERIFY2(window->errorText().isEmpty(), qPrintable(window->errorText()));
-    const QString page = readText(html);
+    const QString page = readback::text(html);
     QVERIFY2(page.contains("<title>" + window->windowTitle().toHtmlEscaped() + "</title>"), qPrintable(page.left(300)));
     QVERIFY2(page.contains(typed.toHtmlEscaped()), qPrintable(typed));
     QVERIFY(page.contains(frame::keepDigitGroups(doc->answer.rich())));
@@ -548,7 +529,7 @@ void TestWindows::savedPageHoldsTitleInputsAndAnswer()
 
     // The text file: the inputs under their labels, the answer as plain text.
     QCOMPARE(window->saveTo(dir.filePath("result.txt")), QString());
-    const QString text = readText(dir.filePath("result.txt"));
+    const QString text = readback::text(dir.filePath("result.txt"));
     QVERIFY(text.startsWith(window->windowTitle() + "\n"));
     for (const auto &[label, value] : doc->inputs)
         QVERIFY2(text.contains(label + ": " + value), qPrintable(label));
@@ -567,7 +548,7 @@ void TestWindows::savedPageHoldsTitleInputsAndAnswer()
     // The PDF, read back: the title on top.
     QCOMPARE(window->saveTo(dir.filePath("result.pdf")), QString());
     QVERIFY(window->errorText().isEmpty());
-    const QString pdf = pdfText(dir.filePath("result.pdf"));
+    const QString pdf = readback::pdfText(dir.filePath("result.pdf"));
     QVERIFY2(pdf.simplified().contains(window->windowTitle().simplified()), qPrintable(pdf.left(300)));
 
     // A new run that fails clears the result and with it save and print.
