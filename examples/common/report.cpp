@@ -13,6 +13,15 @@ namespace frame {
 
 namespace {
 const QChar kMinus(0x2212);
+
+// The decimal digits of n written with `digits` in place of 0…9.
+QString digitsOf(unsigned long long n, const char16_t (&digits)[11])
+{
+    QString out = QString::number(n);
+    for (QChar &c : out)
+        c = QChar(digits[c.unicode() - '0']);
+    return out;
+}
 } // namespace
 
 const QLocale &russian()
@@ -141,6 +150,14 @@ QString power(const QString &base, unsigned long long exponent)
 QString sub(const QString &index)
 {
     return "<sub>" + index + "</sub>";
+}
+QString superscript(unsigned long long n)
+{
+    return digitsOf(n, u"⁰¹²³⁴⁵⁶⁷⁸⁹");
+}
+QString subscript(unsigned long long n)
+{
+    return digitsOf(n, u"₀₁₂₃₄₅₆₇₈₉");
 }
 
 QString plainFromHtml(const QString &html)

@@ -89,6 +89,10 @@ QString esc(const QString &text);
 // "<sup>e</sup>": an exponent in rich text (^e in the plain text).
 QString sup(const QString &exponent);
 QString sub(const QString &index);
+// n in superscript or subscript digits, for a sentence in plain text:
+// "2" + superscript(12) is "2¹²", "r" + subscript(12) is "r₁₂".
+QString superscript(unsigned long long n);
+QString subscript(unsigned long long n);
 // base^exponent in rich text, the exponent written only above 1: "2<sup>4</sup>", "5".
 QString power(const QString &base, unsigned long long exponent);
 // Plain text of a rich-text fragment: tags dropped, <br> and </p> as line

@@ -114,6 +114,7 @@ private slots:
     void tableShowsOmittedSteps();
     void plainCopyOfScripts_data();
     void plainCopyOfScripts();
+    void scriptDigits();
 
     void ungroupsByThrees_data();
     void ungroupsByThrees();
@@ -379,6 +380,18 @@ void TestFrame::plainCopyOfScripts()
     QFETCH(QString, html);
     QFETCH(QString, plain);
     QCOMPARE(frame::plainFromHtml(html), plain);
+}
+
+// Every digit in the plain-text scripts of a sentence; ¹, ² and ³ stand apart
+// from the other superscript digits in Unicode.
+void TestFrame::scriptDigits()
+{
+    QCOMPARE(frame::superscript(1234567890),
+             QString::fromUtf16(u"\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079\u2070"));
+    QCOMPARE(frame::subscript(1234567890),
+             QString::fromUtf16(u"\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089\u2080"));
+    QCOMPARE(frame::superscript(0), QString::fromUtf16(u"\u2070"));
+    QCOMPARE("r" + frame::subscript(12), QString::fromUtf16(u"r\u2081\u2082"));
 }
 
 void TestFrame::pluralForms_data()
