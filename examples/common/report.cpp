@@ -60,14 +60,15 @@ std::size_t digitCount(const mpz_class &n)
     return numtheory::decimalDigits(n);
 }
 
-QString shortDigits(QStringView text, qsizetype keep, const QString &one, const QString &few,
-                    const QString &many)
+QString shortDigits(QStringView text, qsizetype keep, Counted counted)
 {
     if (text.size() <= keep)
         return text.toString();
     const qsizetype part = std::max<qsizetype>(1, keep / 2 - 2);
     return text.left(part).toString() + QChar(0x2026) + text.right(part).toString() + " (" +
-           withCount(std::size_t(text.size()), one, few, many) + ")";
+           (counted == Counted::Digits ? digitsText(text.size())
+                                       : count("%n знаков", text.size())) +
+           ")";
 }
 
 QString shortNum(const mpz_class &n, int keep)
@@ -124,13 +125,12 @@ QString timesText(double ratio)
     if (ratio < 9.95) {
         const QString shown = decimal(ratio, 1);
         // "2,0 раза" reads as "2 раза"; a fraction takes "раза".
-        if (shown.endsWith(",0"))
-            return shown.chopped(2) + QChar(0x00A0) +
-                   plural(static_cast<unsigned long long>(ratio + 0.05), "раз", "раза", "раз");
-        return shown + QChar(0x00A0) + "раза";
+        if (!shown.endsWith(",0"))
+            return shown + QChar(0x00A0) + "раза";
     }
-    const auto n = static_cast<unsigned long long>(ratio + 0.5);
-    return russian().toString(n) + QChar(0x00A0) + plural(n, "раз", "раза", "раз");
+    // A whole number of times, kept on one line with its noun like a unit.
+    const auto n = static_cast<long long>(ratio < 9.95 ? ratio + 0.05 : ratio + 0.5);
+    return count("%n раз", n).replace(' ', QChar(0x00A0));
 }
 
 QString esc(const QString &text)
@@ -241,18 +241,6 @@ QString forView(const QString &html, bool *shortened)
     return out;
 }
 
-QString plural(unsigned long long n, const QString &one, const QString &few, const QString &many)
-{
-    const unsigned long long lastTwo = n % 100, last = n % 10;
-    if (lastTwo >= 11 && lastTwo <= 14)
-        return many;
-    if (last == 1)
-        return one;
-    if (last >= 2 && last <= 4)
-        return few;
-    return many;
-}
-
 QString grouped(unsigned long long n)
 {
     QString digits = QString::number(n);
@@ -260,11 +248,6 @@ QString grouped(unsigned long long n)
         for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
             digits.insert(i, QChar(0x2009));
     return digits;
-}
-
-QString withCount(unsigned long long n, const QString &one, const QString &few, const QString &many)
-{
-    return grouped(n) + QChar(0x00A0) + plural(n, one, few, many);
 }
 
 namespace {

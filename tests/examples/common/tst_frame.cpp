@@ -1,6 +1,7 @@
 // Tests of the shared example window, driven as a student would drive it, and
 // of the number parsing and result formatting every example relies on.
 #include "examplewindow.h"
+#include "numerals.h"
 #include "parse.h"
 #include "report.h"
 #include "windowtest.h"
@@ -109,8 +110,6 @@ private slots:
     void shortensLongNumbers();
     void groupsDigits_data();
     void groupsDigits();
-    void pluralForms_data();
-    void pluralForms();
     void tableShowsOmittedSteps();
     void plainCopyOfScripts_data();
     void plainCopyOfScripts();
@@ -324,7 +323,7 @@ void TestFrame::shortensLongNumbers()
     mpz_ui_pow_ui(big.get_mpz_t(), 10, 9999); // 10 000 digits
     const QString s = frame::shortNum(big, 20);
     QVERIFY2(s.startsWith("10000000") && s.contains(QChar(0x2026)), qPrintable(s));
-    QVERIFY2(s.contains("10\u2009000\u00a0цифр"), qPrintable(s));
+    QVERIFY2(s.contains("10\u202f000 цифр"), qPrintable(s));
     QCOMPARE(frame::digitCount(big), std::size_t(10000));
     QCOMPARE(frame::digitCount(mpz_class(big - 1)), std::size_t(9999));
     QCOMPARE(frame::digitCount(mpz_class(0)), std::size_t(1));
@@ -394,32 +393,6 @@ void TestFrame::scriptDigits()
     QCOMPARE("r" + frame::subscript(12), QString::fromUtf16(u"r\u2081\u2082"));
 }
 
-void TestFrame::pluralForms_data()
-{
-    QTest::addColumn<qulonglong>("n");
-    QTest::addColumn<QString>("word");
-    for (auto [n, w] : std::initializer_list<std::pair<qulonglong, const char *>>{{1, "шаг"},
-                                                                                  {2, "шага"},
-                                                                                  {4, "шага"},
-                                                                                  {5, "шагов"},
-                                                                                  {11, "шагов"},
-                                                                                  {12, "шагов"},
-                                                                                  {14, "шагов"},
-                                                                                  {21, "шаг"},
-                                                                                  {22, "шага"},
-                                                                                  {100, "шагов"},
-                                                                                  {111, "шагов"},
-                                                                                  {1001, "шаг"}})
-        QTest::addRow("%llu", n) << n << QString::fromUtf8(w);
-}
-
-void TestFrame::pluralForms()
-{
-    QFETCH(qulonglong, n);
-    QFETCH(QString, word);
-    QCOMPARE(frame::plural(n, "шаг", "шага", "шагов"), word);
-}
-
 void TestFrame::tableShowsOmittedSteps()
 {
     numtheory::Steps<int> steps(3, 2);
@@ -472,7 +445,7 @@ void TestFrame::viewShortensLongNumbers()
     QVERIFY(result.plain.contains(digits));
     QVERIFY(!result.html.contains(digits));
     QVERIFY(result.html.contains(digits.left(38) + QChar(0x2026) + digits.right(38)));
-    QVERIFY(result.html.contains("(5000\u00a0цифр)"));
+    QVERIFY(result.html.contains("(5\u202f000 цифр)"));
     QVERIFY(result.html.contains("«Копировать» копирует их целиком"));
     QCOMPARE(frame::cleanCopy(QString::fromUtf8("−17 − 5, a − b")), QString::fromUtf8("-17 − 5, a − b"));
 }
@@ -571,7 +544,7 @@ void TestFrame::longPasteIsRefusedWhole()
     QTRY_VERIFY(!w.window.errorText().isEmpty());
     QCOMPARE(w.edit->text(), QString("21"));
     QVERIFY2(w.window.errorText().contains(
-                 frame::grouped(std::uint64_t(frame::kFieldChars + 5)) + "\u00a0знаков"),
+                 frame::thousands(frame::kFieldChars + 5) + " знаков"),
              qPrintable(w.window.errorText()));
     QVERIFY(w.window.resultText().isEmpty());
     // A long text within the limit goes in whole: no cut at 32 767.

@@ -224,14 +224,14 @@ void TestWindows::badTextIsExplainedAndKept_data()
     row(1, "xEdit", "3/", "нет знаменателя");
     row(2, "aEdit", "12x4", "Поле «a», позиция 3: символ «x»");
     row(2, "bEdit", "12 18", "группы по три цифры");
-    row(2, "aEdit", QString(1000001, '7'), "в числе 1\u2009000\u2009001\u00a0цифра");
+    row(2, "aEdit", QString(1000001, '7'), "в числе 1\u202f000\u202f001 цифра");
     row(3, "limitEdit", "5", "от 10 до 1\u2009000\u2009000, а введено 5");
     row(3, "pairsEdit", "x99", "символ «x»");
     row(4, "bEdit", "0", "делитель равен нулю");
     row(4, "bEdit", "1/2", "нужно целое число");
     row(5, "bEdit", "46,5", "Поле «b», позиция 3");
     row(6, "numberEdit", "1", "не меньше 2, а введено 1");
-    row(6, "numberEdit", QString(1001, '7'), "в числе 1001\u00a0цифра");
+    row(6, "numberEdit", QString(1001, '7'), "в числе 1\u202f001 цифра");
     row(7, "nEdit", "20000", "от 2 до 10\u2009000, а введено 20000");
     row(7, "nEdit", "1OO", "символ «O»");
     row(8, "numbersEdit", "12 18, 30", "группы по три цифры");
@@ -422,7 +422,7 @@ void TestWindows::pasteBeyondTheLimitIsRefused()
     QApplication::processEvents();
     qInfo("example %d: a paste beyond the limit refused in %lld ms", number, timer.elapsed());
     QCOMPARE(edit->text(), before);
-    QVERIFY2(window->errorText().contains(frame::grouped(std::uint64_t(frame::kFieldChars + 1))),
+    QVERIFY2(window->errorText().contains(frame::thousands(frame::kFieldChars + 1)),
              qPrintable(window->errorText()));
 
     // A paste within the limit is taken whole: the check at Вычислить names
