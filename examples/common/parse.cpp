@@ -191,8 +191,8 @@ int compare(const IntegerText &t, const mpz_class &b)
 
 QString boundText(const mpz_class &b)
 {
-    if (b >= 0 && mpz_sizeinbase(b.get_mpz_t(), 2) <= 64)
-        return grouped(std::stoull(b.get_str()));
+    if (mpz_sizeinbase(b.get_mpz_t(), 2) <= 63)
+        return thousands(std::stoll(b.get_str()));
     return shortNum(b);
 }
 

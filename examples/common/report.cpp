@@ -241,15 +241,6 @@ QString forView(const QString &html, bool *shortened)
     return out;
 }
 
-QString grouped(unsigned long long n)
-{
-    QString digits = QString::number(n);
-    if (digits.size() > 4)
-        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-            digits.insert(i, QChar(0x2009));
-    return digits;
-}
-
 namespace {
 QString plainCell(const QString &html);
 
@@ -425,14 +416,22 @@ void Report::append(const Report &other)
     m_doc->sections << other.m_doc->sections;
 }
 
+namespace {
+// Under a result view whose long numbers forView() shortened.
+QString shortenedNote()
+{
+    return QStringLiteral("<p style=\"color:#666\">Числа %1 показаны сокращённо; «Копировать» "
+                          "копирует их целиком.</p>")
+        .arg(count("длиннее %n цифр", kViewDigits));
+}
+} // namespace
+
 Result Report::result() const
 {
     bool shortened = false;
     QString html = forView(m_html, &shortened);
     if (shortened)
-        html += QStringLiteral("<p style=\"color:#666\">Числа длиннее %1 цифр показаны "
-                               "сокращённо; «Копировать» копирует их целиком.</p>")
-                    .arg(grouped(std::uint64_t(kViewDigits)));
+        html += shortenedNote();
     return Result{html, m_plain, {}, std::make_shared<TraceDoc>(*m_doc)};
 }
 

@@ -82,10 +82,6 @@ const QLocale &russian();
 // x with `decimals` digits after the decimal comma: "0,25".
 QString decimal(double x, int decimals);
 
-// The decimal digits of n grouped by threes with thin spaces (U+2009) when it
-// has five or more: "1234", "12 345". The parser reads such groups back.
-QString grouped(unsigned long long n);
-
 // HTML escaping of plain text.
 QString esc(const QString &text);
 // "<sup>e</sup>": an exponent in rich text (^e in the plain text).

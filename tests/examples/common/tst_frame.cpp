@@ -70,7 +70,7 @@ struct DoublingWindow
                 frame::Report report;
                 report.answer("2·n = " + frame::num(mpz_class(2 * n)));
                 frame::TraceTable table({"шаг", "n" + frame::sup("2"), "−n"});
-                table.addRow({"1", frame::grouped(n.get_ui() * n.get_ui()), frame::num(mpz_class(-n))});
+                table.addRow({"1", frame::thousands(n.get_si() * n.get_si()), frame::num(mpz_class(-n))});
                 report.table(table);
                 return report.result();
             });
@@ -331,24 +331,25 @@ void TestFrame::shortensLongNumbers()
 
 void TestFrame::groupsDigits_data()
 {
-    QTest::addColumn<qulonglong>("n");
+    QTest::addColumn<qlonglong>("n");
     QTest::addColumn<QString>("text");
-    QTest::newRow("zero") << 0ull << "0";
-    QTest::newRow("four digits stay whole") << 9999ull << "9999";
-    QTest::newRow("five") << 12345ull << "12\u2009345";
-    QTest::newRow("six") << 999999ull << "999\u2009999";
-    QTest::newRow("seven") << 1000000ull << "1\u2009000\u2009000";
-    QTest::newRow("largest") << 18446744073709551615ull
-                             << "18\u2009446\u2009744\u2009073\u2009709\u2009551\u2009615";
+    QTest::newRow("zero") << 0LL << "0";
+    QTest::newRow("three digits stay whole") << 999LL << "999";
+    QTest::newRow("four") << 1234LL << "1\u202f234";
+    QTest::newRow("six") << 999999LL << "999\u202f999";
+    QTest::newRow("seven") << 1000000LL << "1\u202f000\u202f000";
+    QTest::newRow("negative") << -12345LL << "\u221212\u202f345";
+    QTest::newRow("largest") << 9223372036854775807LL
+                             << "9\u202f223\u202f372\u202f036\u202f854\u202f775\u202f807";
 }
 
 void TestFrame::groupsDigits()
 {
-    QFETCH(qulonglong, n);
+    QFETCH(qlonglong, n);
     QFETCH(QString, text);
-    QCOMPARE(frame::grouped(n), text);
+    QCOMPARE(frame::thousands(n), text);
     // The parser reads the groups back.
-    QCOMPARE(frame::parseInteger(frame::grouped(n), "n"), mpz_class(std::to_string(n)));
+    QCOMPARE(frame::parseInteger(frame::thousands(n), "n"), mpz_class(std::to_string(n)));
 }
 
 void TestFrame::plainCopyOfScripts_data()

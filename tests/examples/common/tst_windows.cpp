@@ -225,27 +225,27 @@ void TestWindows::badTextIsExplainedAndKept_data()
     row(2, "aEdit", "12x4", "Поле «a», позиция 3: символ «x»");
     row(2, "bEdit", "12 18", "группы по три цифры");
     row(2, "aEdit", QString(1000001, '7'), "в числе 1\u202f000\u202f001 цифра");
-    row(3, "limitEdit", "5", "от 10 до 1\u2009000\u2009000, а введено 5");
+    row(3, "limitEdit", "5", "от 10 до 1\u202f000\u202f000, а введено 5");
     row(3, "pairsEdit", "x99", "символ «x»");
     row(4, "bEdit", "0", "делитель равен нулю");
     row(4, "bEdit", "1/2", "нужно целое число");
     row(5, "bEdit", "46,5", "Поле «b», позиция 3");
     row(6, "numberEdit", "1", "не меньше 2, а введено 1");
     row(6, "numberEdit", QString(1001, '7'), "в числе 1\u202f001 цифра");
-    row(7, "nEdit", "20000", "от 2 до 10\u2009000, а введено 20000");
+    row(7, "nEdit", "20000", "от 2 до 10\u202f000, а введено 20000");
     row(7, "nEdit", "1OO", "символ «O»");
     row(8, "numbersEdit", "12 18, 30", "группы по три цифры");
     row(8, "numbersEdit", "12", "хотя бы два");
-    row(9, "indexEdit", "20000000", "от 0 до 10\u2009000\u2009000, а введено 20000000");
-    row(9, "countEdit", "0", "от 1 до 10\u2009000, а введено 0");
+    row(9, "indexEdit", "20000000", "от 0 до 10\u202f000\u202f000, а введено 20000000");
+    row(9, "countEdit", "0", "от 1 до 10\u202f000, а введено 0");
     row(10, "fromEdit", "37", "от 2 до 36, а введено 37");
     row(10, "numberEdit", "1_2", "группы по три цифры");
     row(10, "numberEdit", "1 278", "«8» в позиции 5");
     row(11, "mEdit", "1", "нужно число не меньше 2, а введено 1");
     row(11, "kEdit", "1O", "Поле «k», позиция 2: символ «O»");
     row(12, "limitEdit", "2 000 000 000",
-        "от 1 до 1\u2009000\u2009000\u2009000, а введено 2000000000");
-    row(12, "rowsEdit", "0", "от 1 до 1000, а введено 0");
+        "от 1 до 1\u202f000\u202f000\u202f000, а введено 2000000000");
+    row(12, "rowsEdit", "0", "от 1 до 1\u202f000, а введено 0");
 }
 
 void TestWindows::badTextIsExplainedAndKept()
@@ -436,9 +436,7 @@ void TestWindows::pasteBeyondTheLimitIsRefused()
     const Status status = windowtest::compute(*window, 120000);
     qInfo("example %d: a 1 300 000-digit field checked in %lld ms", number, timer.elapsed());
     if (status == Status::Failed)
-        // Digit groups by frame::grouped() (U+2009) or by count() (U+202F).
-        QVERIFY2(window->errorText().contains("1\u2009300\u2009000") ||
-                     window->errorText().contains("1\u202f300\u202f000"),
+        QVERIFY2(window->errorText().contains("1\u202f300\u202f000"),
                  qPrintable(window->errorText()));
     if (status == Status::Running) // a long run it may start: cancel it
         window->cancel();
