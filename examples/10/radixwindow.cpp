@@ -113,7 +113,7 @@ QString errorMessage(const radix::InputError &e, int base, const frame::Ungroupe
 // A long string as its first and last characters around "…".
 QString shortText(const std::string &s, qsizetype keep)
 {
-    return frame::shortDigits(QString::fromStdString(s), keep, "знак", "знака", "знаков");
+    return frame::shortDigits(QString::fromStdString(s), keep, frame::Counted::Characters);
 }
 
 QString digitCell(char digit)

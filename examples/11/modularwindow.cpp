@@ -69,24 +69,6 @@ frame::TraceTable residueTable(int m, bool multiply)
     return table;
 }
 
-// n in superscript or subscript digits ("2¹²", "k₁₂"), for a sentence in
-// plain text.
-QString digitsOf(std::size_t n, const char16_t (&digits)[11])
-{
-    QString out = QString::number(n);
-    for (QChar &c : out)
-        c = QChar(digits[c.unicode() - '0']);
-    return out;
-}
-QString raised(std::size_t n)
-{
-    return digitsOf(n, u"⁰¹²³⁴⁵⁶⁷⁸⁹");
-}
-QString lowered(std::size_t n)
-{
-    return digitsOf(n, u"₀₁₂₃₄₅₆₇₈₉");
-}
-
 // "a в степени 2^i" in words: the view sets a superscript of a superscript
 // at the same height, where it would read as a^(2i).
 QString squareOf(const QString &base)
@@ -153,10 +135,10 @@ std::optional<mpz_class> powerPart(frame::Report &report, const mpz_class &a, co
         [&](const numtheory::PowerRow &row) {
             const QString square = row.bit == 0
                                        ? letter + " ≡ " + shortNum(row.square, 30)
-                                       : letter + " в степени 2" + raised(row.bit) +
+                                       : letter + " в степени 2" + frame::superscript(row.bit) +
                                              " — квадрат предыдущего: " + shortNum(row.square, 30);
             return QStringLiteral("Бит k%1 = %2: %3; %4%5.")
-                .arg(lowered(row.bit), row.set ? "1" : "0", square,
+                .arg(frame::subscript(row.bit), row.set ? "1" : "0", square,
                      row.set ? "умножаем: произведение " + shortNum(row.product, 30)
                              : "произведение не меняется: " + shortNum(row.product, 30),
                      mod);
@@ -206,17 +188,17 @@ void inversePart(frame::Report &report, const mpz_class &a, const mpz_class &m,
                 said = "делим " + shortNum(before[0].remainder, 30) + " на " +
                        shortNum(before[1].remainder, 30) + " — частное " +
                        shortNum(row.quotient, 30) + ", остаток " + shortNum(row.remainder, 30) +
-                       "; y" + lowered(row.index) + " = " + shortNum(before[0].y, 30) + " − " +
-                       shortNum(row.quotient, 30) + "·" + frame::bracketed(before[1].y, 30) +
-                       " = " + shortNum(row.y, 30) + ".";
+                       "; y" + frame::subscript(row.index) + " = " + shortNum(before[0].y, 30) +
+                       " − " + shortNum(row.quotient, 30) + "·" +
+                       frame::bracketed(before[1].y, 30) + " = " + shortNum(row.y, 30) + ".";
             else
                 said = "частное " + shortNum(row.quotient, 30) + ", остаток " +
-                       shortNum(row.remainder, 30) + ", y" + lowered(row.index) + " = " +
+                       shortNum(row.remainder, 30) + ", y" + frame::subscript(row.index) + " = " +
                        shortNum(row.y, 30) + ".";
             if (row.remainder == 0)
-                said += " Остаток 0: НОД = r" + lowered(gcdRow) + " = 1, и a⁻¹ ≡ y" +
-                        lowered(gcdRow) + " ≡ " + num(inverse.inverse) + modM(shortNum(m, 30)) +
-                        ".";
+                said += " Остаток 0: НОД = r" + frame::subscript(gcdRow) + " = 1, и a⁻¹ ≡ y" +
+                        frame::subscript(gcdRow) + " ≡ " + num(inverse.inverse) +
+                        modM(shortNum(m, 30)) + ".";
             before.push_back(row);
             if (before.size() > 2)
                 before.erase(before.begin());

@@ -63,15 +63,6 @@ QString saidFactor(const mpz_class &n)
     return bracketed(n, 30);
 }
 
-// "r₁₂": a letter with an index in subscript digits, for a sentence in plain text.
-QString indexed(const char *letter, std::size_t index)
-{
-    QString digits = QString::number(index);
-    for (QChar &c : digits)
-        c = QChar(0x2080 + (c.unicode() - '0'));
-    return QString::fromUtf8(letter) + digits;
-}
-
 // What the step of this row did, in one sentence from the row's numbers and
 // those of the two rows before it (`before`, oldest first; fewer right after
 // the rows a long trace leaves out).
@@ -82,11 +73,11 @@ QString stepSentence(const numtheory::BezoutRow &row,
     const QString i = QString::number(row.index);
     if (row.index < 2)
         return QStringLiteral("Строка %1: %2 = |%3| = %4 = a·%5 + b·%6.")
-                   .arg(i, indexed("r", row.index), row.index == 0 ? "a" : "b", said(row.remainder),
-                        saidFactor(row.x), saidFactor(row.y)) +
+                   .arg(i, "r" + frame::subscript(row.index), row.index == 0 ? "a" : "b",
+                        said(row.remainder), saidFactor(row.x), saidFactor(row.y)) +
                (row.index == 1 && row.remainder == 0
                     ? QStringLiteral(" Остаток 0 уже здесь: делить не пришлось, НОД = %1 = %2.")
-                          .arg(indexed("r", 0), said(gcd))
+                          .arg("r" + frame::subscript(0), said(gcd))
                     : QString());
     const bool known = before.size() == 2 && before[0].index + 2 == row.index;
     QString out;
@@ -105,7 +96,7 @@ QString stepSentence(const numtheory::BezoutRow &row,
     }
     if (row.remainder == 0)
         out += QStringLiteral(" Остаток 0: деление закончено, НОД = %1 = %2.")
-                   .arg(indexed("r", gcdRow), said(gcd));
+                   .arg("r" + frame::subscript(gcdRow), said(gcd));
     else if (row.index == gcdRow)
         out += QStringLiteral(" Это последний ненулевой остаток.");
     return "Строка " + i + ": " + out;

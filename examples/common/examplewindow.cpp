@@ -95,6 +95,14 @@ private:
     std::function<void(qsizetype)> m_refused;
 };
 
+// What the error line says of a paste the guard refused.
+QString pasteRefused(const QString &field, qsizetype length)
+{
+    return QStringLiteral("Поле «%1»: вставлен %2, а поле принимает %3. Вставка отменена, в поле "
+                          "прежний текст.")
+        .arg(field, count("текст из %n знаков", length), count("не больше %n знаков", kFieldChars));
+}
+
 } // namespace
 
 ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtml, QWidget *parent)
@@ -226,11 +234,7 @@ void ExampleWindow::guard(QLineEdit *edit)
         if (!guarded)
             return;
         clearResult();
-        setError(QStringLiteral("Поле «%1»: вставлен текст из %2, а поле принимает не больше "
-                                "%3. Вставка отменена, в поле прежний текст.")
-                     .arg(fieldName(guarded), withCount(std::uint64_t(length), "знака", "знаков",
-                                                        "знаков"),
-                          withCount(std::uint64_t(kFieldChars), "знака", "знаков", "знаков")));
+        setError(pasteRefused(fieldName(guarded), length));
     }));
 }
 

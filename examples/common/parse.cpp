@@ -2,6 +2,7 @@
 // their groups and stops at the first character out of place.
 #include "parse.h"
 
+#include "numerals.h"
 #include "report.h"
 
 #include <QLineEdit>
@@ -190,8 +191,8 @@ int compare(const IntegerText &t, const mpz_class &b)
 
 QString boundText(const mpz_class &b)
 {
-    if (b >= 0 && mpz_sizeinbase(b.get_mpz_t(), 2) <= 64)
-        return grouped(std::stoull(b.get_str()));
+    if (mpz_sizeinbase(b.get_mpz_t(), 2) <= 63)
+        return thousands(std::stoll(b.get_str()));
     return shortNum(b);
 }
 
@@ -200,7 +201,7 @@ QString typedText(const IntegerText &t)
 {
     if (t.digitCount() <= 30)
         return (t.negative ? QString(QChar(0x2212)) : QString()) + QString::fromStdString(t.digits);
-    return QStringLiteral("число из %1").arg(withCount(t.digitCount(), "цифры", "цифр", "цифр"));
+    return count("число из %n цифр", qint64(t.digitCount()));
 }
 
 void checkRange(const IntegerText &t, const QString &name, const IntegerRange &range,
@@ -209,9 +210,9 @@ void checkRange(const IntegerText &t, const QString &name, const IntegerRange &r
     const QString why = range.why.isEmpty() ? QString() : " " + range.why;
     if (t.digitCount() > range.digits)
         throw InputError(
-            QStringLiteral("%1: в числе %2, а допустимо не больше %3.%4")
-                .arg(fieldPrefix(name), withCount(t.digitCount(), "цифра", "цифры", "цифр"),
-                     withCount(range.digits, "цифры", "цифр", "цифр"), why),
+            QStringLiteral("%1: в числе %2, а допустимо %3.%4")
+                .arg(fieldPrefix(name), digitsText(qint64(t.digitCount())),
+                     count("не больше %n цифр", qint64(range.digits)), why),
             field);
     const bool low = range.least && compare(t, *range.least) < 0;
     const bool high = range.most && compare(t, *range.most) > 0;
@@ -289,10 +290,9 @@ void checkPartLength(const IntegerText &part, const QString &where, std::size_t 
                      const QString &name, const QString &why, QWidget *field)
 {
     if (part.digitCount() > digits)
-        throw InputError(QStringLiteral("%1: в %2 %3, а допустимо не больше %4.%5")
-                             .arg(fieldPrefix(name), where,
-                                  withCount(part.digitCount(), "цифра", "цифры", "цифр"),
-                                  withCount(digits, "цифры", "цифр", "цифр"),
+        throw InputError(QStringLiteral("%1: в %2 %3, а допустимо %4.%5")
+                             .arg(fieldPrefix(name), where, digitsText(qint64(part.digitCount())),
+                                  count("не больше %n цифр", qint64(digits)),
                                   why.isEmpty() ? QString() : " " + why),
                          field);
 }

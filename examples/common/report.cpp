@@ -13,6 +13,15 @@ namespace frame {
 
 namespace {
 const QChar kMinus(0x2212);
+
+// The decimal digits of n written with `digits` in place of 0…9.
+QString digitsOf(unsigned long long n, const char16_t (&digits)[11])
+{
+    QString out = QString::number(n);
+    for (QChar &c : out)
+        c = QChar(digits[c.unicode() - '0']);
+    return out;
+}
 } // namespace
 
 const QLocale &russian()
@@ -51,14 +60,15 @@ std::size_t digitCount(const mpz_class &n)
     return numtheory::decimalDigits(n);
 }
 
-QString shortDigits(QStringView text, qsizetype keep, const QString &one, const QString &few,
-                    const QString &many)
+QString shortDigits(QStringView text, qsizetype keep, Counted counted)
 {
     if (text.size() <= keep)
         return text.toString();
     const qsizetype part = std::max<qsizetype>(1, keep / 2 - 2);
     return text.left(part).toString() + QChar(0x2026) + text.right(part).toString() + " (" +
-           withCount(std::size_t(text.size()), one, few, many) + ")";
+           (counted == Counted::Digits ? digitsText(text.size())
+                                       : count("%n знаков", text.size())) +
+           ")";
 }
 
 QString shortNum(const mpz_class &n, int keep)
@@ -115,13 +125,12 @@ QString timesText(double ratio)
     if (ratio < 9.95) {
         const QString shown = decimal(ratio, 1);
         // "2,0 раза" reads as "2 раза"; a fraction takes "раза".
-        if (shown.endsWith(",0"))
-            return shown.chopped(2) + QChar(0x00A0) +
-                   plural(static_cast<unsigned long long>(ratio + 0.05), "раз", "раза", "раз");
-        return shown + QChar(0x00A0) + "раза";
+        if (!shown.endsWith(",0"))
+            return shown + QChar(0x00A0) + "раза";
     }
-    const auto n = static_cast<unsigned long long>(ratio + 0.5);
-    return russian().toString(n) + QChar(0x00A0) + plural(n, "раз", "раза", "раз");
+    // A whole number of times, kept on one line with its noun like a unit.
+    const auto n = static_cast<long long>(ratio < 9.95 ? ratio + 0.05 : ratio + 0.5);
+    return count("%n раз", n).replace(' ', QChar(0x00A0));
 }
 
 QString esc(const QString &text)
@@ -141,6 +150,14 @@ QString power(const QString &base, unsigned long long exponent)
 QString sub(const QString &index)
 {
     return "<sub>" + index + "</sub>";
+}
+QString superscript(unsigned long long n)
+{
+    return digitsOf(n, u"⁰¹²³⁴⁵⁶⁷⁸⁹");
+}
+QString subscript(unsigned long long n)
+{
+    return digitsOf(n, u"₀₁₂₃₄₅₆₇₈₉");
 }
 
 QString plainFromHtml(const QString &html)
@@ -222,32 +239,6 @@ QString forView(const QString &html, bool *shortened)
         return html;
     out += QStringView(html).mid(done);
     return out;
-}
-
-QString plural(unsigned long long n, const QString &one, const QString &few, const QString &many)
-{
-    const unsigned long long lastTwo = n % 100, last = n % 10;
-    if (lastTwo >= 11 && lastTwo <= 14)
-        return many;
-    if (last == 1)
-        return one;
-    if (last >= 2 && last <= 4)
-        return few;
-    return many;
-}
-
-QString grouped(unsigned long long n)
-{
-    QString digits = QString::number(n);
-    if (digits.size() > 4)
-        for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-            digits.insert(i, QChar(0x2009));
-    return digits;
-}
-
-QString withCount(unsigned long long n, const QString &one, const QString &few, const QString &many)
-{
-    return grouped(n) + QChar(0x00A0) + plural(n, one, few, many);
 }
 
 namespace {
@@ -425,14 +416,22 @@ void Report::append(const Report &other)
     m_doc->sections << other.m_doc->sections;
 }
 
+namespace {
+// Under a result view whose long numbers forView() shortened.
+QString shortenedNote()
+{
+    return QStringLiteral("<p style=\"color:#666\">Числа %1 показаны сокращённо; «Копировать» "
+                          "копирует их целиком.</p>")
+        .arg(count("длиннее %n цифр", kViewDigits));
+}
+} // namespace
+
 Result Report::result() const
 {
     bool shortened = false;
     QString html = forView(m_html, &shortened);
     if (shortened)
-        html += QStringLiteral("<p style=\"color:#666\">Числа длиннее %1 цифр показаны "
-                               "сокращённо; «Копировать» копирует их целиком.</p>")
-                    .arg(grouped(std::uint64_t(kViewDigits)));
+        html += shortenedNote();
     return Result{html, m_plain, {}, std::make_shared<TraceDoc>(*m_doc)};
 }
 

@@ -58,10 +58,12 @@ QString num(const mpq_class &q);
 // digits around "…" and the count of digits: "12345…67890 (10 000 цифр)".
 QString shortNum(const mpz_class &n, int keep = 60);
 QString shortNum(const mpq_class &q, int keep = 60);
-// The same for a run of characters: "1A2B…FF00 (2 000 знаков)" with the noun
-// forms given (digits by default).
-QString shortDigits(QStringView text, qsizetype keep = 60, const QString &one = "цифра",
-                    const QString &few = "цифры", const QString &many = "цифр");
+// What shortDigits() counts: decimal digits, or the characters of a number in
+// another base.
+enum class Counted { Digits, Characters };
+// The same for a run of characters: "1A2B…FF00 (2 000 знаков)" with
+// Counted::Characters, "(2 000 цифр)" with digits.
+QString shortDigits(QStringView text, qsizetype keep = 60, Counted counted = Counted::Digits);
 // A negative number in brackets, as a factor of a product: "(−5)", "7".
 QString bracketed(const mpz_class &n, int keep = 60);
 QString bracketed(const mpq_class &q);
@@ -80,15 +82,15 @@ const QLocale &russian();
 // x with `decimals` digits after the decimal comma: "0,25".
 QString decimal(double x, int decimals);
 
-// The decimal digits of n grouped by threes with thin spaces (U+2009) when it
-// has five or more: "1234", "12 345". The parser reads such groups back.
-QString grouped(unsigned long long n);
-
 // HTML escaping of plain text.
 QString esc(const QString &text);
 // "<sup>e</sup>": an exponent in rich text (^e in the plain text).
 QString sup(const QString &exponent);
 QString sub(const QString &index);
+// n in superscript or subscript digits, for a sentence in plain text:
+// "2" + superscript(12) is "2¹²", "r" + subscript(12) is "r₁₂".
+QString superscript(unsigned long long n);
+QString subscript(unsigned long long n);
 // base^exponent in rich text, the exponent written only above 1: "2<sup>4</sup>", "5".
 QString power(const QString &base, unsigned long long exponent);
 // Plain text of a rich-text fragment: tags dropped, <br> and </p> as line
@@ -105,12 +107,6 @@ QString duration(double seconds);
 // How many times one quantity is another, in words: "1,7 раза", "3 раза",
 // "15 раз" (one decimal below 10, none from 10 on).
 QString timesText(double ratio);
-
-// The Russian word form after a count: plural(5, "шаг", "шага", "шагов") is
-// "шагов". withCount() puts the count (grouped by thin spaces) before it.
-QString plural(unsigned long long n, const QString &one, const QString &few, const QString &many);
-QString withCount(unsigned long long n, const QString &one, const QString &few,
-                  const QString &many);
 
 // A table of a trace: header cells and rows of rich-text cells, or steps of
 // one row each with their sentence (see the top of this file). An "omitted"

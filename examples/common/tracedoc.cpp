@@ -132,6 +132,29 @@ QString stepsHtml(const Section &s, qsizetype base, const StepView &view)
     return out;
 }
 
+// A table or a step list in page order, as the files write it: `row` gets
+// each table row (a step's rows in turn), `line` the text of each step of a
+// list without a header and the line that stands where rows or steps were
+// left out.
+template <class RowOut, class LineOut> void forEachLine(const Section &s, RowOut row, LineOut line)
+{
+    const bool steps = s.kind == Section::Kind::Steps;
+    const qsizetype n = steps ? s.steps.size() : s.rows.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i == s.omittedAt && s.omitted > 0)
+            line(steps ? omittedStepsText(s.omitted) : omittedRowsText(s.omitted));
+        if (i == n)
+            break;
+        if (!steps)
+            row(s.rows[i]);
+        else if (s.header.isEmpty())
+            line(s.steps[i].text.text);
+        else
+            for (const Row &r : s.steps[i].rows)
+                row(r);
+    }
+}
+
 void appendTabRow(QString &out, const Row &row)
 {
     QStringList cells;
@@ -308,21 +331,9 @@ QString toPlainText(const TraceDoc &doc)
                 out += s.text.text + '\n';
             if (!s.header.isEmpty())
                 appendTabRow(out, s.header);
-            const bool steps = s.kind == Section::Kind::Steps;
-            const qsizetype n = steps ? s.steps.size() : s.rows.size();
-            for (qsizetype i = 0; i <= n; ++i) {
-                if (i == s.omittedAt && s.omitted > 0)
-                    out += (steps ? omittedStepsText(s.omitted) : omittedRowsText(s.omitted)) + '\n';
-                if (i == n)
-                    break;
-                if (!steps)
-                    appendTabRow(out, s.rows[i]);
-                else if (s.header.isEmpty())
-                    out += s.steps[i].text.text + (s.steps[i].text.text.endsWith('\n') ? "" : "\n");
-                else
-                    for (const Row &row : s.steps[i].rows)
-                        appendTabRow(out, row);
-            }
+            forEachLine(
+                s, [&](const Row &row) { appendTabRow(out, row); },
+                [&](const QString &line) { out += line + (line.endsWith('\n') ? "" : "\n"); });
             break;
         }
         }
@@ -334,19 +345,9 @@ QByteArray csv(const Section &table)
 {
     QByteArray out("\xEF\xBB\xBF");
     appendCsvRow(out, table.header);
-    const bool steps = table.kind == Section::Kind::Steps;
-    const qsizetype n = steps ? table.steps.size() : table.rows.size();
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i == table.omittedAt && table.omitted > 0)
-            appendCsvRow(out, {steps ? omittedStepsText(table.omitted) : omittedRowsText(table.omitted)});
-        if (i == n)
-            break;
-        if (!steps)
-            appendCsvRow(out, table.rows[i]);
-        else
-            for (const Row &row : table.steps[i].rows)
-                appendCsvRow(out, row);
-    }
+    forEachLine(
+        table, [&](const Row &row) { appendCsvRow(out, row); },
+        [&](const QString &line) { appendCsvRow(out, {line}); });
     return out;
 }
 

@@ -4,10 +4,15 @@
 // and the LCM to its largest. Euclid's algorithm on the same numbers is the
 // check, with the count of its divisions.
 //
-// Cost: the factoring, which grows with the size of the second largest prime
-// factor (milliseconds for 20 digits, up to a minute for a 40-digit product of
-// two 20-digit primes); Euclid needs at most about five divisions per decimal
-// digit of the smaller number (Lamé).
+// Cost: that of factoring each number (factor.h, which quotes measured
+// times): a composite part of 30 to 100 digits goes to the quadratic sieve,
+// whose time is set by the size of the part (a 40-digit product of two
+// 20-digit primes takes some 0.06 s on all cores), any other to rho and
+// ECM, whose time grows with the size of the factor found. Euclid then needs
+// at most about five divisions per decimal digit of the smaller number of
+// each step (Lamé). A part the factoring cannot split stays in as a
+// composite base (see CanonicalGcd::bases): the GCD and LCM are exact all
+// the same.
 #pragma once
 
 #include "numtheory/progress.h"
@@ -51,7 +56,8 @@ struct CanonicalGcd
 };
 
 // Throws std::invalid_argument for fewer than two numbers and Cancelled when
-// progress is cancelled (checked between the factorisations and inside them).
+// progress is cancelled (checked between the factorisations and inside them);
+// the factoring's std::runtime_error (factor.h) passes through.
 CanonicalGcd canonicalGcd(const std::vector<mpz_class> &numbers, const Progress &progress = {});
 
 } // namespace numtheory

@@ -3,9 +3,10 @@
 // Trial division takes out the small primes first; every part left after it
 // has no prime below the bound, so a part below bound² is prime. A composite
 // part is tried as a perfect power, then by rho within its budget, then by
-// ECM level by level; a divisor found splits the part in two, and each piece
-// goes back into the queue. A prime found is divided out of every pending
-// part at once, so no prime is searched for twice.
+// ECM level by level; one of the sieve's sizes gets short runs of those two
+// and then the quadratic sieve. A divisor found splits the part in two, and
+// each piece goes back into the queue. A prime found is divided out of every
+// pending part at once, so no prime is searched for twice.
 #include "numtheory/factor.h"
 #include "numtheory/bignum.h"
 #include "numtheory/factor_methods.h"

@@ -1,22 +1,37 @@
 // Factoring integers into primes, with the trace of how each factor was found.
 //
-// factorize() removes the primes below a small bound by trial division, then
-// splits what is left by perfect-power detection, Pollard's rho in Brent's
-// form and Lenstra's elliptic-curve method (Montgomery curves, Suyama's
-// parametrisation, a two-stage search), until every part passes the strong
-// probable-prime test or stays out of reach. A part of 30 digits or more
-// (up to FactorOptions::sieveDigits) gets a short rho run, from 60 digits a
-// short ECM run (factors up to 15 digits; 20 from 75 digits), and then the
-// quadratic sieve (siqs.h), whose cost depends on the size of the part
-// alone. A part that stays out of reach is reported as composite, never as
-// prime.
+// factorize() removes the primes below FactorOptions::trialBound by trial
+// division, then takes the parts left one by one. A part that passes the
+// strong probable-prime test (primality.h) is a factor; a composite one is
+// first tried as a perfect power, and then
+//   - from 30 up to FactorOptions::sieveDigits digits (100 by default, 110 at
+//     most) gets a short run of Pollard's rho in Brent's form, from 60 digits
+//     a short run of Lenstra's elliptic-curve method (factors up to 15
+//     digits; 20 from 75 digits), and then the quadratic sieve (siqs.h),
+//     which always splits it, at a cost set by the size of the part alone;
+//   - of any other size gets rho for up to FactorOptions::rhoIterations
+//     steps, then ECM (Montgomery curves, Suyama's parametrisation, a
+//     two-stage search) level by level up to FactorOptions::ecmDigits-digit
+//     factors.
+// A divisor found splits the part in two and both pieces go back into the
+// queue; a prime found is divided out of every part still waiting.
 //
-// Cost: trial division is about the number of primes below the bound; rho
-// needs about √p steps for a prime factor p; ECM's cost grows with the size
-// of the factor, not of n: a 12-digit factor takes milliseconds, a 20-digit
-// one seconds on all cores; the sieve takes a fraction of a second up to 55
-// digits and some seconds for 70 on 15 cores. The curves and the sieve run
-// on all cores (FactorOptions::threads).
+// Cost: trial division is about the number of primes below the bound (6542
+// below the default 65 536); rho needs about √p steps for a prime factor p;
+// ECM's cost grows with the size of the factor, not of n (a 12-digit factor
+// of a 30-digit number: some 27 ms on one thread, Split12Ecm in
+// bench/bench_factor); the sieve's with the size of the part. Whole
+// factorisations of a product of two primes of equal length
+// (bench/factor_vs_gp.sh, one run on a shared 15-core machine under a load
+// of about 7), on all cores and on one thread: 40 digits 0.06 s and 0.07 s,
+// 50 digits 0.14 s and 0.6 s, 60 digits 1.0 s and 4.6 s, 70 digits 7 s and
+// 50 s. The curves and the sieve run on FactorOptions::threads threads.
+//
+// Failure: factorize() throws std::invalid_argument for n < 1 and Cancelled
+// when progress is cancelled; the sieve's std::runtime_error, should it find
+// no proper divisor (siqs.h), passes through. A part that no method split
+// within the limits, or one longer than FactorOptions::maxPartDigits (not
+// even tested then), is reported as Unsplit and composite, never as prime.
 #pragma once
 
 #include "numtheory/progress.h"
@@ -141,7 +156,7 @@ struct FactorOptions
     unsigned ecmDigits = 25;                // ECM looks for factors up to this size (0: no ECM)
     unsigned sieveDigits = 100; // parts of 30 up to this many digits (at most 110) go to the
                                 // quadratic sieve (0: none)
-    unsigned threads = 0;       // ECM threads; 0: all cores
+    unsigned threads = 0;       // ECM and sieve threads; 0: all cores
     std::uint64_t seed = 1;     // picks rho's constants and ECM's sigmas
     // A part left after trial division with more decimal digits than this
     // (counted exactly) is only taken apart as a perfect power; otherwise

@@ -1,6 +1,8 @@
 // The timed comparison of the GCD algorithms.
 #include "numtheory/gcd_race.h"
 
+#include "numtheory/median.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,15 +13,6 @@ namespace numtheory {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Exactly `bits` bits long.
 mpz_class randomOfBits(gmp_randclass &random, std::size_t bits)

@@ -2,6 +2,8 @@
 // the timed comparison with GMP.
 #include "numtheory/multiply.h"
 
+#include "numtheory/median.h"
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -373,13 +375,12 @@ MultiplicationRace raceMultiplication(const mpz_class &a, const mpz_class &b,
             seconds.push_back(once([&] { run(part); }));
             spent += std::chrono::duration<double>(Clock::now() - start).count();
         }
-        std::sort(seconds.begin(), seconds.end());
-        const std::size_t n = seconds.size();
         Timing t;
-        t.median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
-        t.fastest = seconds.front();
-        t.slowest = seconds.back();
-        t.repeats = unsigned(n);
+        t.median = median(seconds);
+        const auto [fastest, slowest] = std::minmax_element(seconds.begin(), seconds.end());
+        t.fastest = *fastest;
+        t.slowest = *slowest;
+        t.repeats = unsigned(seconds.size());
         return t;
     };
 

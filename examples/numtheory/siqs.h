@@ -19,18 +19,23 @@
 // whose products are squares, x² ≡ y² (mod n), and gcd(x − y, n) splits n
 // with probability at least 1/2 each.
 //
-// Cost: sub-exponential, about exp(√(ln n · ln ln n)); measured on one core
-// of a shared 15-core machine, 40 digits take 0.05 s, 50 digits 0.35 s, 60
-// digits 3 s and 70 digits 40 s, and the threads divide that (at 70 digits
-// 10 s on 15 cores of a loaded machine). The linear algebra takes a few
-// per cent. Memory: under a megabyte per thread up to 70 digits, and the
-// relations, some 10 MB at 70 digits.
+// Cost: sub-exponential, about exp(√(ln n · ln ln n)): each ten digits more
+// multiply the time by some 8 to 11 (factor.h quotes whole factorisations
+// measured with bench/factor_vs_gp.sh), and the threads divide the sieving.
+// The linear algebra, on one thread, takes a few per cent of a one-thread
+// run from 50 digits on, some 10 % of a 70-digit one on 15 threads. Memory:
+// a 70-digit factorisation (bench_factor_cli) peaks at some 29 MB on one
+// thread, and each further thread adds under a megabyte.
 //
 // Failure: n < 4, a prime n or n out of the parameter table (above 110
 // digits) throw std::invalid_argument. A number with a prime factor below
 // 2^16 or a perfect power is not sieved: the small prime or the root comes
-// back at once. Cancelled is thrown within a few milliseconds of progress
-// being cancelled (every thread checks between blocks and polynomials).
+// back at once. std::runtime_error says that no proper divisor came out of
+// twenty rounds of extra relations (every square found was trivial), or that
+// a number was too small for the sieve's polynomials (too few primes for A,
+// or every A near the ideal used). Cancelled is thrown within a few
+// milliseconds of progress being cancelled (every thread checks between
+// blocks and polynomials).
 #pragma once
 
 #include "numtheory/progress.h"

@@ -300,6 +300,30 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>число из %n цифр</source>
+        <translation>
+            <numerusform>число из %n цифры</numerusform>
+            <numerusform>число из %n цифр</numerusform>
+            <numerusform>число из %n цифр</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>текст из %n знаков</source>
+        <translation>
+            <numerusform>текст из %n знака</numerusform>
+            <numerusform>текст из %n знаков</numerusform>
+            <numerusform>текст из %n знаков</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>не больше %n знаков</source>
+        <translation>
+            <numerusform>не больше %n знака</numerusform>
+            <numerusform>не больше %n знаков</numerusform>
+            <numerusform>не больше %n знаков</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%n знаков</source>
         <translation>
             <numerusform>%n знак</numerusform>

@@ -3,7 +3,6 @@
 // period, «p ⇄ q» turning the answer into the number, and a long number
 // without steps but with its whole answer.
 #include "radixwindow.h"
-#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QLineEdit>
@@ -308,11 +307,6 @@ void TestExample10::playerStepsThroughEveryTable()
 {
     Window w;
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done); // 12,35 from 10 to 2
-    auto *player = windowtest::child<frame::StepPlayer>(w.window.get(), "stepPlayer");
-    QVERIFY(player->isVisible());
-    QCOMPARE(player->stepCount(), 14);
-    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
-    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
     const QMap<int, QString> expected{
         {1, "Шаг 1: Цифра 1: 0 · 10 + 1 = 1."},
         {2, "Шаг 2: Цифра 2: 1 · 10 + 2 = 12."},
@@ -324,15 +318,7 @@ void TestExample10::playerStepsThroughEveryTable()
         {11, "Шаг 11: 8/20 · 2 = 0 + 16/20: цифра 0, остаток 16/20. Начало периода."},
         {14, "Шаг 14: 4/20 · 2 = 0 + 8/20: цифра 0, остаток 8/20. Остаток повторил остаток перед "
              "шагом 3 — дальше цифры идут по кругу."}};
-    QString before = player->sentence();
-    for (int i = 1; i <= 14; ++i) {
-        QTest::mouseClick(forward, Qt::LeftButton);
-        QCOMPARE(player->position(), i);
-        QVERIFY(player->sentence() != before);
-        before = player->sentence();
-        if (expected.contains(i))
-            QVERIFY2(player->sentence() == expected[i], qPrintable(player->sentence()));
-    }
+    windowtest::playSteps(w.window.get(), expected, 14, windowtest::Says::Is);
 }
 
 QTEST_MAIN(TestExample10)

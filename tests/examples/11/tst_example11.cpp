@@ -3,7 +3,6 @@
 // trace's phrases (brackets, k = 0, the inverse from (m, r)), and φ(m) of
 // numbers that example 6 factors.
 #include "modularwindow.h"
-#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QLabel>
@@ -221,7 +220,7 @@ void TestExample11::operationTexts_data()
         << "13"
         << QStringList{"φ(m)\t100000000000000000000000000000000000000000030\n",
                        "Результаты по модулю m = 100000000000000000…000000000000000031 "
-                       "(45\u00a0цифр)\n",
+                       "(45 цифр)\n",
                        "\nm = 100000000000000000000000000000000000000000031\n"}
         << QStringList{"не найдена"};
     QTest::newRow("30-digit semiprime") << "74207955247322779487861829077"
@@ -314,44 +313,26 @@ void TestExample11::explanationSaysIff()
     QVERIFY(!text.contains("2^"));
 }
 
-// The step sentences under the trace, in order, from the first step: each
-// expected one is the start of the sentence at its position.
-static void checkSteps(frame::ExampleWindow *window, const QMap<int, QString> &expected, int count)
-{
-    auto *player = windowtest::child<frame::StepPlayer>(window, "stepPlayer");
-    QVERIFY(player->isVisible());
-    QCOMPARE(player->stepCount(), count);
-    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
-    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
-    QString before = player->sentence();
-    for (int i = 1; i <= count; ++i) {
-        QTest::mouseClick(forward, Qt::LeftButton);
-        QCOMPARE(player->position(), i);
-        QVERIFY(player->sentence() != before);
-        before = player->sentence();
-        if (expected.contains(i))
-            QVERIFY2(player->sentence().startsWith(expected[i]), qPrintable(player->sentence()));
-    }
-}
-
 void TestExample11::playerStepsThroughPowerAndInverse()
 {
     // m = 20, a = 7, k = 13: four bits, then the five rows of Euclid on (20, 7).
     QCOMPARE(windowtest::compute(*window), Status::Done);
-    checkSteps(window,
-               {{1, "Шаг 1: Бит k₀ = 1: a ≡ 7; умножаем: произведение 7 (mod 20)."},
-                {2, "Шаг 2: Бит k₁ = 0: a в степени 2¹ — квадрат предыдущего: 9; произведение "
-                    "не меняется: 7 (mod 20)."},
-                {5, "Шаг 5: Строка 0: r₀ = m = 20, y₀ = 0."},
-                {6, "Шаг 6: Строка 1: r₁ = 7 — вычет a, y₁ = 1."},
-                {7, "Шаг 7: Строка 2: делим 20 на 7 — частное 2, остаток 6; y₂ = 0 − 2·1 = −2."},
-                {9, "Шаг 9: Строка 4: делим 6 на 1 — частное 6, остаток 0; y₄ = −2 − 6·3 = −20. "
-                    "Остаток 0: НОД = r₃ = 1, и a⁻¹ ≡ y₃ ≡ 3 (mod 20)."}},
-               9);
+    windowtest::playSteps(
+        window,
+        {{1, "Шаг 1: Бит k₀ = 1: a ≡ 7; умножаем: произведение 7 (mod 20)."},
+         {2, "Шаг 2: Бит k₁ = 0: a в степени 2¹ — квадрат предыдущего: 9; произведение "
+             "не меняется: 7 (mod 20)."},
+         {5, "Шаг 5: Строка 0: r₀ = m = 20, y₀ = 0."},
+         {6, "Шаг 6: Строка 1: r₁ = 7 — вычет a, y₁ = 1."},
+         {7, "Шаг 7: Строка 2: делим 20 на 7 — частное 2, остаток 6; y₂ = 0 − 2·1 = −2."},
+         {9, "Шаг 9: Строка 4: делим 6 на 1 — частное 6, остаток 0; y₄ = −2 − 6·3 = −20. "
+             "Остаток 0: НОД = r₃ = 1, и a⁻¹ ≡ y₃ ≡ 3 (mod 20)."}},
+        9);
     // A negative exponent raises the inverse.
     windowtest::type(edit("kEdit"), "-2");
     QCOMPARE(windowtest::compute(*window), Status::Done);
-    checkSteps(window, {{1, "Шаг 1: Бит k₀ = 0: a⁻¹ ≡ 3; произведение не меняется: 1"}}, 7);
+    windowtest::playSteps(window, {{1, "Шаг 1: Бит k₀ = 0: a⁻¹ ≡ 3; произведение не меняется: 1"}},
+                          7);
 }
 
 void TestExample11::playerStepsThroughTheSystem()
@@ -359,21 +340,23 @@ void TestExample11::playerStepsThroughTheSystem()
     showSystemTab();
     // x ≡ 2 (mod 3), x ≡ 3 (mod 5), x ≡ 2 (mod 7).
     QCOMPARE(windowtest::compute(*window), Status::Done);
-    checkSteps(window,
-               {{1, "Шаг 1: Присоединяем x ≡ 3 (mod 5) к x ≡ 2 (mod 3): g = НОД(3, 5) = 1 делит "
-                    "3 − 2;"},
-                {2, "Шаг 2: Присоединяем x ≡ 2 (mod 7) к x ≡ 8 (mod 15): g = НОД(15, 7) = 1 "
-                    "делит 2 − 8;"}},
-               2);
+    windowtest::playSteps(
+        window,
+        {{1, "Шаг 1: Присоединяем x ≡ 3 (mod 5) к x ≡ 2 (mod 3): g = НОД(3, 5) = 1 делит "
+             "3 − 2;"},
+         {2, "Шаг 2: Присоединяем x ≡ 2 (mod 7) к x ≡ 8 (mod 15): g = НОД(15, 7) = 1 "
+             "делит 2 − 8;"}},
+        2);
     windowtest::type(edit("crtA1"), "2");
     windowtest::type(edit("crtM1"), "6");
     windowtest::type(edit("crtA0"), "1");
     windowtest::type(edit("crtM0"), "4");
     QCOMPARE(windowtest::compute(*window), Status::Done);
-    checkSteps(window,
-               {{1, "Шаг 1: Присоединяем x ≡ 2 (mod 6) к x ≡ 1 (mod 4): g = НОД(4, 6) = 2 не "
-                    "делит 2 − 1 = 1: решений нет."}},
-               1);
+    windowtest::playSteps(
+        window,
+        {{1, "Шаг 1: Присоединяем x ≡ 2 (mod 6) к x ≡ 1 (mod 4): g = НОД(4, 6) = 2 не "
+             "делит 2 − 1 = 1: решений нет."}},
+        1);
 }
 
 QTEST_MAIN(TestExample11)

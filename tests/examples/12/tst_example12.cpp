@@ -103,7 +103,7 @@ void TestExample12::badInputKeepsText_data()
     // n ≥ 2: the sample is positive only.
     QTest::newRow("empty, the sample") << ""
                                        << "например 42.";
-    QTest::newRow("too long") << QString("3").repeated(1001) << "в числе 1001\u00a0цифра, а допустимо не больше 1000";
+    QTest::newRow("too long") << QString("3").repeated(1001) << "в числе 1\u202f001 цифра, а допустимо не больше 1\u202f000";
 }
 
 void TestExample12::badInputKeepsText()

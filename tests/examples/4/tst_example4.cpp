@@ -2,7 +2,6 @@
 // sentences of the trace that depend on the signs, and the long division
 // played back one step at a time.
 #include "divisionwindow.h"
-#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QLineEdit>
@@ -211,19 +210,7 @@ void TestExample4::playerStepsThroughLongDivision()
     windowtest::type(a, dividend);
     windowtest::type(b, divisor);
     QCOMPARE(windowtest::compute(*window), Status::Done);
-    auto *player = windowtest::child<frame::StepPlayer>(window, "stepPlayer");
-    QVERIFY(player->isVisible());
-    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
-    QCOMPARE(player->position(), 0);
-    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
-    QString before = player->sentence();
-    for (int i = 0; i < sentences.size(); ++i) {
-        QTest::mouseClick(forward, Qt::LeftButton);
-        QCOMPARE(player->position(), i + 1);
-        QVERIFY2(player->sentence().startsWith(sentences[i]), qPrintable(player->sentence()));
-        QVERIFY(player->sentence() != before);
-        before = player->sentence();
-    }
+    windowtest::playSteps(window, sentences);
 }
 
 QTEST_MAIN(TestExample4)

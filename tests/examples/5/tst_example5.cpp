@@ -4,7 +4,6 @@
 #include "bezoutwindow.h"
 #include "numtheory/bezout.h"
 #include "random_numbers.h"
-#include "stepplayer.h"
 #include "windowtest.h"
 
 #include <QLabel>
@@ -224,19 +223,7 @@ void TestExample5::playerStepsThroughTheTable()
     windowtest::type(a, x);
     windowtest::type(b, y);
     QCOMPARE(windowtest::compute(*window), Status::Done);
-    auto *player = windowtest::child<frame::StepPlayer>(window, "stepPlayer");
-    QVERIFY(player->isVisible());
-    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
-    QCOMPARE(player->position(), 0);
-    auto *forward = windowtest::child<QPushButton>(player, "forwardButton");
-    QString before = player->sentence();
-    for (int i = 0; i < sentences.size(); ++i) {
-        QTest::mouseClick(forward, Qt::LeftButton);
-        QCOMPARE(player->position(), i + 1);
-        QVERIFY2(player->sentence().startsWith(sentences[i]), qPrintable(player->sentence()));
-        QVERIFY(player->sentence() != before);
-        before = player->sentence();
-    }
+    windowtest::playSteps(window, sentences);
 }
 
 QTEST_MAIN(TestExample5)

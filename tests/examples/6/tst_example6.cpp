@@ -224,7 +224,7 @@ void TestExample6::longFactorShortenedInAnswer()
     const QString text = window->resultText();
     const QString answer = text.section('\n', 0, 0);
     QVERIFY2(answer.size() < 80, qPrintable(answer));
-    QVERIFY2(answer.contains("(60\u00a0цифр)"), qPrintable(answer));
+    QVERIFY2(answer.contains("(60 цифр)"), qPrintable(answer));
     QVERIFY(text.contains("Множители целиком: 3 · " + p + "."));
 }
 
@@ -251,7 +251,7 @@ void TestExample6::badInputKeepsText_data()
                            << "пусто";
     QTest::newRow("fraction") << "3/4"
                               << "нужно целое число";
-    QTest::newRow("too long") << QString("7").repeated(1001) << "в числе 1001\u00a0цифра, а допустимо не больше 1000";
+    QTest::newRow("too long") << QString("7").repeated(1001) << "в числе 1\u202f001 цифра, а допустимо не больше 1\u202f000";
 }
 
 void TestExample6::badInputKeepsText()
@@ -288,7 +288,7 @@ void TestExample6::partOutOfReachIsNamedComposite()
     const QString text = traceText(*window);
     const QString answer = text.section('\n', 0, 0);
     QVERIFY2(answer.startsWith("n = 3 · [4809"), qPrintable(answer));
-    QVERIFY2(answer.contains("(101\u00a0цифра)]") && answer.size() < 80, qPrintable(answer));
+    QVERIFY2(answer.contains("(101 цифра)]") && answer.size() < 80, qPrintable(answer));
     QVERIFY(text.contains("Множители целиком: 3 · [" + pq + "]."));
     QVERIFY(text.contains("Разложение неполное"));
     QVERIFY(text.contains("квадратичное решето берёт части не длиннее 100 цифр"));

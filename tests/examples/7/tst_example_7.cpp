@@ -171,9 +171,9 @@ void TestExample7::badBound_data()
     QTest::newRow("grid, too large") << false << "20000"
                                      << "Подсчёт π(N)";
     QTest::newRow("grid, one") << false << "1"
-                               << "от 2 до 10\u2009000, а введено 1";
+                               << "от 2 до 10\u202f000, а введено 1";
     QTest::newRow("grid, negative") << false << "-7"
-                                    << "от 2 до 10\u2009000, а введено \u22127";
+                                    << "от 2 до 10\u202f000, а введено \u22127";
     QTest::newRow("grid, letters") << false << "1OO"
                                    << "Поле «N»";
     QTest::newRow("grid, empty") << false << ""

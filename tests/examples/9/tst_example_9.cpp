@@ -130,7 +130,7 @@ void TestExample9::badModulus_data()
     QTest::newRow("letters") << "1O"
                              << "Модуль m";
     QTest::newRow("10^18 + 1") << "1000000000000000001"
-                               << "от 1 до 1\u2009000\u2009000\u2009000\u2009000\u2009000\u2009000";
+                               << "от 1 до 1\u202f000\u202f000\u202f000\u202f000\u202f000\u202f000";
     QTest::newRow("empty") << ""
                            << "Модуль m";
 }

@@ -1,6 +1,7 @@
 // Tests of the shared example window, driven as a student would drive it, and
 // of the number parsing and result formatting every example relies on.
 #include "examplewindow.h"
+#include "numerals.h"
 #include "parse.h"
 #include "report.h"
 #include "windowtest.h"
@@ -69,7 +70,7 @@ struct DoublingWindow
                 frame::Report report;
                 report.answer("2·n = " + frame::num(mpz_class(2 * n)));
                 frame::TraceTable table({"шаг", "n" + frame::sup("2"), "−n"});
-                table.addRow({"1", frame::grouped(n.get_ui() * n.get_ui()), frame::num(mpz_class(-n))});
+                table.addRow({"1", frame::thousands(n.get_si() * n.get_si()), frame::num(mpz_class(-n))});
                 report.table(table);
                 return report.result();
             });
@@ -109,11 +110,10 @@ private slots:
     void shortensLongNumbers();
     void groupsDigits_data();
     void groupsDigits();
-    void pluralForms_data();
-    void pluralForms();
     void tableShowsOmittedSteps();
     void plainCopyOfScripts_data();
     void plainCopyOfScripts();
+    void scriptDigits();
 
     void ungroupsByThrees_data();
     void ungroupsByThrees();
@@ -323,7 +323,7 @@ void TestFrame::shortensLongNumbers()
     mpz_ui_pow_ui(big.get_mpz_t(), 10, 9999); // 10 000 digits
     const QString s = frame::shortNum(big, 20);
     QVERIFY2(s.startsWith("10000000") && s.contains(QChar(0x2026)), qPrintable(s));
-    QVERIFY2(s.contains("10\u2009000\u00a0цифр"), qPrintable(s));
+    QVERIFY2(s.contains("10\u202f000 цифр"), qPrintable(s));
     QCOMPARE(frame::digitCount(big), std::size_t(10000));
     QCOMPARE(frame::digitCount(mpz_class(big - 1)), std::size_t(9999));
     QCOMPARE(frame::digitCount(mpz_class(0)), std::size_t(1));
@@ -331,24 +331,25 @@ void TestFrame::shortensLongNumbers()
 
 void TestFrame::groupsDigits_data()
 {
-    QTest::addColumn<qulonglong>("n");
+    QTest::addColumn<qlonglong>("n");
     QTest::addColumn<QString>("text");
-    QTest::newRow("zero") << 0ull << "0";
-    QTest::newRow("four digits stay whole") << 9999ull << "9999";
-    QTest::newRow("five") << 12345ull << "12\u2009345";
-    QTest::newRow("six") << 999999ull << "999\u2009999";
-    QTest::newRow("seven") << 1000000ull << "1\u2009000\u2009000";
-    QTest::newRow("largest") << 18446744073709551615ull
-                             << "18\u2009446\u2009744\u2009073\u2009709\u2009551\u2009615";
+    QTest::newRow("zero") << 0LL << "0";
+    QTest::newRow("three digits stay whole") << 999LL << "999";
+    QTest::newRow("four") << 1234LL << "1\u202f234";
+    QTest::newRow("six") << 999999LL << "999\u202f999";
+    QTest::newRow("seven") << 1000000LL << "1\u202f000\u202f000";
+    QTest::newRow("negative") << -12345LL << "\u221212\u202f345";
+    QTest::newRow("largest") << 9223372036854775807LL
+                             << "9\u202f223\u202f372\u202f036\u202f854\u202f775\u202f807";
 }
 
 void TestFrame::groupsDigits()
 {
-    QFETCH(qulonglong, n);
+    QFETCH(qlonglong, n);
     QFETCH(QString, text);
-    QCOMPARE(frame::grouped(n), text);
+    QCOMPARE(frame::thousands(n), text);
     // The parser reads the groups back.
-    QCOMPARE(frame::parseInteger(frame::grouped(n), "n"), mpz_class(std::to_string(n)));
+    QCOMPARE(frame::parseInteger(frame::thousands(n), "n"), mpz_class(std::to_string(n)));
 }
 
 void TestFrame::plainCopyOfScripts_data()
@@ -381,30 +382,16 @@ void TestFrame::plainCopyOfScripts()
     QCOMPARE(frame::plainFromHtml(html), plain);
 }
 
-void TestFrame::pluralForms_data()
+// Every digit in the plain-text scripts of a sentence; ¹, ² and ³ stand apart
+// from the other superscript digits in Unicode.
+void TestFrame::scriptDigits()
 {
-    QTest::addColumn<qulonglong>("n");
-    QTest::addColumn<QString>("word");
-    for (auto [n, w] : std::initializer_list<std::pair<qulonglong, const char *>>{{1, "шаг"},
-                                                                                  {2, "шага"},
-                                                                                  {4, "шага"},
-                                                                                  {5, "шагов"},
-                                                                                  {11, "шагов"},
-                                                                                  {12, "шагов"},
-                                                                                  {14, "шагов"},
-                                                                                  {21, "шаг"},
-                                                                                  {22, "шага"},
-                                                                                  {100, "шагов"},
-                                                                                  {111, "шагов"},
-                                                                                  {1001, "шаг"}})
-        QTest::addRow("%llu", n) << n << QString::fromUtf8(w);
-}
-
-void TestFrame::pluralForms()
-{
-    QFETCH(qulonglong, n);
-    QFETCH(QString, word);
-    QCOMPARE(frame::plural(n, "шаг", "шага", "шагов"), word);
+    QCOMPARE(frame::superscript(1234567890),
+             QString::fromUtf16(u"\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079\u2070"));
+    QCOMPARE(frame::subscript(1234567890),
+             QString::fromUtf16(u"\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089\u2080"));
+    QCOMPARE(frame::superscript(0), QString::fromUtf16(u"\u2070"));
+    QCOMPARE("r" + frame::subscript(12), QString::fromUtf16(u"r\u2081\u2082"));
 }
 
 void TestFrame::tableShowsOmittedSteps()
@@ -459,7 +446,7 @@ void TestFrame::viewShortensLongNumbers()
     QVERIFY(result.plain.contains(digits));
     QVERIFY(!result.html.contains(digits));
     QVERIFY(result.html.contains(digits.left(38) + QChar(0x2026) + digits.right(38)));
-    QVERIFY(result.html.contains("(5000\u00a0цифр)"));
+    QVERIFY(result.html.contains("(5\u202f000 цифр)"));
     QVERIFY(result.html.contains("«Копировать» копирует их целиком"));
     QCOMPARE(frame::cleanCopy(QString::fromUtf8("−17 − 5, a − b")), QString::fromUtf8("-17 − 5, a − b"));
 }
@@ -558,7 +545,7 @@ void TestFrame::longPasteIsRefusedWhole()
     QTRY_VERIFY(!w.window.errorText().isEmpty());
     QCOMPARE(w.edit->text(), QString("21"));
     QVERIFY2(w.window.errorText().contains(
-                 frame::grouped(std::uint64_t(frame::kFieldChars + 5)) + "\u00a0знаков"),
+                 frame::thousands(frame::kFieldChars + 5) + " знаков"),
              qPrintable(w.window.errorText()));
     QVERIFY(w.window.resultText().isEmpty());
     // A long text within the limit goes in whole: no cut at 32 767.

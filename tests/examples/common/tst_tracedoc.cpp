@@ -2,6 +2,7 @@
 // small fixture, the files written from it (complete or absent), the PDF's
 // text read back by pdftotext, and Russian counts through the translation.
 #include "numerals.h"
+#include "readback.h"
 #include "tracedoc.h"
 #include "tracesaving.h"
 
@@ -11,15 +12,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
-#include <optional>
 #include <sys/resource.h>
 #endif
 
@@ -50,33 +48,6 @@ TraceDoc fixture()
     steps.addStep("Последний шаг.", {"8", "2"});
     doc.addParagraph(Cell("Проверка: 5·3 + 2 = 17.", "Проверка: 5·3 + 2 = <b>17</b>."));
     return doc;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The text of a PDF file, read back by pdftotext; none on Windows, where
-// that Linux program cannot be started (under Wine), and only the file's
-// header is checked.
-std::optional<QString> pdfText(const QString &path)
-{
-#ifdef Q_OS_WIN
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.read(5).startsWith("%PDF-"))
-        return QString();
-    return std::nullopt;
-#endif
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty())
-        qFatal("pdftotext is missing (tools/dev packages poppler-utils)");
-    QProcess p;
-    p.start(tool, {"-enc", "UTF-8", path, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -263,11 +234,11 @@ void TraceDocTest::saveWritesWhatRenders()
     QVERIFY(dir.isValid());
     const TraceDoc doc = fixture();
     QCOMPARE(frame::saveHtml(doc, dir.filePath("r.html")), QString());
-    QCOMPARE(readAll(dir.filePath("r.html")), frame::toHtml(doc).toUtf8());
+    QCOMPARE(readback::bytes(dir.filePath("r.html")), frame::toHtml(doc).toUtf8());
     QCOMPARE(frame::saveText(doc, dir.filePath("r.txt")), QString());
-    QCOMPARE(readAll(dir.filePath("r.txt")), frame::toPlainText(doc).toUtf8());
+    QCOMPARE(readback::bytes(dir.filePath("r.txt")), frame::toPlainText(doc).toUtf8());
     QCOMPARE(frame::saveCsv(doc, 1, dir.filePath("r.csv")), QString());
-    QCOMPARE(readAll(dir.filePath("r.csv")), frame::csv(*doc.tables()[1]));
+    QCOMPARE(readback::bytes(dir.filePath("r.csv")), frame::csv(*doc.tables()[1]));
     const QString missing = frame::saveCsv(doc, 2, dir.filePath("none.csv"));
     QVERIFY2(missing.contains("нет таблицы №3"), qPrintable(missing));
     QVERIFY(!QFile::exists(dir.filePath("none.csv")));
@@ -308,7 +279,7 @@ void TraceDocTest::failedSaveLeavesNoFile()
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY2(full.contains("old.txt") && full.contains("не сохранён"), qPrintable(full));
-    QCOMPARE(readAll(dir.filePath("old.txt")), QByteArray("old"));
+    QCOMPARE(readback::bytes(dir.filePath("old.txt")), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              (QStringList{"old.txt", "r.html"}));
 #endif
@@ -321,8 +292,8 @@ void TraceDocTest::pdfHoldsTitle()
     const TraceDoc doc = fixture();
     const QString path = dir.filePath("r.pdf");
     QCOMPARE(frame::savePdf(doc, path), QString());
-    QVERIFY(readAll(path).startsWith("%PDF-"));
-    if (const std::optional<QString> text = pdfText(path)) {
+    QVERIFY(readback::bytes(path).startsWith("%PDF-"));
+    if (const std::optional<QString> text = readback::pdfText(path)) {
         QVERIFY2(text->contains("Деление с остатком <тест>"), qPrintable(*text));
         QVERIFY(text->contains("Дата: 7 марта 2025, 09:05"));
         QVERIFY(text->contains("Проверка"));
@@ -333,7 +304,7 @@ void TraceDocTest::pdfHoldsTitle()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("printed.pdf"));
     QCOMPARE(frame::printTo(doc, &printer), QString());
-    const std::optional<QString> printed = pdfText(dir.filePath("printed.pdf"));
+    const std::optional<QString> printed = readback::pdfText(dir.filePath("printed.pdf"));
     QVERIFY(!printed || printed->contains("Деление с остатком"));
     printer.setOutputFileName(dir.filePath("нет/printed.pdf"));
     QVERIFY(frame::printTo(doc, &printer).contains("не сохранён"));
@@ -357,7 +328,7 @@ void TraceDocTest::chartFiles()
         QSKIP("built without Qt Svg (DORVENAL_SVG=OFF)");
     }
     QCOMPARE(frame::saveSvg(&chart, dir.filePath("c.svg"), "Время & размер"), QString());
-    const QByteArray svg = readAll(dir.filePath("c.svg"));
+    const QByteArray svg = readback::bytes(dir.filePath("c.svg"));
     QVERIFY(svg.contains("<svg"));
     QVERIFY(svg.contains("<title>Время &amp; размер</title>"));
     QVERIFY(svg.contains("viewBox=\"0 0 200 100\""));

@@ -9,6 +9,7 @@
 // be written is named in the error line; and a trace of steps plays back.
 #include "report.h"
 #include "numerals.h"
+#include "readback.h"
 #include "stepplayer.h"
 #include "windowtest.h"
 
@@ -34,8 +35,6 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QRadioButton>
@@ -45,7 +44,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 using frame::ExampleWindow;
 using Status = ExampleWindow::Status;
@@ -175,33 +173,6 @@ void verifyClean(const QString &text)
             QFAIL(qPrintable("a minus sign that is not ASCII: " + text.mid(i, 20)));
 }
 
-QString readText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// The text of a PDF file, read back by pdftotext; none on Windows, where
-// that Linux program cannot be started (under Wine), and only the file's
-// header is checked.
-std::optional<QString> pdfText(const QString &path)
-{
-#ifdef Q_OS_WIN
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.read(5).startsWith("%PDF-"))
-        return QString();
-    return std::nullopt;
-#endif
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty())
-        qFatal("pdftotext is missing (tools/dev packages poppler-utils)");
-    QProcess p;
-    p.start(tool, {"-enc", "UTF-8", path, "-"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The examples whose trace is a list of steps (a step table, report.h).
 bool hasSteps(int number)
 {
@@ -253,28 +224,28 @@ void TestWindows::badTextIsExplainedAndKept_data()
     row(1, "xEdit", "3/", "нет знаменателя");
     row(2, "aEdit", "12x4", "Поле «a», позиция 3: символ «x»");
     row(2, "bEdit", "12 18", "группы по три цифры");
-    row(2, "aEdit", QString(1000001, '7'), "в числе 1\u2009000\u2009001\u00a0цифра");
-    row(3, "limitEdit", "5", "от 10 до 1\u2009000\u2009000, а введено 5");
+    row(2, "aEdit", QString(1000001, '7'), "в числе 1\u202f000\u202f001 цифра");
+    row(3, "limitEdit", "5", "от 10 до 1\u202f000\u202f000, а введено 5");
     row(3, "pairsEdit", "x99", "символ «x»");
     row(4, "bEdit", "0", "делитель равен нулю");
     row(4, "bEdit", "1/2", "нужно целое число");
     row(5, "bEdit", "46,5", "Поле «b», позиция 3");
     row(6, "numberEdit", "1", "не меньше 2, а введено 1");
-    row(6, "numberEdit", QString(1001, '7'), "в числе 1001\u00a0цифра");
-    row(7, "nEdit", "20000", "от 2 до 10\u2009000, а введено 20000");
+    row(6, "numberEdit", QString(1001, '7'), "в числе 1\u202f001 цифра");
+    row(7, "nEdit", "20000", "от 2 до 10\u202f000, а введено 20000");
     row(7, "nEdit", "1OO", "символ «O»");
     row(8, "numbersEdit", "12 18, 30", "группы по три цифры");
     row(8, "numbersEdit", "12", "хотя бы два");
-    row(9, "indexEdit", "20000000", "от 0 до 10\u2009000\u2009000, а введено 20000000");
-    row(9, "countEdit", "0", "от 1 до 10\u2009000, а введено 0");
+    row(9, "indexEdit", "20000000", "от 0 до 10\u202f000\u202f000, а введено 20000000");
+    row(9, "countEdit", "0", "от 1 до 10\u202f000, а введено 0");
     row(10, "fromEdit", "37", "от 2 до 36, а введено 37");
     row(10, "numberEdit", "1_2", "группы по три цифры");
     row(10, "numberEdit", "1 278", "«8» в позиции 5");
     row(11, "mEdit", "1", "нужно число не меньше 2, а введено 1");
     row(11, "kEdit", "1O", "Поле «k», позиция 2: символ «O»");
     row(12, "limitEdit", "2 000 000 000",
-        "от 1 до 1\u2009000\u2009000\u2009000, а введено 2000000000");
-    row(12, "rowsEdit", "0", "от 1 до 1000, а введено 0");
+        "от 1 до 1\u202f000\u202f000\u202f000, а введено 2000000000");
+    row(12, "rowsEdit", "0", "от 1 до 1\u202f000, а введено 0");
 }
 
 void TestWindows::badTextIsExplainedAndKept()
@@ -451,7 +422,7 @@ void TestWindows::pasteBeyondTheLimitIsRefused()
     QApplication::processEvents();
     qInfo("example %d: a paste beyond the limit refused in %lld ms", number, timer.elapsed());
     QCOMPARE(edit->text(), before);
-    QVERIFY2(window->errorText().contains(frame::grouped(std::uint64_t(frame::kFieldChars + 1))),
+    QVERIFY2(window->errorText().contains(frame::thousands(frame::kFieldChars + 1)),
              qPrintable(window->errorText()));
 
     // A paste within the limit is taken whole: the check at Вычислить names
@@ -465,9 +436,7 @@ void TestWindows::pasteBeyondTheLimitIsRefused()
     const Status status = windowtest::compute(*window, 120000);
     qInfo("example %d: a 1 300 000-digit field checked in %lld ms", number, timer.elapsed());
     if (status == Status::Failed)
-        // Digit groups by frame::grouped() (U+2009) or by count() (U+202F).
-        QVERIFY2(window->errorText().contains("1\u2009300\u2009000") ||
-                     window->errorText().contains("1\u202f300\u202f000"),
+        QVERIFY2(window->errorText().contains("1\u202f300\u202f000"),
                  qPrintable(window->errorText()));
     if (status == Status::Running) // a long run it may start: cancel it
         window->cancel();
@@ -550,7 +519,7 @@ void TestWindows::savedPageHoldsTitleInputsAndAnswer()
     QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(dialogSeen);
     QVERIFY2(window->errorText().isEmpty(), qPrintable(window->errorText()));
-    const QString page = readText(html);
+    const QString page = readback::text(html);
     QVERIFY2(page.contains("<title>" + window->windowTitle().toHtmlEscaped() + "</title>"), qPrintable(page.left(300)));
     QVERIFY2(page.contains(typed.toHtmlEscaped()), qPrintable(typed));
     QVERIFY(page.contains(frame::keepDigitGroups(doc->answer.rich())));
@@ -558,7 +527,7 @@ void TestWindows::savedPageHoldsTitleInputsAndAnswer()
 
     // The text file: the inputs under their labels, the answer as plain text.
     QCOMPARE(window->saveTo(dir.filePath("result.txt")), QString());
-    const QString text = readText(dir.filePath("result.txt"));
+    const QString text = readback::text(dir.filePath("result.txt"));
     QVERIFY(text.startsWith(window->windowTitle() + "\n"));
     for (const auto &[label, value] : doc->inputs)
         QVERIFY2(text.contains(label + ": " + value), qPrintable(label));
@@ -577,7 +546,7 @@ void TestWindows::savedPageHoldsTitleInputsAndAnswer()
     // The PDF, read back: the title on top.
     QCOMPARE(window->saveTo(dir.filePath("result.pdf")), QString());
     QVERIFY(window->errorText().isEmpty());
-    if (const std::optional<QString> pdf = pdfText(dir.filePath("result.pdf")))
+    if (const std::optional<QString> pdf = readback::pdfText(dir.filePath("result.pdf")))
         QVERIFY2(pdf->simplified().contains(window->windowTitle().simplified()),
                  qPrintable(pdf->left(300)));
 

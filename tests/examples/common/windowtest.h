@@ -1,15 +1,18 @@
 // Helpers for driving an example window in a test as a student would: find
 // its widgets by name, type into a field, press Enter or a button, wait for
-// the run to end, check how a bad input is reported. Header-only; a test adds
-// this folder to its include path.
+// the run to end, check how a bad input is reported, play the trace step by
+// step. Header-only; a test adds this folder to its include path.
 #pragma once
 
 #include "examplewindow.h"
+#include "stepplayer.h"
 
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 
 namespace windowtest {
@@ -122,6 +125,53 @@ inline void expectRejected(frame::ExampleWindow &window, QLineEdit *edit, const 
              frame::ExampleWindow::Status::Failed);
     QVERIFY2(window.errorText().contains(message), qPrintable(window.errorText()));
     QCOMPARE(edit->text(), text);
+}
+
+// How an expected step sentence is compared with the one under the trace.
+enum class Says
+{
+    StartsWith,
+    Is
+};
+
+// Plays the window's trace from «В начало» to the last step, pressing Вперёд
+// as a student would: the player must be shown, and each press must move one
+// step on and change the sentence under the trace. `expected` maps a step
+// (from 1) to its sentence, or to the start of it; `count`, unless negative,
+// is the number of steps there must be. The caller returns if
+// QTest::currentTestFailed().
+inline void playSteps(const QWidget *window, const QMap<int, QString> &expected, int count = -1,
+                      Says says = Says::StartsWith)
+{
+    auto *player = child<frame::StepPlayer>(window, "stepPlayer");
+    QVERIFY(player->isVisible());
+    if (count >= 0)
+        QCOMPARE(player->stepCount(), count);
+    QVERIFY2(expected.isEmpty() || expected.lastKey() <= player->stepCount(),
+             qPrintable(QString("%1 steps").arg(player->stepCount())));
+    QTest::mouseClick(child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    QCOMPARE(player->position(), 0);
+    auto *forward = child<QPushButton>(player, "forwardButton");
+    QString before = player->sentence();
+    for (int i = 1; i <= player->stepCount(); ++i) {
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCOMPARE(player->position(), i);
+        const QString sentence = player->sentence();
+        QVERIFY2(sentence != before, qPrintable(QString("step %1: %2").arg(i).arg(sentence)));
+        before = sentence;
+        if (const auto it = expected.find(i); it != expected.end())
+            QVERIFY2(says == Says::Is ? sentence == *it : sentence.startsWith(*it),
+                     qPrintable(QString("step %1: %2").arg(i).arg(sentence)));
+    }
+}
+
+// The same for the sentences of the first steps, in order.
+inline void playSteps(const QWidget *window, const QStringList &first)
+{
+    QMap<int, QString> expected;
+    for (int i = 0; i < first.size(); ++i)
+        expected.insert(i + 1, first[i]);
+    playSteps(window, expected);
 }
 
 } // namespace windowtest

@@ -1,0 +1,51 @@
+// Reading back, in a test, the files an example wrote: their bytes, their
+// UTF-8 text, and the text of a PDF as pdftotext extracts it. Header-only; a
+// test adds this folder to its include path.
+//
+// A file that cannot be read gives an empty result, so the test's comparison
+// names what was missing; a PDF pdftotext cannot read, or that takes it longer
+// than a minute, gives an empty text too. Without pdftotext installed the
+// test program ends at once, since no PDF check could pass. On Windows, where
+// that Linux program cannot be started (the tests run under Wine), a PDF
+// gives no text at all (std::nullopt), once its header has been checked.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+#include <optional>
+
+namespace readback {
+
+inline QByteArray bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QString text(const QString &path)
+{
+    return QString::fromUtf8(bytes(path));
+}
+
+inline std::optional<QString> pdfText(const QString &path)
+{
+#ifdef Q_OS_WIN
+    if (!bytes(path).startsWith("%PDF-"))
+        return QString();
+    return std::nullopt;
+#endif
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty())
+        qFatal("pdftotext is missing (tools/dev packages poppler-utils)");
+    QProcess p;
+    p.start(tool, {"-enc", "UTF-8", path, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace readback
