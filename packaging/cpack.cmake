@@ -30,13 +30,15 @@ if(WIN32)
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
     # The Start-menu shortcut starts in the install folder (SetOutPath sets
     # the shortcut's working folder): the program starts its examples by
-    # the relative command line examples\N.exe.
+    # the relative command line examples\N.exe. NSIS strings in single
+    # quotes: CPack writes these values into its config file unescaped, and
+    # a double quote there would end the value.
     set(CPACK_NSIS_CREATE_ICONS_EXTRA [[
-  SetOutPath "$INSTDIR"
-  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Dorvenal.lnk" "$INSTDIR\dorvenal.exe"
+  SetOutPath '$INSTDIR'
+  CreateShortCut '$SMPROGRAMS\$STARTMENU_FOLDER\Dorvenal.lnk' '$INSTDIR\dorvenal.exe'
 ]])
     set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
-  Delete "$SMPROGRAMS\$MUI_TEMP\Dorvenal.lnk"
+  Delete '$SMPROGRAMS\$MUI_TEMP\Dorvenal.lnk'
 ]])
 else()
     set(CPACK_GENERATOR DEB)

@@ -10,6 +10,9 @@
 #   DORVENAL_DEPLOY       "<folder>|<program or plugin>|…" entries; the
 #                         folder relative to the install prefix
 #   DORVENAL_PLUGINS      "<subfolder>=<plugin dll>" entries
+#   DORVENAL_STRIP        the mingw-w64 strip: every DLL copied is stripped
+#                         of its symbols (the run-time's libstdc++-6.dll
+#                         goes from 24 MB to 2 MB)
 cmake_minimum_required(VERSION 3.25)
 
 # dorvenal_dll_imports(FILE OUT): the DLL names FILE imports.
@@ -44,6 +47,11 @@ function(dorvenal_find_dll name out)
     set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
+# dorvenal_strip(FILE): FILE without its symbols and debugging sections.
+function(dorvenal_strip file)
+    execute_process(COMMAND ${DORVENAL_STRIP} --strip-unneeded ${file} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
 set(system_dlls)
 foreach(entry IN LISTS DORVENAL_DEPLOY)
     string(REPLACE "|" ";" entry "${entry}")
@@ -60,6 +68,7 @@ foreach(entry IN LISTS DORVENAL_DEPLOY)
         list(GET plugin 1 dll)
         file(INSTALL ${dll} DESTINATION ${dest}/${subfolder})
         get_filename_component(dll_name ${dll} NAME)
+        dorvenal_strip(${dest}/${subfolder}/${dll_name})
         list(APPEND todo ${dest}/${subfolder}/${dll_name})
     endforeach()
     set(done)
@@ -79,6 +88,7 @@ foreach(entry IN LISTS DORVENAL_DEPLOY)
             endif()
             file(INSTALL ${path} DESTINATION ${dest})
             get_filename_component(dll_name ${path} NAME)
+            dorvenal_strip(${dest}/${dll_name})
             list(APPEND todo ${dest}/${dll_name})
         endforeach()
     endwhile()

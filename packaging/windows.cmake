@@ -9,6 +9,7 @@
 
 find_program(DORVENAL_OBJDUMP NAMES ${CMAKE_CXX_COMPILER_TARGET}-objdump x86_64-w64-mingw32-objdump objdump
     REQUIRED)
+find_program(DORVENAL_STRIP NAMES ${CMAKE_CXX_COMPILER_TARGET}-strip x86_64-w64-mingw32-strip REQUIRED)
 
 # Where the DLLs come from: Qt's bin folder, those of CMAKE_PREFIX_PATH (GMP)
 # and the compiler's run-time.
@@ -44,6 +45,7 @@ set(plugins
 
 install(CODE "
 set(DORVENAL_OBJDUMP \"${DORVENAL_OBJDUMP}\")
+set(DORVENAL_STRIP \"${DORVENAL_STRIP}\")
 set(DORVENAL_DLL_DIRS \"${dll_dirs}\")
 set(DORVENAL_DEPLOY \"${deploy}\")
 set(DORVENAL_PLUGINS \"${plugins}\")
