@@ -1,5 +1,6 @@
 // Fresh numbers for the "Случайные" button: integers of a given length or
-// below a bound, from one generator per thread seeded by the system.
+// below a bound, from one generator seeded by the system and shared by all
+// threads under a lock.
 // Cost: linear in the number of digits.
 #pragma once
 

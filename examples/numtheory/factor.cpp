@@ -13,6 +13,8 @@
 #include "numtheory/primality.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace numtheory {
@@ -39,20 +41,32 @@ struct Part
     int step;
 };
 
-// The primes for trial division: those below 2^16 are sieved once, larger
-// bounds get a table of their own.
-const std::vector<std::uint32_t> &smallPrimes(std::uint32_t bound)
+using PrimeTable = std::shared_ptr<const std::vector<std::uint32_t>>;
+
+// The primes for trial division: those below 2^16 are sieved once, a larger
+// bound gets a table of its own, kept for the next run with the same bound.
+// The kept table is shared by the threads under a lock, not kept per
+// thread: a thread_local with a destructor is not safe in the worker threads
+// on Windows (mingw-w64 runs its destructor on freed storage).
+PrimeTable smallPrimes(std::uint32_t bound)
 {
-    static const std::vector<std::uint32_t> common = primesBelow(1u << 16);
+    static const PrimeTable common =
+        std::make_shared<const std::vector<std::uint32_t>>(primesBelow(1u << 16));
     if (bound <= (1u << 16))
         return common;
-    thread_local std::uint32_t largeBound = 0;
-    thread_local std::vector<std::uint32_t> large;
-    if (largeBound != bound) {
-        large = primesBelow(bound);
-        largeBound = bound;
+    static std::mutex mutex;
+    static PrimeTable kept;
+    static std::uint32_t keptBound = 0;
+    {
+        const std::lock_guard lock(mutex);
+        if (kept && keptBound == bound)
+            return kept;
     }
-    return large;
+    PrimeTable table = std::make_shared<const std::vector<std::uint32_t>>(primesBelow(bound));
+    const std::lock_guard lock(mutex);
+    kept = table;
+    keptBound = bound;
+    return table;
 }
 
 class Factorizer
@@ -93,7 +107,8 @@ private:
         step.n = m_out.n;
         step.bound = m_options.trialBound;
         mpz_class m = m_out.n;
-        const std::vector<std::uint32_t> &primes = smallPrimes(m_options.trialBound);
+        const PrimeTable table = smallPrimes(m_options.trialBound);
+        const std::vector<std::uint32_t> &primes = *table;
         bool provedPrime = false; // all primes up to √m tried
         for (std::size_t i = 0; i < primes.size() && primes[i] < m_options.trialBound; ++i) {
             const std::uint32_t p = primes[i];
