@@ -1,35 +1,267 @@
 #!/usr/bin/env bash
-# Windows stage: the launch command's library and its Windows tests
-# (tests/windows/) cross compiled with Debian's mingw-w64 into build-mingw/
-# and run under Wine, in a Wine prefix made for this run in a temporary
-# folder and removed afterwards. Headless: the tests are console programs.
-# Installs mingw-w64 and Wine when they are missing.
+# Windows stage: the program, its examples and their tests built for Windows
+# on Debian and run under Wine.
+#   0. tools/windows/package.sh: mingw-w64, the Windows Qt and GMP of
+#      tools/windows/toolchain.sh (built into its cache outside the checkout
+#      when missing; `tools/dev test` starts that build in the background at
+#      its beginning, and this stage waits for it), the Windows build in
+#      build-windows/, the installer and the zip;
+#   1. the tests of the Windows build, by CTest through wine64 on the
+#      offscreen platform; a test of the Linux build with no Windows run is
+#      named here with the reason, and any other missing one fails the stage;
+#   2. the real dorvenal.exe, installed into a folder, on a virtual X display:
+#      the chooser shown from the menu, a caption picked, examples\7.exe (a
+#      probe there) seen to start from the program's folder with SW_RESTORE,
+#      the exit dialog answered Yes;
+#   3. the installer run silently, the program started from its Start-menu
+#      shortcut, a pick that starts a real example there, then the
+#      uninstaller, after which nothing it installed is left.
+# Wine runs in a prefix made for this run in a temporary folder; only that
+# prefix's Wine processes are ended (wineserver -k) and the folder is removed.
+# DORVENAL_WINDOWS_SHOTS=<folder> saves screenshots of parts 2 and 3 there.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
-tools/dev packages g++-mingw-w64-x86-64-posix wine wine64
+stage_start=$SECONDS
+say() { printf '[45-windows] %s\n' "$*"; }
+fail() { say "FAIL: $*"; exit 1; }
+timed() { say "$1: $((SECONDS - part_start)) s"; }
+
+shots=${DORVENAL_WINDOWS_SHOTS:-}
+packages=(wine wine64 xvfb xauth xdotool)
+[ -z "$shots" ] || packages+=(imagemagick)
+tools/dev packages "${packages[@]}"
+
+# --- 0. toolchain, build and packages -----------------------------------------
+
+part_start=$SECONDS
+toolchain=$(tools/windows/toolchain.sh --folder)
+background_log=${DORVENAL_WINDOWS_TOOLCHAIN_LOG:-}
+if [ ! -e "$toolchain/.complete" ]; then
+    if [ -n "$background_log" ]; then
+        say "the Windows toolchain is being built in the background ($background_log); waiting for it"
+    else
+        say "the Windows toolchain (GMP, qtbase) is not in its cache: building it first, once per machine"
+    fi
+fi
+if ! package_output=$(tools/windows/package.sh); then
+    [ -z "$background_log" ] || { say "the background build of the toolchain said:"; tail -n 40 "$background_log"; }
+    fail "tools/windows/package.sh"
+fi
+[ -z "$background_log" ] || grep -E 'done in|all built|reusing' "$background_log" | sed 's/^/[45-windows] background: /' || true
+mapfile -t made < <(printf '%s\n' "$package_output" | tail -n 2)
+installer=${made[0]}
+zip=${made[1]}
+[ -f "$installer" ] && [ -f "$zip" ] || fail "tools/windows/package.sh made no installer and zip"
+timed "toolchain, build and packages"
 
 wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
-
-build=build-mingw
-cmake -S tests/windows -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-mingw64.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" >/dev/null
-cmake --build "$build"
-
-prefix=$(mktemp -d)
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
+wineserver=/usr/lib/wine/wineserver64
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb=
 cleanup() {
-    # Ends the Wine server of this prefix only, then removes the prefix.
-    "$(dirname "$wine")/wineserver64" -k 2>/dev/null || wineserver -k 2>/dev/null || true
-    rm -rf "$prefix"
+    # Ends the Wine processes of this prefix only, then the X server we started.
+    "$wineserver" -k 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
-start=$(date +%s)
+part_start=$SECONDS
+unset DISPLAY WAYLAND_DISPLAY
 "$wine" wineboot --init >/dev/null 2>&1 || true
-echo "Wine prefix ready in $(($(date +%s) - start)) s"
-ctest --test-dir "$build" --output-on-failure
+"$wineserver" -w
+timed "Wine prefix"
+
+# --- 1. the tests under Wine ----------------------------------------------------
+
+# Tests of the Linux build that do not run under Wine, and why.
+declare -A not_on_windows=(
+    [tst_launcher]="the launch command's POSIX side (fork, sessions, descriptors); its Windows side is tested by tst_launcher_windows"
+    [tst_launcher_faults]="fault injection into the POSIX launch path (fork, clone, close_range), which Windows does not have"
+    [tst_stress]="counts the process's open descriptors in /proc and its zombie children, which only POSIX has"
+    [tst_platform_failure]="starts the program on X displays that are missing or killed; Windows has no X display"
+    [tst_example_3]="example 3 needs Qt Charts, and the Windows toolchain has none: the qt6-charts source tarball cannot be downloaded from the Debian mirror here (404)"
+    [packaging_desktop_entry]="checks the Linux menu entry; the Windows install is checked by this stage"
+    [packaging_metainfo]="checks the Linux AppStream data; the Windows install is checked by this stage"
+    [packaging_install_layout]="checks the Linux install tree; the Windows install is checked by this stage"
+)
+test_names() { ctest --test-dir "$1" -N | sed -n 's/^ *Test *#[0-9]*: //p' | sort; }
+[ -f build/CTestTestfile.cmake ] || fail "build/ (the Linux test build) is missing: the main build comes first"
+missing=0
+while read -r name; do
+    if [ -n "${not_on_windows[$name]:-}" ]; then
+        say "not under Wine: $name — ${not_on_windows[$name]}"
+    else
+        say "FAIL: $name of the Linux build has no Windows run and no reason given here"
+        missing=1
+    fi
+done < <(comm -23 <(test_names build) <(test_names build-windows))
+[ "$missing" -eq 0 ] || exit 1
+say "under Wine in part: tst_tracedoc and tst_example_windows check the PDFs' header but do not read their text back (pdftotext is a Linux program, which Wine cannot start)"
+say "under Wine in part: tst_tracedoc saves charts as PNG only (no Qt Svg in the Windows toolchain: qt6-svg's source tarball answers 404 on the Debian mirror here)"
+say "under Wine in part: tst_mainwindow does not decode the icon file with Qt (no ICO reader in the Windows toolchain; Windows reads the icon from the executable's resource)"
+
+# A Wine server started by the first test would keep CTest's output open.
+"$wineserver" -p
+part_start=$SECONDS
+ctest --preset windows-mingw --output-on-failure
+timed "tests under Wine"
+
+# --- 2. the real program on a virtual display -----------------------------------
+
+display=93
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=":$display"
+for _ in $(seq 100); do
+    xdotool getmouselocation >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+shot() { # shot NAME: the whole screen as NAME.png, when asked for
+    [ -n "$shots" ] || return 0
+    mkdir -p "$shots"
+    import -window root "$shots/$1.png"
+}
+
+# main_window: the id of the visible main window, waiting up to 60 s.
+main_window() {
+    local id
+    for _ in $(seq 600); do
+        id=$(xdotool search --onlyvisible --name '^Дорвенал$' 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# The main window's client area as Wine shows it with no window manager:
+# the menu bar (19 pixels; "Показать все примеры" at its left, "Выход"
+# around x 131-173 whichever caption the first command has), then the
+# chooser at 16,0 below it (257 x 21) and its list under it, 15 pixels an
+# item.
+menu_height=19
+
+# pick WINDOW N: shows the chooser from the menu, drops its list down and
+# clicks the N-th caption (N <= 8, the list's first page).
+pick() {
+    local window=$1 n=$2
+    xdotool mousemove --window "$window" 40 $((menu_height / 2)) click 1
+    sleep 1
+    xdotool mousemove --window "$window" $((16 + 257 - 8)) $((menu_height + 10)) click 1
+    sleep 1
+    xdotool mousemove --window "$window" 120 $((menu_height + 21 + (n - 1) * 15 + 7))
+    sleep 0.5
+    shot "list-$n"
+    xdotool click 1
+}
+
+# quit WINDOW: the menu's exit command, then Yes in the dialog (its default
+# button, Enter).
+quit() {
+    local window=$1 dialog=
+    xdotool mousemove --window "$window" 150 $((menu_height / 2)) click 1
+    for _ in $(seq 100); do
+        dialog=$(xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null | head -n 1) || true
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || fail "no exit dialog after the exit command"
+    shot exit-dialog
+    # Enter, once the dialog is ready for it.
+    sleep 1
+    xdotool key --window "$dialog" Return
+}
+
+# wait_gone PID SECONDS: whether the process ended within that time.
+wait_gone() {
+    for _ in $(seq $(($2 * 10))); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+part_start=$SECONDS
+folder=$work/Dorvenal
+cmake --install build-windows --prefix "$folder" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
+grep 'DLLs of Windows itself' "$work/install.log" | sed 's/^-- /[45-windows] /'
+cp build-windows/tests/windows/probe.exe "$folder/examples/7.exe"
+windows_folder=$("$wine" winepath -w "$folder" 2>/dev/null | tr -d '\r')
+(cd "$folder" && exec "$wine" dorvenal.exe) &
+program=$!
+window=$(main_window) || fail "dorvenal.exe showed no main window"
+sleep 1
+shot main
+pick "$window" 7
+for _ in $(seq 100); do
+    [ -s "$folder/7.log" ] && break
+    sleep 0.1
+done
+[ -s "$folder/7.log" ] || fail "the pick of caption 7 started no examples\\7.exe"
+record=$(head -n 1 "$folder/7.log" | tr -d '\r')
+say "examples\\7.exe: $record"
+[ "$(wc -l <"$folder/7.log")" -eq 1 ] || fail "examples\\7.exe started more than once: $(cat "$folder/7.log")"
+[ "$record" = "cwd=$windows_folder|show=9|cmd=examples\\7.exe" ] ||
+    fail "examples\\7.exe was not started from $windows_folder with SW_RESTORE (9) by the command examples\\7.exe"
+quit "$window"
+wait_gone "$program" 30 || { shot not-ended; fail "dorvenal.exe did not end after Yes in the exit dialog"; }
+wait "$program" || fail "dorvenal.exe ended with status $?"
+timed "dorvenal.exe under Wine (pick and exit)"
+
+# --- 3. the installer ---------------------------------------------------------------
+
+part_start=$SECONDS
+"$wine" "$installer" /S
+"$wineserver" -w
+installed="$WINEPREFIX/drive_c/Program Files/Dorvenal"
+for f in dorvenal.exe Uninstall.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+         examples/1.exe examples/12.exe examples/platforms/qwindows.dll; do
+    [ -f "$installed/$f" ] || fail "the installer put no $f into C:\\Program Files\\Dorvenal"
+done
+shortcut=$(find "$WINEPREFIX/drive_c" -name Dorvenal.lnk -path '*Start Menu*' | head -n 1)
+[ -n "$shortcut" ] || fail "the installer made no Start-menu shortcut"
+# Started as Explorer starts a shortcut: in the shortcut's working folder.
+"$wine" start /unix "$shortcut"
+window=$(main_window) || fail "the shortcut started no main window"
+sleep 1
+before=$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
+pick "$window" 1
+example=
+for _ in $(seq 300); do
+    example=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name . 2>/dev/null | sort) |
+                  while read -r id; do
+                      xdotool getwindowname "$id"
+                  done | grep -v '^Дорвенал$' | head -n 1) || true
+    [ -n "$example" ] && break
+    sleep 0.1
+done
+[ -n "$example" ] || fail "the pick in the installed program started no example (no window of its showed)"
+say "installed program, pick of caption 1: window \"$example\" shown"
+sleep 2
+shot example
+quit "$window"
+# The example goes on running after the program, as it should; it is closed
+# as its user would close it (WM_CLOSE).
+"$wine" taskkill /IM 1.exe >/dev/null 2>&1 || true
+"$wineserver" -w
+files=$(find "$installed" -type f | wc -l)
+"$wine" "$installed/Uninstall.exe" /S
+# The uninstaller copies itself away and goes on in the background.
+for _ in $(seq 300); do
+    [ -e "$installed" ] || break
+    sleep 0.1
+done
+"$wineserver" -w
+[ ! -e "$installed" ] || fail "the uninstaller left $(find "$installed" | sed "s|$installed||" | head)"
+[ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu shortcut"
+say "installer: $files files installed, all removed by the uninstaller"
+timed "installer under Wine"
+
+say "installer $(du -h "$installer" | cut -f1), zip $(du -h "$zip" | cut -f1)"
+say "Windows stage: $((SECONDS - stage_start)) s"

@@ -3,17 +3,16 @@
 #   tools/windows/package.sh
 # installs what is missing (mingw-w64, nsis, …), builds the Windows
 # toolchain when it is not in its cache yet (tools/windows/toolchain.sh,
-# about 15 minutes the first time), builds the program, its examples and
-# their tests for Windows in build-windows/ (preset windows-mingw) and makes
+# the first time only: about 20 minutes with 8 jobs, an hour on 2 cores),
+# builds the program, its examples and their tests for Windows in build-windows/ (preset windows-mingw) and makes
 # build-windows/dorvenal-<version>-windows.exe (the installer) and .zip.
-# The last two lines on standard output are the two files.
+# Standard output has the two files, one a line; the rest goes to standard
+# error.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$here"
 
-tools/dev packages cmake ninja-build pkg-config m4 dpkg-dev debian-archive-keyring \
-    qt6-base-dev qt6-base-dev-tools libgmp-dev \
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis
+tools/dev packages >&2 nsis
 
 jobs=${DORVENAL_WINDOWS_JOBS:-$(nproc)}
 [ -n "${DORVENAL_WINDOWS_JOBS:-}" ] || [ "$jobs" -le 8 ] || jobs=8
@@ -21,7 +20,7 @@ jobs=${DORVENAL_WINDOWS_JOBS:-$(nproc)}
 prefix=$(tools/windows/toolchain.sh)
 start=$SECONDS
 cmake --preset windows-mingw -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build --preset windows-mingw -j "$jobs"
+cmake --build --preset windows-mingw -j "$jobs" >&2
 echo "[windows package] program, examples and tests built in $((SECONDS - start)) s" >&2
 
 start=$SECONDS

@@ -12,6 +12,7 @@
 #
 #   tools/windows/toolchain.sh            build it when missing; print its folder
 #   tools/windows/toolchain.sh --folder   only print the folder it is (or would be) in
+#   tools/windows/toolchain.sh --install  only install the Debian packages it needs
 #
 # The last line on standard output is the install folder; progress and the
 # time of each part go to standard error. The folder lies outside the
@@ -43,6 +44,13 @@ triple=x86_64-w64-mingw32
 
 say() { printf '[windows toolchain] %s\n' "$*" >&2; }
 die() { say "error: $*"; exit 1; }
+
+# The compiler, the host's Qt (its tools, and its version is the one
+# built), GMP's version, apt's source download and what the builds run.
+"$here/tools/dev" packages >&2 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+    qt6-base-dev qt6-base-dev-tools libgmp-dev dpkg-dev debian-archive-keyring \
+    cmake ninja-build m4 fonts-liberation
+[ "${1:-}" != --install ] || exit 0
 
 # --- what is built, and with which options --------------------------------
 
@@ -103,7 +111,7 @@ if [ "${1:-}" = --folder ]; then
     echo "$prefix"
     exit 0
 fi
-[ $# -eq 0 ] || die "usage: tools/windows/toolchain.sh [--folder]"
+[ $# -eq 0 ] || die "usage: tools/windows/toolchain.sh [--folder | --install]"
 
 mkdir -p "$cache"
 exec 9>"$cache/$name.lock"
