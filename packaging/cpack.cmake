@@ -24,6 +24,12 @@ if(WIN32)
     set(CPACK_NSIS_DISPLAY_NAME "Dorvenal ${PROJECT_VERSION}")
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Dorvenal)
     set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    # A 64-bit installer for the 64-bit programs (Debian's nsis has the
+    # amd64 stubs and plug-ins), so that it runs where they run, wine64
+    # included. One solid LZMA stream with a dictionary that spans the
+    # folder: the examples' copies of the Qt DLLs then cost almost nothing.
+    set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+    set(CPACK_NSIS_DEFINES "Target amd64-unicode\n  SetCompressorDictSize 64")
     set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/dorvenal.ico)
     set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/dorvenal.ico)
     set(CPACK_NSIS_INSTALLED_ICON_NAME dorvenal.exe)
