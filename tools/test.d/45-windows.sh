@@ -161,8 +161,7 @@ pick() {
     xdotool click 1
 }
 
-# quit WINDOW: the menu's exit command, then Yes in the dialog (its default
-# button, Enter).
+# quit WINDOW: the menu's exit command, then Yes in the dialog.
 quit() {
     local window=$1 dialog=
     xdotool mousemove --window "$window" 150 $((menu_height / 2)) click 1
@@ -173,9 +172,26 @@ quit() {
     done
     [ -n "$dialog" ] || fail "no exit dialog after the exit command"
     shot exit-dialog
-    # Enter, once the dialog is ready for it.
-    sleep 1
-    xdotool key --window "$dialog" Return
+    # Its Yes button, clicked: the left one of the two at its bottom right
+    # (a key sent to the dialog without a window manager is not always
+    # taken).
+    local X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    sleep 0.5
+    xdotool mousemove --window "$dialog" $((WIDTH - 130)) $((HEIGHT - 24))
+    sleep 0.3
+    shot exit-yes
+    xdotool click 1
+}
+
+# window_gone NAME SECONDS: whether no visible window's name matches NAME
+# (a regular expression) within that time.
+window_gone() {
+    for _ in $(seq $(($2 * 10))); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # wait_gone PID SECONDS: whether the process ended within that time.
@@ -217,8 +233,9 @@ timed "dorvenal.exe under Wine (pick and exit)"
 # --- 3. the installer ---------------------------------------------------------------
 
 part_start=$SECONDS
+# (Waits below are for the programs themselves: the Wine server is a
+# persistent one since part 1, so `wineserver -w` would not return.)
 "$wine" "$installer" /S
-"$wineserver" -w
 installed="$WINEPREFIX/drive_c/Program Files/Dorvenal"
 for f in dorvenal.exe Uninstall.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll \
          examples/1.exe examples/12.exe examples/platforms/qwindows.dll; do
@@ -245,11 +262,12 @@ done
 say "installed program, pick of caption 1: window \"$example\" shown"
 sleep 2
 shot example
-quit "$window"
-# The example goes on running after the program, as it should; it is closed
-# as its user would close it (WM_CLOSE).
+# The example, a window of its own in front of the program's, is closed as
+# its user would close it (WM_CLOSE), then the program is left by its menu.
 "$wine" taskkill /IM 1.exe >/dev/null 2>&1 || true
-"$wineserver" -w
+window_gone "^$example\$" 30 || fail "example 1 did not end when asked to close"
+quit "$window"
+window_gone '^Дорвенал$' 30 || fail "the installed program did not end after Yes in the exit dialog"
 files=$(find "$installed" -type f | wc -l)
 "$wine" "$installed/Uninstall.exe" /S
 # The uninstaller copies itself away and goes on in the background.
@@ -257,7 +275,6 @@ for _ in $(seq 300); do
     [ -e "$installed" ] || break
     sleep 0.1
 done
-"$wineserver" -w
 [ ! -e "$installed" ] || fail "the uninstaller left $(find "$installed" | sed "s|$installed||" | head)"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu shortcut"
 say "installer: $files files installed, all removed by the uninstaller"
