@@ -30,9 +30,9 @@
 # downloaded file against the signed hashes; it refuses what it cannot check.
 #
 # Costs: 18 minutes with 10 jobs on a shared 15-core machine (GMP 51 s,
-# qtbase 1021 s; 9400 s of compile steps in all), up to 30 minutes with 8
-# jobs when that machine is loaded (load 45-60: GMP 115 s, qtbase 1673 s
-# to 90 % of its steps); 100 MB once installed. DORVENAL_WINDOWS_JOBS sets the
+# qtbase 1021 s), 56.6 minutes on two cores (taskset -c 0,1: GMP 159 s,
+# qtbase about 3 230 s; 108 minutes of CPU time); 100 MB once installed.
+# DORVENAL_WINDOWS_JOBS sets the
 # number of parallel jobs (default: the cores, at most 8). Fails with the
 # tail of the part's log when a part fails; a half-built folder is removed
 # and built again on the next run. Two runs at once wait for each other.
