@@ -180,6 +180,15 @@ void appendCsvRow(QByteArray &out, const Row &row)
     out += "\r\n";
 }
 
+// A section of one text: a heading, paragraph, preformatted or raw block.
+Section textSection(Section::Kind kind, const Cell &text)
+{
+    Section s;
+    s.kind = kind;
+    s.text = text;
+    return s;
+}
+
 } // namespace
 
 void Section::addOmitted(long long count)
@@ -190,34 +199,22 @@ void Section::addOmitted(long long count)
 
 void TraceDoc::addHeading(const QString &text)
 {
-    Section s;
-    s.kind = Section::Kind::Heading;
-    s.text = text;
-    sections << s;
+    sections << textSection(Section::Kind::Heading, text);
 }
 
 void TraceDoc::addParagraph(const Cell &text)
 {
-    Section s;
-    s.kind = Section::Kind::Paragraph;
-    s.text = text;
-    sections << s;
+    sections << textSection(Section::Kind::Paragraph, text);
 }
 
 void TraceDoc::addPreformatted(const QString &text)
 {
-    Section s;
-    s.kind = Section::Kind::Preformatted;
-    s.text = text;
-    sections << s;
+    sections << textSection(Section::Kind::Preformatted, text);
 }
 
 void TraceDoc::addRaw(const Cell &text)
 {
-    Section s;
-    s.kind = Section::Kind::Raw;
-    s.text = text;
-    sections << s;
+    sections << textSection(Section::Kind::Raw, text);
 }
 
 Section &TraceDoc::addTable(const Row &header, const QString &caption)

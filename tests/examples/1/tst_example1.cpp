@@ -182,10 +182,7 @@ void TestExample1::traceTexts()
     op->setCurrentIndex(operation);
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
-    for (const QString &phrase : present)
-        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
-    for (const QString &phrase : absent)
-        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+    windowtest::expectPhrases(text, present, absent);
 }
 
 void TestExample1::badInputKeepsText_data()

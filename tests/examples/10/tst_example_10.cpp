@@ -270,10 +270,7 @@ void TestExample10::traceTexts()
     w.enter(text, from, to);
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     const QString result = w.window->resultText();
-    for (const QString &phrase : present)
-        QVERIFY2(result.contains(phrase), qPrintable(phrase + "\n---\n" + result));
-    for (const QString &phrase : absent)
-        QVERIFY2(!result.contains(phrase), qPrintable(phrase + "\n---\n" + result));
+    windowtest::expectPhrases(result, present, absent);
 }
 
 // 10^100 − 1 has parts beyond what factoring splits, so the order of the new

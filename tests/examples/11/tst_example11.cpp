@@ -261,10 +261,7 @@ void TestExample11::operationTexts()
     // φ of the semiprimes takes under a second: 5 s is room for a busy machine.
     QCOMPARE(windowtest::compute(*window, 5000), Status::Done);
     const QString text = window->resultText();
-    for (const QString &phrase : present)
-        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text.left(3000)));
-    for (const QString &phrase : absent)
-        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text.left(3000)));
+    windowtest::expectPhrases(text, present, absent);
 }
 
 void TestExample11::systemTexts_data()
@@ -299,10 +296,7 @@ void TestExample11::systemTexts()
     }
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
-    for (const QString &phrase : present)
-        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
-    for (const QString &phrase : absent)
-        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+    windowtest::expectPhrases(text, present, absent);
 }
 
 void TestExample11::explanationSaysIff()

@@ -168,10 +168,7 @@ void TestExample4::traceTexts()
     windowtest::type(b, divisor);
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
-    for (const QString &phrase : present)
-        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
-    for (const QString &phrase : absent)
-        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+    windowtest::expectPhrases(text, present, absent);
 }
 
 // «Вперёд» shows one step of the long division at a time, each with its own

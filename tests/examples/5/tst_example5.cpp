@@ -134,10 +134,7 @@ void TestExample5::traceTexts()
     windowtest::type(b, y);
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
-    for (const QString &phrase : present)
-        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
-    for (const QString &phrase : absent)
-        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text));
+    windowtest::expectPhrases(text, present, absent);
 }
 
 // The explanation numbers the rows as the table does: row i from rows i − 2

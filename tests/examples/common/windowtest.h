@@ -127,6 +127,17 @@ inline void expectRejected(frame::ExampleWindow &window, QLineEdit *edit, const 
     QCOMPARE(edit->text(), text);
 }
 
+// Checks that `text` holds every phrase of `present` and none of `absent`;
+// a failure names the phrase and shows the start of the text.
+inline void expectPhrases(const QString &text, const QStringList &present,
+                          const QStringList &absent)
+{
+    for (const QString &phrase : present)
+        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text.left(3000)));
+    for (const QString &phrase : absent)
+        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text.left(3000)));
+}
+
 // How an expected step sentence is compared with the one under the trace.
 enum class Says
 {
