@@ -13,23 +13,11 @@
 # and a .zip on Windows). Included at the end of the top CMakeLists.txt, when every target
 # exists.
 include_guard(GLOBAL)
-include(GNUInstallDirs)
+include(DorvenalInstallDirs)
 
 set(DORVENAL_APP_ID "org.dorvenal.Dorvenal")
 set(DORVENAL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(DORVENAL_PACKAGING_OUT ${PROJECT_BINARY_DIR}/packaging)
-
-if(WIN32)
-    set(DORVENAL_INSTALL_APPDIR .)
-else()
-    set(DORVENAL_INSTALL_APPDIR lib/dorvenal)
-endif()
-
-# Permissions of the folders made on install, whatever the umask.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE
-    WORLD_READ WORLD_EXECUTE)
 
 get_property(dorvenal_example_targets GLOBAL PROPERTY DORVENAL_EXAMPLE_TARGETS)
 set(dorvenal_program_targets)
