@@ -35,10 +35,7 @@ endforeach()
 if(TARGET dorvenal)
     install(TARGETS dorvenal RUNTIME DESTINATION ${DORVENAL_INSTALL_APPDIR})
 endif()
-if(dorvenal_example_targets)
-    install(TARGETS ${dorvenal_example_targets}
-        RUNTIME DESTINATION ${DORVENAL_INSTALL_APPDIR}/examples)
-endif()
+# The examples install themselves (dorvenal_add_example).
 
 if(WIN32)
     include(${DORVENAL_PACKAGING_DIR}/windows.cmake)
