@@ -221,4 +221,4 @@ void TestExample1::enterInAnyFieldComputes()
 }
 
 QTEST_MAIN(TestExample1)
-#include "tst_example1.moc"
+#include "tst_example_1.moc"

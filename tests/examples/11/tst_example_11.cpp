@@ -354,4 +354,4 @@ void TestExample11::playerStepsThroughTheSystem()
 }
 
 QTEST_MAIN(TestExample11)
-#include "tst_example11.moc"
+#include "tst_example_11.moc"

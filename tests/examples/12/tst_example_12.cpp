@@ -254,4 +254,4 @@ void TestExample12::randomFillFactors()
 
 
 QTEST_MAIN(TestExample12)
-#include "tst_example12.moc"
+#include "tst_example_12.moc"

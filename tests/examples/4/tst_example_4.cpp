@@ -211,4 +211,4 @@ void TestExample4::playerStepsThroughLongDivision()
 }
 
 QTEST_MAIN(TestExample4)
-#include "tst_example4.moc"
+#include "tst_example_4.moc"

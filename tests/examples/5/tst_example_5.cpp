@@ -224,4 +224,4 @@ void TestExample5::playerStepsThroughTheTable()
 }
 
 QTEST_MAIN(TestExample5)
-#include "tst_example5.moc"
+#include "tst_example_5.moc"

@@ -308,4 +308,4 @@ void TestExample6::randomFillFactors()
 
 
 QTEST_MAIN(TestExample6)
-#include "tst_example6.moc"
+#include "tst_example_6.moc"
