@@ -243,15 +243,12 @@ void TestExample6::badInputKeepsText_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("letter") << "12a4"
                             << "позиция 3: символ «a»";
-    QTest::newRow("one") << "1"
-                         << "не меньше 2";
     QTest::newRow("negative") << "-15"
                               << "не меньше 2";
     QTest::newRow("empty") << ""
                            << "пусто";
     QTest::newRow("fraction") << "3/4"
                               << "нужно целое число";
-    QTest::newRow("too long") << QString("7").repeated(1001) << "в числе 1\u202f001 цифра, а допустимо не больше 1\u202f000";
 }
 
 void TestExample6::badInputKeepsText()

@@ -231,7 +231,8 @@ void TestWindows::badTextIsExplainedAndKept_data()
     row(4, "bEdit", "1/2", "нужно целое число");
     row(5, "bEdit", "46,5", "Поле «b», позиция 3");
     row(6, "numberEdit", "1", "не меньше 2, а введено 1");
-    row(6, "numberEdit", QString(1001, '7'), "в числе 1\u202f001 цифра");
+    row(6, "numberEdit", QString(1001, '7'),
+        "в числе 1\u202f001 цифра, а допустимо не больше 1\u202f000");
     row(7, "nEdit", "20000", "от 2 до 10\u202f000, а введено 20000");
     row(7, "nEdit", "1OO", "символ «O»");
     row(8, "numbersEdit", "12 18, 30", "группы по три цифры");
