@@ -3,8 +3,8 @@
 //
 // Texts are byte strings in the system's 8-bit encoding. Building the command
 // line is linear in the text's length; starting it costs one process start
-// (on POSIX systems one fork of the program, see below) and never waits for
-// the started program.
+// (on POSIX systems one fork of the program, see RunExample) and never waits
+// for the started program.
 #pragma once
 
 #include <string>
@@ -39,8 +39,7 @@ std::string BuildExampleCommand(std::string_view text);
 //   itself). This holds on every path;
 // - has descriptors 0-2 as the program has them, or /dev/null where the
 //   program has none there or has one marked close-on-exec; no other
-//   descriptor is inherited (they are closed by close_range, else from the
-//   /proc/self/fd listing, else by a loop up to the hard descriptor limit);
+//   descriptor is inherited;
 // - has default signal dispositions and an empty signal mask.
 // A command line holding a NUL byte, one of PATH_MAX bytes or more, and one
 // that names no file that we may execute start no process at all; a file
@@ -49,35 +48,10 @@ std::string BuildExampleCommand(std::string_view text);
 // is needed, nothing is started. No memory is allocated, so std::bad_alloc
 // cannot come out of here.
 //
-// How, and why: the program fork()s an intermediate (_Fork() where the C
-// library has it, so that no atfork handler runs) with every signal blocked
-// around the fork, and waits for it, retrying on EINTR. The intermediate
-// calls setsid() and starts the example's process, which puts descriptors
-// and signals in order and calls execve; then the intermediate _exit()s.
-// After the fork only async-signal-safe calls are made, on data prepared
-// before it. No process that runs after RunExample returns, and no process
-// that can outlive its parent's wait, shares the program's memory: the
-// intermediate has a copy; on Linux the example's process is a clone sharing
-// that copy (nothing else uses it) and the intermediate waits for its execve
-// as after vfork, elsewhere it is a fork of the copy. A killed intermediate,
-// at any moment, leaves the program's memory untouched.
-// A single posix_spawn with POSIX_SPAWN_SETSID would copy nothing, but the
-// example would be our child, a zombie when it ends unless a thread, a timer
-// or a SIGCHLD disposition of the program's reaped it, and a session leader
-// that takes the first terminal it opens.
-//
-// Cost: the fork copies the program's page tables, more the more mappings
-// and private memory it has, and leaves its private pages copy-on-write
-// until the copy is dropped, so that each page the program writes next
-// takes a page fault. Tearing the copy down costs about as much again; on
-// Linux a third short-lived clone of the intermediate holds the copy until
-// the intermediate has ended and drops it then, so that neither the
-// program's wait nor the example's start includes that. The calling thread
-// waits for the intermediate only (a setsid(), a clone, the start of the
-// example's execve and an _exit), never for the example. For the main
-// window on a virtual machine: about 2.2 ms from the chooser's change to the
-// example's first instruction, 1.1 ms of it the fork, against 0.65 ms for a
-// start that copies nothing; bench_chooser and bench_launcher measure it.
+// Cost: on POSIX systems one fork of the program (its page tables copied,
+// its private pages copy-on-write while the copy lives) and a wait for a
+// short-lived intermediate process, never for the example; run_posix.cpp
+// says how and why, bench_chooser and bench_launcher measure it.
 void RunExample(const std::string &commandLine);
 
 } // namespace launcher

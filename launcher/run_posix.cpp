@@ -1,6 +1,36 @@
 // Starting an example on POSIX systems, in place of WinExec: a fork()ed
 // intermediate in a session of its own starts the example's process and
-// ends (the contract, the costs and the reasons are in launcher.h).
+// ends (the contract is in launcher.h).
+//
+// How, and why: the program fork()s an intermediate (_Fork() where the C
+// library has it, so that no atfork handler runs) with every signal blocked
+// around the fork, and waits for it, retrying on EINTR. The intermediate
+// calls setsid() and starts the example's process, which puts descriptors
+// and signals in order and calls execve; then the intermediate _exit()s.
+// After the fork only async-signal-safe calls are made, on data prepared
+// before it. No process that runs after RunExample returns, and no process
+// that can outlive its parent's wait, shares the program's memory: the
+// intermediate has a copy; on Linux the example's process is a clone sharing
+// that copy (nothing else uses it) and the intermediate waits for its execve
+// as after vfork, elsewhere it is a fork of the copy. A killed intermediate,
+// at any moment, leaves the program's memory untouched.
+// A single posix_spawn with POSIX_SPAWN_SETSID would copy nothing, but the
+// example would be our child, a zombie when it ends unless a thread, a timer
+// or a SIGCHLD disposition of the program's reaped it, and a session leader
+// that takes the first terminal it opens.
+//
+// Cost: the fork copies the program's page tables, more the more mappings
+// and private memory it has, and leaves its private pages copy-on-write
+// until the copy is dropped, so that each page the program writes next
+// takes a page fault. Tearing the copy down costs about as much again; on
+// Linux a third short-lived clone of the intermediate holds the copy until
+// the intermediate has ended and drops it then, so that neither the
+// program's wait nor the example's start includes that. The calling thread
+// waits for the intermediate only (a setsid(), a clone, the start of the
+// example's execve and an _exit), never for the example. For the main
+// window on a virtual machine: about 2.2 ms from the chooser's change to the
+// example's first instruction, 1.1 ms of it the fork, against 0.65 ms for a
+// start that copies nothing; bench_chooser and bench_launcher measure it.
 //
 // Everything the children use is made before the fork, on this thread's
 // stack: the path, argv, the environment's pointer, /dev/null's descriptor
