@@ -5,38 +5,6 @@
 // window stays responsive. The window fits the screen: the explanation and the
 // inputs scroll above a splitter, the result below it.
 //
-// How an example uses it: examples/N/ holds the inputs form (a class XInputs
-// in xinputs.h/.cpp/.ui), the window (xwindow.h/.cpp with the factory
-// exampleN::makeWindow) and CMakeLists.txt with add_library(example_N_window
-// STATIC ...) linking example_frame, and dorvenal_add_example(N HEADER
-// xwindow.h LIBS example_N_window), which supplies the one main (main.cpp.in).
-//
-//     frame::ExampleWindow *example4::makeWindow(QWidget *parent)
-//     {
-//         auto *window = new frame::ExampleWindow(
-//             "Разложение на частное и остаток",           // caption, no number
-//             "<p>Три-шесть предложений и формула …</p>",  // rich text
-//             parent);
-//         auto *inputs = new DivisionInputs;                // the example's form
-//         window->setInputs(inputs);
-//         window->setPrepare([inputs] {
-//             // GUI thread: check the inputs with the reader of parse.h, which
-//             // throws frame::InputError for a bad one (the window shows it in
-//             // the error line; the typed text stays as it was). Only cheap
-//             // checks here: a long number is converted in the job.
-//             const frame::IntegerText a = frame::checkInteger(inputs->aEdit(), "a");
-//             // The job runs on the worker thread: it must not touch widgets,
-//             // so it captures the checked values by value.
-//             return frame::Job([a](const numtheory::Progress &progress) {
-//                 frame::Report report;
-//                 report.answer("a = " + frame::num(a.value()));
-//                 return report.result();
-//             });
-//         });
-//         window->setRandomFill([inputs] { inputs->fillRandom(); });  // optional
-//         return window;
-//     }
-//
 // The job reports progress and honours "Отмена" through the Progress it is
 // given (the window owns the two atomics): numtheory::Progress::check() throws
 // numtheory::Cancelled once Отмена was pressed, and the window then says the
@@ -52,19 +20,11 @@
 // of any length up to kFieldChars characters, and a longer paste is refused at
 // once with its real length, the field keeping its text.
 //
-// Save and print: «Сохранить…» (Ctrl+S) and «Печать…» (Ctrl+P) are enabled
-// while a result is shown; they write the Result's document with the window's
-// title, the inputs (every line edit, list, check box and chosen radio button
-// of the form, under its label) and the date on top, and a chart set with
-// setChart() as PNG or SVG. A file that could not be written is named in the
-// error line. A document with steps (a step table, see report.h) is shown in
-// a StepPlayer (stepplayer.h) in place of the result view, the answer above
-// it; a run, an error, Случайные and Отмена clear it like the result.
-//
-// Extra widgets: addResultWidget() puts a widget of the example's own (a chart,
-// an animated grid) below the result text; addPanel() puts one beside the
-// inputs. A Result's `apply` runs on the GUI thread after the result is shown,
-// so the job can hand data to such widgets.
+// Save and print: «Сохранить…» (Ctrl+S) and «Печать…» (Ctrl+P) write the
+// shown result's document with the title, the inputs and the date on top; a
+// file that could not be written is named in the error line. A result with
+// steps is shown in a StepPlayer. examplewindow.cpp says how an example uses
+// the frame, and what the saved document and the extra widgets hold.
 //
 // Cost: the frame adds one thread start per run and a 50 ms poll of the
 // progress atomic while a job runs; nothing while idle.
