@@ -10,7 +10,11 @@
 # otherwise. Paths below the source folder are hashed relative to it
 # (base_dir), and the build folder's path is not hashed (hash_dir off), so
 # two clones in different folders share their objects; their debug info then
-# names the folder of the clone that compiled first.
+# names the folder of the clone that compiled first. Qt Test gives every test
+# its source and build folders as macros (QT_TESTCASE_SOURCEDIR and
+# QT_TESTCASE_BUILDDIR, absolute paths that base_dir does not rewrite); they
+# serve QFINDTESTDATA alone, which no test here uses, so they are left out of
+# the hash too.
 #
 # Cost: a hit takes a few milliseconds per file instead of the compile; a miss
 # adds about as much to it.
@@ -28,7 +32,8 @@ if(DORVENAL_CCACHE AND DORVENAL_CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCH
     endif()
     set(DORVENAL_CCACHE_DIR "${dir_default}" CACHE PATH
         "ccache's cache folder (empty: ccache's default)")
-    set(environment CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1)
+    set(environment CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+        "CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_SOURCEDIR=* -DQT_TESTCASE_BUILDDIR=*")
     if(DORVENAL_CCACHE_DIR)
         list(APPEND environment CCACHE_DIR=${DORVENAL_CCACHE_DIR})
     endif()
