@@ -3,11 +3,13 @@
 #include "examplewindow.h"
 
 #include "numerals.h"
+#include "resultview.h"
 #include "report.h"
 #include "stepplayer.h"
 #include "tracesaving.h"
 #include "ui_examplewindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QAbstractSpinBox>
@@ -31,6 +33,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <new>
 
@@ -95,6 +98,32 @@ private:
     std::function<void(qsizetype)> m_refused;
 };
 
+// The answer above a played trace: as high as its text at the present width,
+// up to kAnswerLines lines (then it scrolls), and never wider than the pane:
+// a long number wraps inside it instead of widening the window.
+class AnswerView : public ResultView
+{
+public:
+    static constexpr int kAnswerLines = 6;
+
+    explicit AnswerView(QWidget *parent) : ResultView(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { updateGeometry(); });
+    }
+
+    QSize sizeHint() const override
+    {
+        const int cap = kAnswerLines * QFontMetrics(document()->defaultFont()).lineSpacing() * 3 / 2;
+        const int text = int(std::ceil(document()->size().height())) + 2 * frameWidth();
+        return {0, std::min(text, cap)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 // What the error line says of a paste the guard refused.
 QString pasteRefused(const QString &field, qsizetype length)
 {
@@ -138,17 +167,14 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
 
     // A trace of steps is played back in place of the result view, its
     // answer kept in sight above it.
-    m_answerLabel = new QLabel(ui->resultPane);
-    m_answerLabel->setObjectName(QStringLiteral("answerLabel"));
-    m_answerLabel->setTextFormat(Qt::RichText);
-    m_answerLabel->setWordWrap(true);
-    m_answerLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_answerLabel->setVisible(false);
+    m_answerView = new AnswerView(ui->resultPane);
+    m_answerView->setObjectName(QStringLiteral("answerView"));
+    m_answerView->setVisible(false);
     m_player = new StepPlayer(ui->resultPane);
     m_player->setObjectName(QStringLiteral("stepPlayer"));
     m_player->setVisible(false);
     const int at = ui->resultLayout->indexOf(ui->resultView);
-    ui->resultLayout->insertWidget(at + 1, m_answerLabel);
+    ui->resultLayout->insertWidget(at + 1, m_answerView);
     ui->resultLayout->insertWidget(at + 2, m_player, 1);
     connect(ui->randomButton, &QPushButton::clicked, this, [this] {
         if (m_randomFill && !isRunning()) {
@@ -329,8 +355,8 @@ void ExampleWindow::clearResult()
     m_doc.reset();
     m_player->setDocument(TraceDoc());
     m_player->setVisible(false);
-    m_answerLabel->clear();
-    m_answerLabel->setVisible(false);
+    m_answerView->clear();
+    m_answerView->setVisible(false);
     ui->resultView->setVisible(true);
     ui->copyButton->setEnabled(false);
     ui->saveButton->setEnabled(false);
@@ -560,13 +586,13 @@ void ExampleWindow::showResult(const QString &html, const QString &plain,
     if (m_doc && m_doc->stepCount() > 0) {
         // The player shows the trace below the answer, which stays in sight.
         TraceDoc trace = *m_doc;
-        m_answerLabel->setText(
+        m_answerView->setHtml(
             keepDigitGroups("<p style=\"font-size:13pt\"><b>" + forView(trace.answer.rich()) + "</b></p>"));
         trace.answer = Cell();
         m_player->setDocument(trace);
         ui->resultView->clear();
         ui->resultView->setVisible(false);
-        m_answerLabel->setVisible(true);
+        m_answerView->setVisible(true);
         m_player->setVisible(true);
     } else {
         ui->resultView->setHtml(keepDigitGroups(html));

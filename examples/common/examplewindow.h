@@ -83,6 +83,7 @@
 #include <stdexcept>
 
 class QLabel;
+class QTextBrowser;
 class QLineEdit;
 class QThread;
 class QTimer;
@@ -241,7 +242,7 @@ private:
     QList<std::pair<QString, QString>> m_runInputs; // read when the run started
     QPointer<QWidget> m_chart;
     StepPlayer *m_player = nullptr;
-    QLabel *m_answerLabel = nullptr;
+    QTextBrowser *m_answerView = nullptr;
 
     std::atomic<bool> m_cancel{false};
     std::atomic<int> m_permille{0};

@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -204,6 +205,8 @@ private slots:
     void savedPageHoldsTitleInputsAndAnswer();
     void stepsPlayBack_data();
     void stepsPlayBack();
+    void longAnswersStayInTheWindow_data();
+    void longAnswersStayInTheWindow();
 };
 
 void TestWindows::badTextIsExplainedAndKept_data()
@@ -583,9 +586,9 @@ void TestWindows::stepsPlayBack()
     QVERIFY(player->isVisible());
     QVERIFY(!view->isVisible());
     // The answer stays in sight above the trace.
-    auto *answer = windowtest::child<QLabel>(window.get(), "answerLabel");
+    auto *answer = windowtest::child<QTextBrowser>(window.get(), "answerView");
     QVERIFY(answer->isVisible());
-    QVERIFY(!answer->text().isEmpty());
+    QVERIFY(!answer->toPlainText().isEmpty());
     QVERIFY(doc->stepCount() >= 2);
 
     QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
@@ -607,6 +610,72 @@ void TestWindows::stepsPlayBack()
         QCOMPARE(player->stepCount(), 0);
         QVERIFY(view->isVisible());
     }
+}
+
+void TestWindows::longAnswersStayInTheWindow_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QStringList>("fields"); // name, text, name, text, …
+    const auto row = [](int n, const char *name, const QStringList &fields) {
+        if (built(n))
+            QTest::addRow("%d: %s", n, name) << n << fields;
+    };
+    const QString sevens200(200, '7'), sevens1000(1000, '7');
+    row(1, "long fractions", {"xEdit", sevens1000 + "/3", "yEdit", "1/" + QString(300, '9')});
+    row(2, "1000-digit factors", {"aEdit", sevens1000, "bEdit", QString(1000, '3')});
+    row(4, "200 sevens", {"aEdit", sevens200, "bEdit", "3"});
+    row(4, "1000 sevens", {"aEdit", sevens1000, "bEdit", "3"});
+    row(5, "1000-digit pair",
+        {"aEdit", windowtest::randomDigits(1000, 21), "bEdit", windowtest::randomDigits(1000, 22)});
+    row(6, "a power of two", {"numberEdit", "18446744073709551616"});
+    row(7, "the largest grid", {"nEdit", "10000"});
+    row(8, "two 40-digit numbers", {"numbersEdit", QString(40, '7') + ", " + QString(36, '7')});
+    row(9, "F(10000)", {"indexEdit", "10000"});
+    row(10, "20 Z from 36 to 2", {"numberEdit", QString(20, 'Z'), "fromEdit", "36", "toEdit", "2"});
+    row(10, "40 sevens to base 2", {"numberEdit", QString(40, '7'), "fromEdit", "10", "toEdit", "2"});
+    row(10, "99 Z to base 2", {"numberEdit", QString(99, 'Z'), "fromEdit", "36", "toEdit", "2"});
+    row(11, "long modulus", {"mEdit", windowtest::randomDigits(300, 23), "aEdit", sevens200, "bEdit",
+                             sevens200, "kEdit", sevens200});
+    row(12, "a long prime", {"numberEdit", "1000000000000000000000000000057"});
+}
+
+// A long number wraps or scrolls inside the result: the window keeps its
+// size on the screen, and every button stays in it.
+void TestWindows::longAnswersStayInTheWindow()
+{
+    QFETCH(int, number);
+    QFETCH(QStringList, fields);
+    const auto window = open(number);
+    QVERIFY(window);
+    const QSize before = window->size();
+    const QRect screen = window->screen()->availableGeometry();
+    for (qsizetype i = 0; i + 1 < fields.size(); i += 2)
+        set(*window, qPrintable(fields[i]), fields[i + 1]);
+    QVERIFY2(windowtest::compute(*window, 120000) == Status::Done, qPrintable(window->errorText()));
+    QTest::qWait(50);
+    const auto fits = [&](const char *when) {
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        QVERIFY2(window->width() <= before.width() && least.width() <= screen.width(),
+                 qPrintable(QString("%1: %2 px wide, at least %3").arg(when).arg(window->width()).arg(least.width())));
+        QVERIFY2(window->height() <= std::max(before.height(), screen.height()),
+                 qPrintable(QString("%1: %2 px high").arg(when).arg(window->height())));
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(window.get()))
+                continue;
+            const QRect at(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+            QVERIFY2(window->rect().contains(at) || button->parentWidget()->inherits("QScrollArea") ||
+                         qobject_cast<QScrollArea *>(button->parentWidget()->parentWidget()),
+                     qPrintable(QString("%1: %2 is outside").arg(when, button->objectName())));
+        }
+    };
+    fits("after the long input");
+    if (QTest::currentTestFailed())
+        return;
+    // A short run after it: the window is the size it was.
+    set(*window, qPrintable(fields[0]), number == 8 ? "12, 18" : "7");
+    windowtest::compute(*window, 120000);
+    QTest::qWait(50);
+    QCOMPARE(window->size(), before);
 }
 
 QTEST_MAIN(TestWindows)
