@@ -43,6 +43,8 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 
+#include <gmpxx.h>
+
 #include <functional>
 #include <memory>
 
@@ -616,24 +618,36 @@ void TestWindows::longAnswersStayInTheWindow_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QStringList>("fields"); // name, text, name, text, …
-    const auto row = [](int n, const char *name, const QStringList &fields) {
+    QTest::addColumn<QString>("whole");       // a number of the answer, whole
+    const auto row = [](int n, const char *name, const QStringList &fields, const QString &whole = {}) {
         if (built(n))
-            QTest::addRow("%d: %s", n, name) << n << fields;
+            QTest::addRow("%d: %s", n, name) << n << fields << whole;
+    };
+    const auto in = [](const QString &digits, int from, int to) {
+        return QString::fromStdString(mpz_class(digits.toStdString(), from).get_str(to));
+    };
+    const auto quotient = [](const QString &a, long b) {
+        return QString::fromStdString(mpz_class(mpz_class(a.toStdString()) / b).get_str());
     };
     const QString sevens200(200, '7'), sevens1000(1000, '7');
     row(1, "long fractions", {"xEdit", sevens1000 + "/3", "yEdit", "1/" + QString(300, '9')});
     row(2, "1000-digit factors", {"aEdit", sevens1000, "bEdit", QString(1000, '3')});
-    row(4, "200 sevens", {"aEdit", sevens200, "bEdit", "3"});
-    row(4, "1000 sevens", {"aEdit", sevens1000, "bEdit", "3"});
+    row(4, "200 sevens", {"aEdit", sevens200, "bEdit", "3"}, quotient(sevens200, 3));
+    row(4, "1000 sevens", {"aEdit", sevens1000, "bEdit", "3"}, quotient(sevens1000, 3));
     row(5, "1000-digit pair",
         {"aEdit", windowtest::randomDigits(1000, 21), "bEdit", windowtest::randomDigits(1000, 22)});
     row(6, "a power of two", {"numberEdit", "18446744073709551616"});
     row(7, "the largest grid", {"nEdit", "10000"});
     row(8, "two 40-digit numbers", {"numbersEdit", QString(40, '7') + ", " + QString(36, '7')});
     row(9, "F(10000)", {"indexEdit", "10000"});
-    row(10, "20 Z from 36 to 2", {"numberEdit", QString(20, 'Z'), "fromEdit", "36", "toEdit", "2"});
-    row(10, "40 sevens to base 2", {"numberEdit", QString(40, '7'), "fromEdit", "10", "toEdit", "2"});
-    row(10, "99 Z to base 2", {"numberEdit", QString(99, 'Z'), "fromEdit", "36", "toEdit", "2"});
+    row(10, "20 Z from 36 to 2", {"numberEdit", QString(20, 'Z'), "fromEdit", "36", "toEdit", "2"},
+        in(QString(20, 'z'), 36, 2));
+    row(10, "40 sevens to base 2", {"numberEdit", QString(40, '7'), "fromEdit", "10", "toEdit", "2"},
+        in(QString(40, '7'), 10, 2));
+    row(10, "99 Z to base 2", {"numberEdit", QString(99, 'Z'), "fromEdit", "36", "toEdit", "2"},
+        in(QString(99, 'z'), 36, 2));
+    row(10, "3000 digits to base 3", {"numberEdit", windowtest::randomDigits(3000, 24), "fromEdit", "10", "toEdit", "3"},
+        in(windowtest::randomDigits(3000, 24), 10, 3));
     row(11, "long modulus", {"mEdit", windowtest::randomDigits(300, 23), "aEdit", sevens200, "bEdit",
                              sevens200, "kEdit", sevens200});
     row(12, "a long prime", {"numberEdit", "1000000000000000000000000000057"});
@@ -645,6 +659,7 @@ void TestWindows::longAnswersStayInTheWindow()
 {
     QFETCH(int, number);
     QFETCH(QStringList, fields);
+    QFETCH(QString, whole);
     const auto window = open(number);
     QVERIFY(window);
     const QSize before = window->size();
@@ -671,6 +686,20 @@ void TestWindows::longAnswersStayInTheWindow()
     fits("after the long input");
     if (QTest::currentTestFailed())
         return;
+    // The screen may shorten a long number; the copy, the saved page and
+    // the saved text hold it whole.
+    if (!whole.isEmpty()) {
+        QVERIFY(window->document());
+        const auto holds = [&](const char *where, QString text) {
+            text.remove(QChar(0x200B)).remove(QChar(0x202F));
+            QVERIFY2(text.contains(whole), qPrintable(QString("%1 lacks the whole answer").arg(where)));
+        };
+        holds("the copy", window->resultText());
+        holds("the saved page", frame::toHtml(*window->document()));
+        holds("the saved text", frame::toPlainText(*window->document()));
+        if (QTest::currentTestFailed())
+            return;
+    }
     // A short run after it: the window is the size it was.
     set(*window, qPrintable(fields[0]), number == 8 ? "12, 18" : "7");
     windowtest::compute(*window, 120000);
