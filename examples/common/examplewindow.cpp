@@ -169,10 +169,19 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
     // answer kept in sight above it.
     m_answerView = new AnswerView(ui->resultPane);
     m_answerView->setObjectName(QStringLiteral("answerView"));
+    m_answerView->setAccessibleName(QStringLiteral("Ответ"));
     m_answerView->setVisible(false);
     m_player = new StepPlayer(ui->resultPane);
     m_player->setObjectName(QStringLiteral("stepPlayer"));
     m_player->setVisible(false);
+    // The answer is what the last step finds: played from the start, it
+    // waits for that step.
+    connect(m_player, &StepPlayer::positionChanged, this, [this] {
+        m_answerView->setHtml(m_player->isComplete()
+                                  ? m_answerHtml
+                                  : QStringLiteral("<p style=\"font-size:13pt\"><i>Ответ появится после "
+                                                   "последнего шага.</i></p>"));
+    });
     const int at = ui->resultLayout->indexOf(ui->resultView);
     ui->resultLayout->insertWidget(at + 1, m_answerView);
     ui->resultLayout->insertWidget(at + 2, m_player, 1);
@@ -586,8 +595,9 @@ void ExampleWindow::showResult(const QString &html, const QString &plain,
     if (m_doc && m_doc->stepCount() > 0) {
         // The player shows the trace below the answer, which stays in sight.
         TraceDoc trace = *m_doc;
-        m_answerView->setHtml(
-            keepDigitGroups("<p style=\"font-size:13pt\"><b>" + forView(trace.answer.rich()) + "</b></p>"));
+        m_answerHtml =
+            keepDigitGroups("<p style=\"font-size:13pt\"><b>" + forView(trace.answer.rich()) + "</b></p>");
+        m_answerView->setHtml(m_answerHtml);
         trace.answer = Cell();
         m_player->setDocument(trace);
         ui->resultView->clear();

@@ -243,6 +243,7 @@ private:
     QPointer<QWidget> m_chart;
     StepPlayer *m_player = nullptr;
     QTextBrowser *m_answerView = nullptr;
+    QString m_answerHtml; // the answer above a played trace, shown at its end
 
     std::atomic<bool> m_cancel{false};
     std::atomic<int> m_permille{0};

@@ -29,6 +29,7 @@
 #include "sievewindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -38,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -209,6 +211,12 @@ private slots:
     void stepsPlayBack();
     void longAnswersStayInTheWindow_data();
     void longAnswersStayInTheWindow();
+    void playbackShowsOnlyWhatIsKnown_data();
+    void playbackShowsOnlyWhatIsKnown();
+    void stepKeysWorkFromTheFields_data();
+    void stepKeysWorkFromTheFields();
+    void everyFocusStopIsNamed_data();
+    void everyFocusStopIsNamed();
 };
 
 void TestWindows::badTextIsExplainedAndKept_data()
@@ -686,6 +694,18 @@ void TestWindows::longAnswersStayInTheWindow()
     fits("after the long input");
     if (QTest::currentTestFailed())
         return;
+    // A bounded trace: «Показать всё» says as many steps as the table
+    // leaves out.
+    if (auto *player = window->findChild<frame::StepPlayer *>("stepPlayer"); player->isVisible()) {
+        static const QRegularExpression left(QStringLiteral("ещё ([\\d\\s]+) шаг"));
+        long long omitted = 0;
+        for (const QRegularExpressionMatch &m : left.globalMatch(player->view()->toPlainText()))
+            omitted += m.captured(1).remove(QRegularExpression("\\s")).toLongLong();
+        if (omitted > 0)
+            QVERIFY2(player->sentence().contains(frame::count("ещё %n шагов не показаны", omitted)) &&
+                         !player->sentence().contains("все шаги"),
+                     qPrintable(player->sentence()));
+    }
     // The screen may shorten a long number; the copy, the saved page and
     // the saved text hold it whole.
     if (!whole.isEmpty()) {
@@ -705,6 +725,110 @@ void TestWindows::longAnswersStayInTheWindow()
     windowtest::compute(*window, 120000);
     QTest::qWait(50);
     QCOMPARE(window->size(), before);
+}
+
+void TestWindows::playbackShowsOnlyWhatIsKnown_data()
+{
+    addEveryExample();
+}
+
+// Played from the start, the trace shows no more than its steps have found:
+// the answer and what follows the steps (the time of the run at least) wait
+// for the last step or «Показать всё».
+void TestWindows::playbackShowsOnlyWhatIsKnown()
+{
+    QFETCH(int, number);
+    if (!hasSteps(number))
+        QSKIP("no steps to play");
+    const auto window = open(number);
+    QVERIFY(window);
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    auto *player = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer");
+    auto *answer = windowtest::child<QTextBrowser>(window.get(), "answerView");
+    const QString stated = answer->toPlainText();
+    const QString tail = QStringLiteral("Время вычисления");
+    QVERIFY(player->view()->toPlainText().contains(tail));
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    for (int k = 0; k < 2 && k < player->stepCount(); ++k) {
+        const QString page = player->view()->toPlainText();
+        QVERIFY2(!page.contains(tail), qPrintable(QString("step %1: %2").arg(k).arg(page.left(500))));
+        QVERIFY2(!answer->toPlainText().contains(stated), qPrintable(answer->toPlainText()));
+        QVERIFY2(!page.contains(stated), qPrintable(QString("step %1: %2").arg(k).arg(page.left(500))));
+        QTest::mouseClick(windowtest::child<QPushButton>(player, "forwardButton"), Qt::LeftButton);
+    }
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "allButton"), Qt::LeftButton);
+    QCOMPARE(answer->toPlainText(), stated);
+    QVERIFY(player->view()->toPlainText().contains(tail));
+}
+
+void TestWindows::stepKeysWorkFromTheFields_data()
+{
+    addEveryExample();
+}
+
+// After a run the focus is back in the field; Alt with the arrows, Home and
+// End steps the trace from there, and the field keeps its text and cursor.
+void TestWindows::stepKeysWorkFromTheFields()
+{
+    QFETCH(int, number);
+    if (!hasSteps(number))
+        QSKIP("no steps to play");
+    const auto window = open(number);
+    QVERIFY(window);
+    auto *edit = windowtest::child<QLineEdit>(window.get(), example(number).field);
+    edit->setFocus();
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    QVERIFY(edit->hasFocus());
+    const QString text = edit->text();
+    edit->setCursorPosition(1);
+    auto *player = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer");
+    QCOMPARE(player->position(), player->stepCount());
+    QTest::keyClick(edit, Qt::Key_Home, Qt::AltModifier);
+    QCOMPARE(player->position(), 0);
+    QTest::keyClick(edit, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(player->position(), 2);
+    QTest::keyClick(edit, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(player->position(), 1);
+    QTest::keyClick(edit, Qt::Key_End, Qt::AltModifier);
+    QCOMPARE(player->position(), player->stepCount());
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->cursorPosition(), 1);
+    QVERIFY(edit->hasFocus());
+    for (const char *name : {"startButton", "backButton", "forwardButton", "allButton"})
+        QVERIFY2(windowtest::child<QPushButton>(player, name)->toolTip().contains("Alt+"), name);
+}
+
+void TestWindows::everyFocusStopIsNamed_data()
+{
+    addEveryExample();
+}
+
+// Tab from the first field round the window: every stop is a visible
+// control with a name a screen reader says.
+void TestWindows::everyFocusStopIsNamed()
+{
+    QFETCH(int, number);
+    const auto window = open(number);
+    QVERIFY(window);
+    if (number != 3)
+        QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    auto *edit = windowtest::child<QLineEdit>(window.get(), example(number).field);
+    edit->setFocus();
+    QWidget *stop = edit;
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(stop, Qt::Key_Tab);
+        stop = QApplication::focusWidget();
+        QVERIFY(stop);
+        if (stop == edit)
+            return;
+        QVERIFY2(stop->isVisible(), qPrintable(stop->objectName() + " is hidden"));
+        const QAccessibleInterface *face = QAccessible::queryAccessibleInterface(stop);
+        QVERIFY(face);
+        QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(),
+                 qPrintable(QString("%1 (%2) has no name").arg(stop->objectName(), stop->metaObject()->className())));
+    }
+    QFAIL("the Tab order does not come back to the field");
 }
 
 QTEST_MAIN(TestWindows)
