@@ -213,7 +213,7 @@ frame::ExampleWindow *example7::makeWindow(QWidget *parent)
     window->setPrepare([inputs, guardedPanel]() -> frame::Job {
         if (inputs->mode() == SieveInputs::Mode::Grid) {
             const auto n = std::uint32_t(frame::readUnsigned(
-                inputs->nEdit(), "N", 2, kGridLimit,
+                inputs->nEdit(), "Граница N", 2, kGridLimit,
                 QStringLiteral("Для больших N выберите режим «Подсчёт π(N)».")));
             return [n, guardedPanel](const numtheory::Progress &progress) {
                 auto grid = std::make_shared<numtheory::SieveGrid>(numtheory::sieveGrid(n));
@@ -227,7 +227,7 @@ frame::ExampleWindow *example7::makeWindow(QWidget *parent)
             };
         }
         const std::uint64_t n = frame::readUnsigned(
-            inputs->nEdit(), "N", 2, kCountLimit,
+            inputs->nEdit(), "Граница N", 2, kCountLimit,
             QStringLiteral("Больше 10¹² решето считало бы дольше, чем стоит ждать за экраном."));
         const auto threads = unsigned(frame::readUnsigned(inputs->threadsEdit(), "Потоков", 1, 256));
         const auto wanted =

@@ -277,10 +277,12 @@ QString ExampleWindow::fieldName(const QWidget *field) const
 {
     for (const QLabel *label : window()->findChildren<QLabel *>())
         if (label->buddy() == field) {
+            // «a =» and «Число:» are named «a» and «Число», as the reader's
+            // messages name them.
             QString name = label->text().remove('&').trimmed();
-            if (name.endsWith(':'))
+            if (name.endsWith(':') || name.endsWith('='))
                 name.chop(1);
-            return name;
+            return name.trimmed();
         }
     if (const auto *edit = qobject_cast<const QLineEdit *>(field); edit && !edit->placeholderText().isEmpty())
         return edit->placeholderText();

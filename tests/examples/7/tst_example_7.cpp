@@ -175,13 +175,13 @@ void TestExample7::badBound_data()
     QTest::newRow("grid, negative") << false << "-7"
                                     << "от 2 до 10\u202f000, а введено \u22127";
     QTest::newRow("grid, letters") << false << "1OO"
-                                   << "Поле «N»";
+                                   << "Поле «Граница N»";
     QTest::newRow("grid, empty") << false << ""
-                                 << "Поле «N»";
+                                 << "Поле «Граница N»";
     QTest::newRow("count, beyond 10^12") << true << "1000000000001"
                                          << "10¹²";
     QTest::newRow("count, a fraction") << true << "1/2"
-                                       << "Поле «N»";
+                                       << "Поле «Граница N»";
 }
 
 void TestExample7::badBound()

@@ -193,6 +193,8 @@ class TestWindows : public QObject
 private slots:
     void badTextIsExplainedAndKept_data();
     void badTextIsExplainedAndKept();
+    void belowTheLeastEndsTheMessage_data();
+    void belowTheLeastEndsTheMessage();
     void focusReturnsAfterARun_data();
     void focusReturnsAfterARun();
     void copyIsPlainText_data();
@@ -242,14 +244,20 @@ void TestWindows::badTextIsExplainedAndKept_data()
     row(3, "pairsEdit", "x99", "символ «x»");
     row(4, "bEdit", "0", "делитель равен нулю");
     row(4, "bEdit", "1/2", "нужно целое число");
+    row(4, "aEdit", "12\n34", "Поле «a», позиция 3: перевод строки здесь недопустим.");
+    row(4, "aEdit", "12\u200b34", "Поле «a», позиция 3: невидимый символ U+200B здесь недопустим.");
+    row(1, "xEdit", "\U0001D7D1/4", "Поле «x», позиция 1: символ «\U0001D7D1» здесь недопустим.");
+    row(1, "xEdit", "\u0663/\u0664", "Поле «x», позиция 1: символ «\u0663»");
     row(5, "bEdit", "46,5", "Поле «b», позиция 3");
     row(6, "numberEdit", "1", "не меньше 2, а введено 1");
     row(6, "numberEdit", QString(1001, '7'), "в числе 1\u202f001 цифра");
-    row(7, "nEdit", "20000", "от 2 до 10\u202f000, а введено 20000");
+    row(7, "nEdit", "20000", "Поле «Граница N»: нужно целое число от 2 до 10\u202f000, а введено 20\u202f000");
+    row(7, "nEdit", "", "Поле «Граница N»");
     row(7, "nEdit", "1OO", "символ «O»");
     row(8, "numbersEdit", "12 18, 30", "группы по три цифры");
     row(8, "numbersEdit", "12", "хотя бы два");
-    row(9, "indexEdit", "20000000", "от 0 до 10\u202f000\u202f000, а введено 20000000");
+    row(8, "numbersEdit", "12 18", "пробел их не разделяет");
+    row(9, "indexEdit", "20000000", "от 0 до 10\u202f000\u202f000, а введено 20\u202f000\u202f000");
     row(9, "countEdit", "0", "от 1 до 10\u202f000, а введено 0");
     row(10, "fromEdit", "37", "от 2 до 36, а введено 37");
     row(10, "numberEdit", "1_2", "группы по три цифры");
@@ -257,7 +265,7 @@ void TestWindows::badTextIsExplainedAndKept_data()
     row(11, "mEdit", "1", "нужно число не меньше 2, а введено 1");
     row(11, "kEdit", "1O", "Поле «k», позиция 2: символ «O»");
     row(12, "limitEdit", "2 000 000 000",
-        "от 1 до 1\u202f000\u202f000\u202f000, а введено 2000000000");
+        "от 1 до 1\u202f000\u202f000\u202f000, а введено 2\u202f000\u202f000\u202f000");
     row(12, "rowsEdit", "0", "от 1 до 1\u202f000, а введено 0");
 }
 
@@ -285,6 +293,44 @@ void TestWindows::badTextIsExplainedAndKept()
     QVERIFY(edit->hasFocus());
     QVERIFY(window->resultText().isEmpty());
     QVERIFY(window->findChild<QTextBrowser *>("resultView")->toPlainText().isEmpty());
+}
+
+void TestWindows::belowTheLeastEndsTheMessage_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ending");
+    const auto row = [](int n, const char *field, const char *text, const QString &ending) {
+        if (built(n))
+            QTest::addRow("%d: %s «%s»", n, field, text) << n << QString(field) << QString(text) << ending;
+    };
+    row(3, "pairsEdit", "0", "а введено 0.");
+    row(6, "numberEdit", "1", "нужно число не меньше 2, а введено 1.");
+    row(7, "nEdit", "1", "а введено 1.");
+    row(9, "countEdit", "0", "а введено 0.");
+    row(9, "indexEdit", "-1", "а введено \u22121.");
+    row(9, "modulusEdit", "0", "а введено 0.");
+    row(11, "mEdit", "1", "а введено 1.");
+    row(12, "numberEdit", "1", "а введено 1.");
+    row(12, "limitEdit", "0", "а введено 0.");
+}
+
+// A value below the least one is told the least value and nothing else:
+// the reasons the fields give for their upper limits (length, time) are
+// not the reason here.
+void TestWindows::belowTheLeastEndsTheMessage()
+{
+    QFETCH(int, number);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, ending);
+    const auto window = open(number);
+    QVERIFY(window);
+    auto *edit = windowtest::child<QLineEdit>(window.get(), qPrintable(field));
+    windowtest::type(edit, text);
+    QCOMPARE(windowtest::compute(*window), Status::Failed);
+    QVERIFY2(window->errorText().endsWith(ending), qPrintable(window->errorText()));
 }
 
 void TestWindows::focusReturnsAfterARun_data()
