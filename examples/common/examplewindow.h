@@ -179,6 +179,9 @@ public:
     // The shown result as plain text, as Копировать copies it.
     QString resultText() const { return m_plain; }
     QString errorText() const;
+    // The player of a trace of steps (hidden while there is none); an
+    // example's own widget below the result may follow its position.
+    StepPlayer *player() const { return m_player; }
     // The shown result's document, or nullptr when there is none.
     const TraceDoc *document() const { return m_doc.get(); }
     // Writes the shown result to path without a dialog, the kind from its

@@ -141,17 +141,20 @@ void StepPlayer::setDocument(const TraceDoc &doc)
 
 void StepPlayer::toStart()
 {
+    emit stepCommanded();
     render(0, false);
 }
 
 void StepPlayer::back()
 {
+    emit stepCommanded();
     if (m_position > 0)
         render(m_position - 1, false);
 }
 
 void StepPlayer::forward()
 {
+    emit stepCommanded();
     // From «Показать всё» a step forward has nowhere to go.
     if (m_position < m_count)
         render(m_position + 1, false);
@@ -159,6 +162,7 @@ void StepPlayer::forward()
 
 void StepPlayer::showAll()
 {
+    emit stepCommanded();
     render(m_count, true);
 }
 

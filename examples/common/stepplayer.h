@@ -77,6 +77,9 @@ public slots:
 
 signals:
     void positionChanged(qsizetype position);
+    // «В начало», «Назад», «Вперёд» or «Показать всё» was asked for (by a
+    // button or a key), whether or not the position moved.
+    void stepCommanded();
 
 private:
     void render(qsizetype position, bool all);

@@ -382,8 +382,11 @@ void TestWindows::copyIsPlainText()
     // A selection copied with Ctrl+C: the same clean text, tables as
     // tab-separated rows (from the player's view when the trace is steps).
     QTextBrowser *view = window->findChild<QTextBrowser *>("resultView");
-    if (!view->isVisible())
-        view = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer")->view();
+    if (!view->isVisible()) {
+        auto *player = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer");
+        player->showAll(); // example 7 plays its grid from step 0
+        view = player->view();
+    }
     view->setFocus();
     view->selectAll();
     QApplication::clipboard()->clear();
@@ -791,6 +794,7 @@ void TestWindows::playbackShowsOnlyWhatIsKnown()
     QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
     auto *player = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer");
     auto *answer = windowtest::child<QTextBrowser>(window.get(), "answerView");
+    player->showAll(); // example 7 plays its grid from step 0
     const QString stated = answer->toPlainText();
     const QString tail = QStringLiteral("Время вычисления");
     QVERIFY(player->view()->toPlainText().contains(tail));
@@ -828,6 +832,7 @@ void TestWindows::stepKeysWorkFromTheFields()
     const QString text = edit->text();
     edit->setCursorPosition(1);
     auto *player = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer");
+    QTest::keyClick(edit, Qt::Key_End, Qt::AltModifier);
     QCOMPARE(player->position(), player->stepCount());
     QTest::keyClick(edit, Qt::Key_Home, Qt::AltModifier);
     QCOMPARE(player->position(), 0);
