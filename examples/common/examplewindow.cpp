@@ -625,15 +625,18 @@ void ExampleWindow::showEvent(QShowEvent *event)
 
 void ExampleWindow::divideHeight()
 {
-    // The explanation and the inputs get the room they ask for, up to half of
-    // the window; on a small screen the explanation starts folded, so that
-    // the inputs are in sight (the button unfolds it).
+    // The explanation and the inputs get the room they ask for, up to three
+    // fifths of the window; on a small screen the explanation starts folded,
+    // so that the inputs are in sight (the button unfolds it).
+    // A pane below the result (a chart, a grid) needs room of its own: the
+    // top then gets at most a third.
     const int total = ui->splitter->height();
-    const int half = total / 2;
-    if (ui->topWidget->sizeHint().height() > half)
+    const bool panes = ui->extrasPane->isVisibleTo(this);
+    const int most = panes ? total / 3 : total * 3 / 5;
+    if (ui->topWidget->sizeHint().height() > most)
         ui->explanationToggle->setChecked(false);
-    const int top = std::min(ui->topWidget->sizeHint().height() + 2, half);
-    const int extras = ui->extrasPane->isVisibleTo(this) ? (total - top) / 2 : 0;
+    const int top = std::min(ui->topWidget->sizeHint().height() + 2, most);
+    const int extras = panes ? (total - top) / 2 : 0;
     ui->splitter->setSizes({top, total - top - extras, extras});
 }
 
