@@ -123,7 +123,9 @@ void SieveGridPanel::follow(qsizetype position)
 
 void SieveGridPanel::tick()
 {
-    m_owed += speed() * kTickMs / 1000.0;
+    // By the time since the last tick, not the tick's length: a long trace
+    // page renders slower than the timer ticks, and the speed still holds.
+    m_owed += speed() * double(m_clock.restart()) / 1000.0;
     const auto due = qsizetype(m_owed);
     if (due == 0 || !m_player)
         return;
@@ -138,6 +140,7 @@ void SieveGridPanel::tick()
 void SieveGridPanel::setPlaying(bool playing)
 {
     m_owed = playing ? 1 : 0; // the first crossing comes at the first tick
+    m_clock.restart();
     if (playing && ui->gridView->hasGrid() && !ui->gridView->atEnd())
         m_timer->start();
     else

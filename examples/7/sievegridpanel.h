@@ -14,6 +14,7 @@
 
 #include "numtheory/sieve.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -65,6 +66,7 @@ private:
     Ui::SieveGridPanel *ui;
     QTimer *m_timer;
     QPointer<frame::StepPlayer> m_player;
+    QElapsedTimer m_clock; // since the last tick
     double m_owed = 0; // crossings due but not made yet, below one
     bool m_speedChosen = false; // the student moved the slider
     bool m_settingSpeed = false;

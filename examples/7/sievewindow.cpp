@@ -72,11 +72,10 @@ QString crossingSentence(std::uint32_t p, const numtheory::SieveCrossing &c, boo
                   .arg(QString::number(p) + QChar(0x00B2))
                   .arg(frame::thousands(std::int64_t(p) * p));
     const QString n = frame::thousands(c.number);
-    out += c.first ? QStringLiteral("Вычёркиваем %1 = %2 · %3.").arg(n).arg(p).arg(c.number / p)
-                   : QStringLiteral("%1 = %2 · %3 уже вычеркнуто меньшим простым.")
-                         .arg(n)
-                         .arg(p)
-                         .arg(c.number / p);
+    const QString k = frame::thousands(c.number / p);
+    out += (c.first ? QStringLiteral("Вычёркиваем %1 = %2 · %3.")
+                    : QStringLiteral("%1 = %2 · %3 уже вычеркнуто меньшим простым."))
+               .arg(n, QString::number(p), k);
     if (closes)
         out += QStringLiteral(" Кратные %1 вычеркнуты. ").arg(p) +
                frame::count("Осталось %n невычеркнутых чисел", static_cast<long long>(standing)) + ".";
