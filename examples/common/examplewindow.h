@@ -59,7 +59,12 @@
 // setChart() as PNG or SVG. A file that could not be written is named in the
 // error line. A document with steps (a step table, see report.h) is shown in
 // a StepPlayer (stepplayer.h) in place of the result view, the answer above
-// it; a run, an error, Случайные and Отмена clear it like the result.
+// it (it waits for the last step while the trace is played from the start);
+// a run, an error, Случайные and Отмена clear it like the result.
+//
+// No content widens the window: the result view and the answer above a
+// played trace wrap a long number anywhere (the answer takes up to six lines,
+// then scrolls), so the window keeps the size it has on the screen.
 //
 // Extra widgets: addResultWidget() puts a widget of the example's own (a chart,
 // an animated grid) below the result text; addPanel() puts one beside the
