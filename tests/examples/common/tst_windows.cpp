@@ -42,6 +42,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 
@@ -538,6 +539,13 @@ void TestWindows::windowFitsASmallScreen()
     }
     for (QTabWidget *tabs : window->findChildren<QTabWidget *>())
         QVERIFY(tabs->isVisibleTo(window.get()));
+    // The explanation and the inputs are read without scrolling sideways at
+    // the size the window opens with on that screen (95 % of it).
+    window->resize(small * 0.95);
+    QTest::qWait(50);
+    auto *top = windowtest::child<QScrollArea>(window.get(), "topScroll");
+    QVERIFY2(!top->horizontalScrollBar()->isVisible(),
+             qPrintable(QString("the top is %1 px wide").arg(top->widget()->minimumSizeHint().width())));
 }
 
 void TestWindows::savedPageHoldsTitleInputsAndAnswer_data()
