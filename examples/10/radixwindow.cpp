@@ -27,7 +27,10 @@ const char *const kExplanation =
     "так его можно ввести и в поле «Число»: 0,1(6). Обратите внимание: конечная дробь в одной "
     "системе может стать бесконечной в другой (0,1<sub>10</sub> = 0,0(0011)<sub>2</sub>).</p>";
 
-// Answers longer than this are shown shortened; the copy holds them whole.
+// The answer line shows at most kAnswerLine characters of the answer; the
+// whole answer below it is on the screen up to kShownAnswer characters, and
+// in the copy, the files and the print at any length.
+constexpr int kAnswerLine = 120;
 constexpr int kShownAnswer = 2000;
 
 QString allowedDigits(int base)
@@ -352,11 +355,25 @@ frame::Result run(const radix::Number &number, int from, int to, RadixInputs *in
 
     frame::Report report;
     report.answer(screenNumber(typed, 60) + frame::sub(QString::number(from)) + " = " +
-                  screenNumber(answer, 120) + frame::sub(QString::number(to)));
-    if (answer.size() > std::size_t(kShownAnswer) || typed.size() > 60)
-        report.raw("<p>Ответ целиком (" + frame::count("%n знаков", qint64(answer.size())) +
-                       ") копирует кнопка «Копировать».</p>",
-                   QString::fromStdString(answer) + "\n");
+                  screenNumber(answer, kAnswerLine) + frame::sub(QString::number(to)));
+    // The answer line shortens a long answer; the whole one follows it: on
+    // the screen up to kShownAnswer characters (it wraps in the view), and
+    // always in the copy, the saved files and the print.
+    qsizetype wholeAt = -1;
+    QString wholeHtml;
+    if (answer.size() > std::size_t(kAnswerLine)) {
+        const QString whole = QString::fromStdString(answer);
+        const QString count = frame::count("%n знаков", qint64(answer.size()));
+        wholeHtml = "<p>Ответ целиком (" + count + "):<br>" + screenNumber(answer, answer.size()) +
+                    frame::sub(QString::number(to)) + "</p>";
+        wholeAt = report.document().sections.size();
+        report.raw(answer.size() <= std::size_t(kShownAnswer)
+                       ? wholeHtml
+                       : "<p>Ответ целиком (" + count +
+                             ") на экран не выводится: его копирует кнопка «Копировать», он "
+                             "целиком и в сохранённых файлах, и в печати.</p>",
+                   "Ответ целиком:\n" + whole + "\n");
+    }
 
     if (c.numerator != 0) {
         const QString denominator = frame::shortNum(c.denominator, 40);
@@ -401,13 +418,15 @@ frame::Result run(const radix::Number &number, int from, int to, RadixInputs *in
                          frame::count("%n цифр", qint64(number.integerDigits.size() +
                                                         number.fractionDigits.size() +
                                                         number.periodDigits.size())) +
-                         ". Ответ выше полный.");
+                         ". Ответ от этого не зависит: он вычислен точно.");
     } else {
         addHornerSteps(report, c, number);
         addDivisionSteps(report, c);
         addMultiplicationSteps(report, c);
     }
     frame::Result result = report.result();
+    if (wholeAt >= 0)
+        result.doc->sections[wholeAt].text.html = wholeHtml;
     // «p ⇄ q» may turn the answer into the next question: only an exact one
     // that the field takes.
     if (!c.periodTruncated && answer.size() <= radix::kMaxInputDigits) {

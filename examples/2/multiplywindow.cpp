@@ -215,17 +215,13 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
         if (layout->negative)
             r.paragraph("Перемножаем модули " + frame::esc(QString::fromStdString(layout->a)) +
                         " и " + frame::esc(QString::fromStdString(layout->b)) +
-                        "; знаки множителей разные, поэтому произведение отрицательно: " +
-                        num(race.product) + ".");
+                        "; знаки множителей разные, поэтому произведение будет отрицательным.");
         else if (a < 0)
             r.paragraph("Перемножаем модули " + frame::esc(QString::fromStdString(layout->a)) +
                         " и " + frame::esc(QString::fromStdString(layout->b)) +
                         "; оба множителя отрицательны, поэтому произведение положительно.");
-        r.paragraph("Справа от каждой строки — цифра множителя b, на которую она умножена, и "
-                    "переносы в следующий разряд, справа налево: от младшего разряда к "
-                    "старшему.");
-        r.preformatted(example2::columnLayoutText(*layout));
-        // The same rows as steps, for going through them one at a time.
+        // The rows as steps, for going through them one at a time; the
+        // whole layout after them, since it shows the product.
         frame::TraceTable steps({"Цифра b", "Разряд", "Частичное произведение", "Переносы"});
         const QString a = QString::fromStdString(layout->a);
         for (const numtheory::ColumnRow &row : layout->rows) {
@@ -245,6 +241,10 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
                               QString::fromStdString(layout->product) + ".",
                           {"", "", QString::fromStdString(layout->product), ""});
         r.table(steps);
+        r.paragraph("Вся запись столбиком. Справа от каждой строки — цифра множителя b, на "
+                    "которую она умножена, и переносы в следующий разряд, справа налево: от "
+                    "младшего разряда к старшему.");
+        r.preformatted(example2::columnLayoutText(*layout));
     } else {
         r.paragraph(QStringLiteral("Столбиком умножение записывается для множителей до %1 цифр.")
                         .arg(numtheory::kColumnLayoutMaxDigits));

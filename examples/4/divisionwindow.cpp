@@ -162,9 +162,11 @@ frame::Job prepare(const DivisionInputs *inputs)
                 report.paragraph(num(absA) + " &lt; " + num(absB) +
                                  ", поэтому частное модулей 0, а остаток " + num(absA) + ".");
             } else {
-                report.preformatted(longDivisionLayout(ld));
-                report.paragraph("По шагам:");
+                // The steps first, the whole layout after them: it shows
+                // the quotient.
                 report.table(longDivisionSteps(ld));
+                report.paragraph("Вся запись уголком:");
+                report.preformatted(longDivisionLayout(ld));
                 const mpz_class q0(ld.quotient, 10);
                 report.paragraph("Получилось " + num(absA) + " = " + num(absB) + " · " + num(q0) +
                                  " + " + num(ld.remainder) + ".");

@@ -122,10 +122,15 @@ QString methodText(const Factorization &f, const Factor &p)
     return {};
 }
 
+// What the row's entry p^e is: a power of a prime p is not itself prime,
+// so the row says «степень простого 2» for 2^64.
 QString statusText(const Factor &p)
 {
     if (p.composite)
         return QStringLiteral("<b>составное</b>");
+    if (p.exponent > 1)
+        return (p.proven ? QStringLiteral("степень простого %1") : QStringLiteral("степень вероятно простого* %1"))
+            .arg(frame::shortNum(p.value, 60));
     return p.proven ? QStringLiteral("простое") : QStringLiteral("вероятно простое*");
 }
 

@@ -1,11 +1,15 @@
 #include "sievegridpanel.h"
 
 #include "sievegridview.h"
+#include "stepplayer.h"
 #include "ui_sievegridpanel.h"
 
+#include <QEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -23,6 +27,10 @@ int startingSpeed(std::size_t crossings)
     return int(kSpeeds.size());
 }
 constexpr int kTickMs = 40;
+// Cells below this size do not hold a number legibly: the grid scrolls
+// rather than shrink them further (unless its width asks for less).
+constexpr int kLeastCell = 22;
+constexpr int kLargestCell = 48;
 
 } // namespace
 
@@ -33,22 +41,25 @@ SieveGridPanel::SieveGridPanel(QWidget *parent)
     m_timer->setInterval(kTickMs);
     connect(m_timer, &QTimer::timeout, this, &SieveGridPanel::tick);
     connect(ui->playButton, &QPushButton::clicked, this, &SieveGridPanel::togglePlay);
-    connect(ui->backButton, &QPushButton::clicked, this, &SieveGridPanel::stepBack);
-    connect(ui->stepButton, &QPushButton::clicked, this, &SieveGridPanel::stepOnce);
-    connect(ui->passButton, &QPushButton::clicked, this, &SieveGridPanel::finishPass);
-    connect(ui->endButton, &QPushButton::clicked, this, &SieveGridPanel::finishAll);
-    connect(ui->restartButton, &QPushButton::clicked, this, &SieveGridPanel::restart);
     connect(ui->speedSlider, &QSlider::valueChanged, this, [this] {
         m_speedChosen = m_speedChosen || !m_settingSpeed;
         refresh();
     });
-    connect(ui->gridView, &SieveGridView::changed, this, &SieveGridPanel::refresh);
+    ui->gridScroll->viewport()->installEventFilter(this);
     refresh();
 }
 
 SieveGridPanel::~SieveGridPanel()
 {
     delete ui;
+}
+
+void SieveGridPanel::setPlayer(frame::StepPlayer *player)
+{
+    m_player = player;
+    connect(player, &frame::StepPlayer::positionChanged, this, &SieveGridPanel::follow);
+    // A step of the student's own stops the playing.
+    connect(player, &frame::StepPlayer::stepCommanded, this, &SieveGridPanel::pause);
 }
 
 SieveGridView *SieveGridPanel::view() const
@@ -68,37 +79,32 @@ int SieveGridPanel::speed() const
 
 void SieveGridPanel::setGrid(numtheory::SieveGrid grid)
 {
-    m_grid = grid;
     ui->gridView->setGrid(std::move(grid));
+    fitCells();
     if (!m_speedChosen) {
         m_settingSpeed = true;
         ui->speedSlider->setValue(startingSpeed(ui->gridView->crossingsInAll()));
         m_settingSpeed = false;
     }
+    if (m_player)
+        m_player->setPosition(0);
     setPlaying(true);
 }
 
 void SieveGridPanel::clear()
 {
     setPlaying(false);
-    m_grid = {};
     ui->gridView->setGrid({});
-}
-
-void SieveGridPanel::restart()
-{
-    if (!ui->gridView->hasGrid())
-        return;
-    ui->gridView->setGrid(m_grid);
-    setPlaying(true);
 }
 
 void SieveGridPanel::togglePlay()
 {
-    if (ui->gridView->atEnd())
-        restart();
-    else
+    if (ui->gridView->atEnd() && m_player) {
+        m_player->setPosition(0);
+        setPlaying(true);
+    } else {
         setPlaying(!isPlaying());
+    }
 }
 
 void SieveGridPanel::pause()
@@ -107,45 +113,34 @@ void SieveGridPanel::pause()
         setPlaying(false);
 }
 
-void SieveGridPanel::stepBack()
+void SieveGridPanel::follow(qsizetype position)
 {
-    setPlaying(false);
-    ui->gridView->stepBack();
-}
-
-void SieveGridPanel::stepOnce()
-{
-    setPlaying(false);
-    ui->gridView->step();
-}
-
-void SieveGridPanel::finishPass()
-{
-    setPlaying(false);
-    ui->gridView->finishPass();
-}
-
-void SieveGridPanel::finishAll()
-{
-    setPlaying(false);
-    ui->gridView->finishAll();
+    if (!ui->gridView->hasGrid())
+        return;
+    ui->gridView->showCrossings(std::size_t(position));
+    refresh();
 }
 
 void SieveGridPanel::tick()
 {
-    m_owed += speed() * kTickMs / 1000.0;
-    while (m_owed >= 1) {
-        m_owed -= 1;
-        if (!ui->gridView->step()) {
-            setPlaying(false);
-            return;
-        }
-    }
+    // By the time since the last tick, not the tick's length: a long trace
+    // page renders slower than the timer ticks, and the speed still holds.
+    m_owed += speed() * double(m_clock.restart()) / 1000.0;
+    const auto due = qsizetype(m_owed);
+    if (due == 0 || !m_player)
+        return;
+    m_owed -= double(due);
+    // One move of the player for all the crossings of a tick: it renders
+    // its page once.
+    m_player->setPosition(m_player->position() + due);
+    if (m_player->position() >= m_player->stepCount())
+        setPlaying(false);
 }
 
 void SieveGridPanel::setPlaying(bool playing)
 {
     m_owed = playing ? 1 : 0; // the first crossing comes at the first tick
+    m_clock.restart();
     if (playing && ui->gridView->hasGrid() && !ui->gridView->atEnd())
         m_timer->start();
     else
@@ -153,19 +148,41 @@ void SieveGridPanel::setPlaying(bool playing)
     refresh();
 }
 
+bool SieveGridPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->gridScroll->viewport() && event->type() == QEvent::Resize)
+        fitCells();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SieveGridPanel::fitCells()
+{
+    SieveGridView *view = ui->gridView;
+    if (!view->hasGrid())
+        return;
+    // The scroll bar's room is kept, so that showing it does not change
+    // the width the cells were fitted to.
+    const QSize room = ui->gridScroll->viewport()->size();
+    const int width = room.width() - (ui->gridScroll->verticalScrollBar()->isVisible()
+                                          ? 0
+                                          : ui->gridScroll->verticalScrollBar()->sizeHint().width());
+    const int byWidth = std::max(1, width - 1) / view->columns();
+    const int whole = std::min(byWidth, std::max(1, room.height() - 1) / view->rows());
+    const int cell = whole >= kLeastCell ? whole : std::min(byWidth, kLeastCell);
+    if (std::min(cell, kLargestCell) != view->cellSize())
+        view->setCellSize(std::min(cell, kLargestCell));
+    refresh();
+}
+
 void SieveGridPanel::refresh()
 {
     const SieveGridView *view = ui->gridView;
     const bool any = view->hasGrid();
-    ui->playButton->setText(isPlaying() ? QStringLiteral("Пауза") : QStringLiteral("Продолжить"));
-    ui->playButton->setEnabled(any && !view->atEnd());
-    ui->backButton->setEnabled(any && !view->atStart());
-    ui->stepButton->setEnabled(any && !view->atEnd());
-    ui->passButton->setEnabled(any && !view->atEnd());
-    ui->endButton->setEnabled(any && !view->atEnd());
-    ui->restartButton->setEnabled(any);
+    ui->playButton->setText(isPlaying() ? QStringLiteral("Пауза")
+                            : any && view->atEnd() ? QStringLiteral("Сначала")
+                                                   : QStringLiteral("Проиграть"));
+    ui->playButton->setEnabled(any);
     ui->speedValue->setText(QStringLiteral("%1 в секунду").arg(speed()));
-    ui->statusLabel->setText(view->status());
     // The cell being crossed out stays in sight, however long the grid.
     if (const QRect cell = view->cellRect(view->currentNumber()); !cell.isEmpty())
         ui->gridScroll->ensureVisible(cell.center().x(), cell.center().y(), cell.width(),

@@ -39,7 +39,7 @@ void SieveGridView::setGrid(numtheory::SieveGrid grid)
     m_total = 0;
     for (const auto &pass : m_grid.passes)
         m_total += pass.crossings.size();
-    updateGeometry();
+    setFixedSize(sizeHint());
     update();
     emit changed();
 }
@@ -56,97 +56,25 @@ bool SieveGridView::atEnd() const
     return m_pass >= m_grid.passes.size();
 }
 
-bool SieveGridView::step()
+void SieveGridView::showCrossings(std::size_t k)
 {
-    if (atEnd())
-        return false;
-    const auto &crossings = m_grid.passes[m_pass].crossings;
-    apply(crossings[m_index]);
-    if (++m_index == crossings.size()) {
-        ++m_pass;
-        m_index = 0;
+    if (k < m_done) {
+        // Back: the crossings are replayed from the start, since a number
+        // crossed again stays crossed by its first prime.
+        m_crossed.assign(m_crossed.size(), false);
+        m_pass = m_index = m_done = 0;
+        m_last = 0;
     }
-    update();
-    emit changed();
-    return true;
-}
-
-const numtheory::SieveCrossing *SieveGridView::lastCrossing() const
-{
-    if (m_index > 0)
-        return &m_grid.passes[m_pass].crossings[m_index - 1];
-    if (m_pass > 0)
-        return &m_grid.passes[m_pass - 1].crossings.back();
-    return nullptr;
-}
-
-bool SieveGridView::stepBack()
-{
-    const numtheory::SieveCrossing *crossing = lastCrossing();
-    if (!crossing)
-        return false;
-    if (crossing->first)
-        m_crossed[crossing->number] = false;
-    --m_done;
-    if (m_index > 0) {
-        --m_index;
-    } else {
-        --m_pass;
-        m_index = m_grid.passes[m_pass].crossings.size() - 1;
-    }
-    const numtheory::SieveCrossing *before = lastCrossing();
-    m_last = before ? before->number : 0;
-    update();
-    emit changed();
-    return true;
-}
-
-void SieveGridView::finishPass()
-{
-    if (atEnd())
-        return;
-    const auto &crossings = m_grid.passes[m_pass].crossings;
-    for (; m_index < crossings.size(); ++m_index)
+    while (m_done < k && !atEnd()) {
+        const auto &crossings = m_grid.passes[m_pass].crossings;
         apply(crossings[m_index]);
-    ++m_pass;
-    m_index = 0;
+        if (++m_index == crossings.size()) {
+            ++m_pass;
+            m_index = 0;
+        }
+    }
     update();
     emit changed();
-}
-
-void SieveGridView::finishAll()
-{
-    while (!atEnd())
-        finishPass();
-}
-
-QString SieveGridView::status() const
-{
-    if (!hasGrid())
-        return QStringLiteral("Нажмите «Вычислить», чтобы начать.");
-    const QString n = frame::thousands(m_grid.limit);
-    if (atEnd()) {
-        const auto primes = std::count(m_grid.isPrime.begin(), m_grid.isPrime.end(), true);
-        const QString standing =
-            frame::count("Осталось %n невычеркнутых чисел", static_cast<long long>(primes));
-        if (m_grid.passes.empty())
-            return QStringLiteral("Готово: простых p ≤ √%1 нет, вычёркивать нечего. %2 от 2 до "
-                                  "%1 — это все простые до %1.")
-                .arg(n, standing);
-        return QStringLiteral("Готово: кратные всех простых p ≤ √%1 вычеркнуты. %2 от 2 до %1 — "
-                              "это все простые до %1.")
-            .arg(n, standing);
-    }
-    const auto &pass = m_grid.passes[m_pass];
-    const std::uint32_t p = pass.prime;
-    // "%1²" would read as the placeholder %12: the square goes in whole.
-    return QStringLiteral("Вычёркиваем кратные %1, начиная с %2 = %3, с шагом %1: вычеркнуто "
-                          "%4 из %5. Все невычеркнутые числа меньше %3 — простые.")
-        .arg(p)
-        .arg(QString::number(p) + QChar(0x00B2))
-        .arg(frame::thousands(std::int64_t(p) * p))
-        .arg(m_index)
-        .arg(pass.crossings.size());
 }
 
 int SieveGridView::columns() const
@@ -161,30 +89,28 @@ int SieveGridView::columns() const
     return 100;
 }
 
-int SieveGridView::cellSize(int width) const
+int SieveGridView::rows() const
 {
-    // The cells fill the width; the scroll area follows the current one.
-    return std::max(6, width / columns());
+    return hasGrid() ? int((m_grid.limit + std::uint32_t(columns()) - 1) / std::uint32_t(columns())) : 1;
 }
 
-int SieveGridView::heightForWidth(int width) const
+void SieveGridView::setCellSize(int cell)
 {
-    if (!hasGrid())
-        return 40;
-    const int rows = int((m_grid.limit + std::uint32_t(columns()) - 1) / std::uint32_t(columns()));
-    return rows * cellSize(width) + 1;
+    m_cell = std::max(4, cell);
+    setFixedSize(sizeHint());
+    update();
 }
 
 QSize SieveGridView::sizeHint() const
 {
-    return QSize(600, heightForWidth(600));
+    return hasGrid() ? QSize(columns() * m_cell + 1, rows() * m_cell + 1) : QSize(0, 0);
 }
 
 QRect SieveGridView::cellRect(std::uint32_t n) const
 {
     if (!hasGrid() || n < 1 || n > m_grid.limit)
         return {};
-    const int cell = cellSize(width());
+    const int cell = m_cell;
     const auto cols = std::uint32_t(columns());
     return QRect(int((n - 1) % cols) * cell, int((n - 1) / cols) * cell, cell, cell);
 }
@@ -200,7 +126,7 @@ std::uint32_t SieveGridView::numberAt(QPoint point) const
 {
     if (!hasGrid() || point.x() < 0 || point.y() < 0)
         return 0;
-    const int cell = cellSize(width());
+    const int cell = m_cell;
     const int column = point.x() / cell;
     if (column >= columns())
         return 0;
@@ -229,7 +155,7 @@ void SieveGridView::paintEvent(QPaintEvent *)
     if (!hasGrid())
         return;
 
-    const int cell = cellSize(width());
+    const int cell = m_cell;
     const int cols = columns();
     const std::uint32_t current = atEnd() ? 0 : m_grid.passes[m_pass].prime;
     // Below current² every number still standing is a prime.

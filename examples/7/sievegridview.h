@@ -1,5 +1,6 @@
 // The animated grid of the sieve: the numbers 1 … N in rows, crossed out one
-// multiple at a time from the passes of numtheory::sieveGrid. The prime being
+// multiple at a time from the passes of numtheory::sieveGrid, as far as the
+// step of the trace shown (showCrossings). The prime being
 // sieved is ringed, the number just crossed out is framed in red, and every
 // number still standing below p² (all of them once the passes are over) is
 // shown as a prime. Painting costs one cell per number; a step forward or
@@ -21,20 +22,13 @@ public:
     void setGrid(numtheory::SieveGrid grid);
     bool hasGrid() const { return m_grid.limit > 0; }
 
-    // One more crossing; false when there was none left.
-    bool step();
-    // The last crossing undone (a number crossed out before by a smaller
-    // prime stays crossed); false at the start.
-    bool stepBack();
+    // The grid after its first k crossings (all of them for a larger k), as
+    // the k-th step of the trace shows it. Cost: O(|k − crossedSoFar()|)
+    // forward, O(k) back.
+    void showCrossings(std::size_t k);
     bool atStart() const { return m_done == 0; }
-    // The rest of the current prime's pass.
-    void finishPass();
-    // Every pass to the end.
-    void finishAll();
     bool atEnd() const;
 
-    // What is happening now, in a sentence.
-    QString status() const;
     // Numbers crossed out so far, and in all.
     std::size_t crossedSoFar() const { return m_done; }
     std::size_t crossingsInAll() const { return m_total; }
@@ -46,8 +40,11 @@ public:
     // prime about to be sieved; 0 at the end.
     std::uint32_t currentNumber() const;
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    // The side of a cell in pixels; the grid is as large as its cells make it.
+    void setCellSize(int cell);
+    int cellSize() const { return m_cell; }
+    int columns() const;
+    int rows() const;
     QSize sizeHint() const override;
 
 signals:
@@ -58,11 +55,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    int columns() const;
-    int cellSize(int width) const;
     void apply(const numtheory::SieveCrossing &crossing);
-    // The crossing made last, or nullptr at the start.
-    const numtheory::SieveCrossing *lastCrossing() const;
 
     numtheory::SieveGrid m_grid;
     std::vector<bool> m_crossed;
@@ -71,4 +64,5 @@ private:
     std::uint32_t m_last = 0; // the number crossed out last
     std::size_t m_done = 0;
     std::size_t m_total = 0;
+    int m_cell = 24;
 };

@@ -58,24 +58,28 @@ QString squareRoot(std::uint64_t n)
     return name + " ≈ " + frame::decimal(std::sqrt(double(n)), 2);
 }
 
-// The sentence of one pass, from its prime and its crossings.
-QString passSentence(const numtheory::SievePass &pass, std::size_t first, std::size_t standing)
+// The sentence of one crossing: the pass it opens, what happens to the
+// number, and how many stand once its pass is over.
+QString crossingSentence(std::uint32_t p, const numtheory::SieveCrossing &c, bool opens,
+                         bool closes, std::size_t standing)
 {
-    const std::uint64_t p = pass.prime;
-    const std::size_t again = pass.crossings.size() - first;
-    // "%1²" would read as the placeholder %12: the square goes in whole.
-    QString out = QStringLiteral("%1 не вычеркнуто — простое; вычёркиваем его кратные с "
-                                 "%2 = %3 с шагом %1: ")
-                      .arg(p)
-                      .arg(QString::number(p) + QChar(0x00B2))
-                      .arg(frame::thousands(static_cast<long long>(p * p)));
-    out += frame::count("%n чисел", static_cast<long long>(pass.crossings.size()));
-    if (again == 0)
-        out += ", все впервые";
-    else
-        out += ", из них впервые " + frame::thousands(static_cast<long long>(first));
-    return out + ". " +
-           frame::count("Осталось %n невычеркнутых чисел", static_cast<long long>(standing)) + ".";
+    QString out;
+    if (opens)
+        // "%1²" would read as the placeholder %12: the square goes in whole.
+        out = QStringLiteral("%1 не вычеркнуто — простое; вычёркиваем его кратные с %2 = %3 с "
+                             "шагом %1. ")
+                  .arg(p)
+                  .arg(QString::number(p) + QChar(0x00B2))
+                  .arg(frame::thousands(std::int64_t(p) * p));
+    const QString n = frame::thousands(c.number);
+    const QString k = frame::thousands(c.number / p);
+    out += (c.first ? QStringLiteral("Вычёркиваем %1 = %2 · %3.")
+                    : QStringLiteral("%1 = %2 · %3 уже вычеркнуто меньшим простым."))
+               .arg(n, QString::number(p), k);
+    if (closes)
+        out += QStringLiteral(" Кратные %1 вычеркнуты. ").arg(p) +
+               frame::count("Осталось %n невычеркнутых чисел", static_cast<long long>(standing)) + ".";
+    return out;
 }
 
 frame::Result gridResult(const numtheory::SieveGrid &grid)
@@ -90,11 +94,14 @@ frame::Result gridResult(const numtheory::SieveGrid &grid)
     for (std::uint32_t i = 2; i <= grid.limit; ++i)
         if (grid.isPrime[i])
             list << QString::number(i);
-    report.heading(QStringLiteral("Простые числа до %1").arg(n));
-    report.paragraph(list.join(", ") + ".");
+    const auto listPrimes = [&] {
+        report.heading(QStringLiteral("Простые числа до %1").arg(n));
+        report.paragraph(list.join(", ") + ".");
+    };
 
     const QString root = squareRoot(grid.limit);
     if (grid.passes.empty()) {
+        listPrimes();
         report.paragraph(QStringLiteral("Простых p ≤ %1 нет: уже 2² = 4 > %2, поэтому "
                                         "вычёркивать нечего — %3.")
                              .arg(root, n,
@@ -104,24 +111,37 @@ frame::Result gridResult(const numtheory::SieveGrid &grid)
         return report.result();
     }
 
-    report.heading(QStringLiteral("Проходы решета"));
-    frame::TraceTable table({"Простое p", "Начинаем с p²", "Вычеркнуто кратных", "Из них впервые",
-                             "Осталось невычеркнутых"});
+    // One step a crossing: the grid below plays the same steps.
+    report.heading(QStringLiteral("Вычёркивания"));
+    frame::TraceTable steps({"Простое p", "Вычёркиваем", "Впервые?", "Осталось невычеркнутых"});
+    frame::TraceTable passes({"Простое p", "Начинаем с p²", "Вычеркнуто кратных", "Из них впервые",
+                              "Осталось невычеркнутых"});
     std::size_t standing = grid.limit - 1;
     std::size_t all = 0;
     for (const numtheory::SievePass &pass : grid.passes) {
-        const auto first = std::size_t(std::count_if(pass.crossings.begin(), pass.crossings.end(),
-                                                     [](const auto &c) { return c.first; }));
-        standing -= first;
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < pass.crossings.size(); ++i) {
+            const numtheory::SieveCrossing &c = pass.crossings[i];
+            if (c.first) {
+                ++first;
+                --standing;
+            }
+            steps.addStep(crossingSentence(pass.prime, c, i == 0, i + 1 == pass.crossings.size(),
+                                           standing),
+                          {QString::number(pass.prime), "<b>" + frame::thousands(c.number) + "</b>",
+                           c.first ? QStringLiteral("да") : QStringLiteral("нет, уже вычеркнуто"),
+                           frame::thousands(static_cast<long long>(standing))});
+        }
         all += pass.crossings.size();
-        table.addStep(passSentence(pass, first, standing),
-                      {QString::number(pass.prime),
+        passes.addRow({QString::number(pass.prime),
                        frame::thousands(std::int64_t(pass.prime) * pass.prime),
                        frame::thousands(static_cast<long long>(pass.crossings.size())),
                        frame::thousands(static_cast<long long>(first)),
                        frame::thousands(static_cast<long long>(standing))});
     }
-    report.table(table);
+    report.table(steps);
+    report.heading(QStringLiteral("Проходы решета"));
+    report.table(passes);
     const std::size_t again = all - (grid.limit - 1 - standing);
     std::uint32_t next = grid.passes.back().prime + 1;
     while (next <= grid.limit && !grid.isPrime[next])
@@ -137,6 +157,7 @@ frame::Result gridResult(const numtheory::SieveGrid &grid)
                              frame::count("%n повторных", static_cast<long long>(again)) +
                              ": число к тому времени уже было вычеркнуто меньшим простым.";
     report.paragraph(last);
+    listPrimes();
     return report.result();
 }
 
@@ -200,6 +221,7 @@ frame::ExampleWindow *example7::makeWindow(QWidget *parent)
     panel->setObjectName("sieveGridPanel");
     window->setInputs(inputs);
     window->addResultWidget(panel, 1);
+    panel->setPlayer(window->player());
     QObject::connect(window, &frame::ExampleWindow::resultCleared, panel, &SieveGridPanel::clear);
     QObject::connect(window, &frame::ExampleWindow::escapePressed, panel, &SieveGridPanel::pause);
 
@@ -213,7 +235,7 @@ frame::ExampleWindow *example7::makeWindow(QWidget *parent)
     window->setPrepare([inputs, guardedPanel]() -> frame::Job {
         if (inputs->mode() == SieveInputs::Mode::Grid) {
             const auto n = std::uint32_t(frame::readUnsigned(
-                inputs->nEdit(), "N", 2, kGridLimit,
+                inputs->nEdit(), "Граница N", 2, kGridLimit,
                 QStringLiteral("Для больших N выберите режим «Подсчёт π(N)».")));
             return [n, guardedPanel](const numtheory::Progress &progress) {
                 auto grid = std::make_shared<numtheory::SieveGrid>(numtheory::sieveGrid(n));
@@ -227,7 +249,7 @@ frame::ExampleWindow *example7::makeWindow(QWidget *parent)
             };
         }
         const std::uint64_t n = frame::readUnsigned(
-            inputs->nEdit(), "N", 2, kCountLimit,
+            inputs->nEdit(), "Граница N", 2, kCountLimit,
             QStringLiteral("Больше 10¹² решето считало бы дольше, чем стоит ждать за экраном."));
         const auto threads = unsigned(frame::readUnsigned(inputs->threadsEdit(), "Потоков", 1, 256));
         const auto wanted =

@@ -24,6 +24,15 @@ std::vector<mpz_class> CanonicalInputs::numbers() const
         throw frame::InputError(QStringLiteral("Поле «Числа» пусто: введите хотя бы два целых "
                                                "числа через запятую, например 360, 84."),
                                 edit);
+    // «12 18» is one number to the reader (a space splits digit groups):
+    // the message says why, rather than that only one was typed.
+    static const QRegularExpression spaced(QStringLiteral("\\d\\s+\\d"));
+    if (pieces.size() < 2 && spaced.match(edit->text()).hasMatch())
+        throw frame::InputError(QStringLiteral("Поле «Числа»: нужно хотя бы два числа, а пробел их "
+                                               "не разделяет — он делит только группы по три "
+                                               "цифры одного числа (1 000 000). Разделяйте "
+                                               "числа запятой: 12, 18."),
+                                edit);
     if (pieces.size() < 2)
         throw frame::InputError(QStringLiteral("Поле «Числа»: нужно хотя бы два числа через "
                                                "запятую, а введено одно."),

@@ -50,11 +50,13 @@
 #include "examplewindow.h"
 
 #include "numerals.h"
+#include "resultview.h"
 #include "report.h"
 #include "stepplayer.h"
 #include "tracesaving.h"
 #include "ui_examplewindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QAbstractSpinBox>
@@ -78,6 +80,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <new>
 
@@ -142,6 +145,32 @@ private:
     std::function<void(qsizetype)> m_refused;
 };
 
+// The answer above a played trace: as high as its text at the present width,
+// up to kAnswerLines lines (then it scrolls), and never wider than the pane:
+// a long number wraps inside it instead of widening the window.
+class AnswerView : public ResultView
+{
+public:
+    static constexpr int kAnswerLines = 6;
+
+    explicit AnswerView(QWidget *parent) : ResultView(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { updateGeometry(); });
+    }
+
+    QSize sizeHint() const override
+    {
+        const int cap = kAnswerLines * QFontMetrics(document()->defaultFont()).lineSpacing() * 3 / 2;
+        const int text = int(std::ceil(document()->size().height())) + 2 * frameWidth();
+        return {0, std::min(text, cap)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 // What the error line says of a paste the guard refused.
 QString pasteRefused(const QString &field, qsizetype length)
 {
@@ -185,17 +214,23 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
 
     // A trace of steps is played back in place of the result view, its
     // answer kept in sight above it.
-    m_answerLabel = new QLabel(ui->resultPane);
-    m_answerLabel->setObjectName(QStringLiteral("answerLabel"));
-    m_answerLabel->setTextFormat(Qt::RichText);
-    m_answerLabel->setWordWrap(true);
-    m_answerLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_answerLabel->setVisible(false);
+    m_answerView = new AnswerView(ui->resultPane);
+    m_answerView->setObjectName(QStringLiteral("answerView"));
+    m_answerView->setAccessibleName(QStringLiteral("Ответ"));
+    m_answerView->setVisible(false);
     m_player = new StepPlayer(ui->resultPane);
     m_player->setObjectName(QStringLiteral("stepPlayer"));
     m_player->setVisible(false);
+    // The answer is what the last step finds: played from the start, it
+    // waits for that step.
+    connect(m_player, &StepPlayer::positionChanged, this, [this] {
+        m_answerView->setHtml(m_player->isComplete()
+                                  ? m_answerHtml
+                                  : QStringLiteral("<p style=\"font-size:13pt\"><i>Ответ появится после "
+                                                   "последнего шага.</i></p>"));
+    });
     const int at = ui->resultLayout->indexOf(ui->resultView);
-    ui->resultLayout->insertWidget(at + 1, m_answerLabel);
+    ui->resultLayout->insertWidget(at + 1, m_answerView);
     ui->resultLayout->insertWidget(at + 2, m_player, 1);
     connect(ui->randomButton, &QPushButton::clicked, this, [this] {
         if (m_randomFill && !isRunning()) {
@@ -289,10 +324,12 @@ QString ExampleWindow::fieldName(const QWidget *field) const
 {
     for (const QLabel *label : window()->findChildren<QLabel *>())
         if (label->buddy() == field) {
+            // «a =» and «Число:» are named «a» and «Число», as the reader's
+            // messages name them.
             QString name = label->text().remove('&').trimmed();
-            if (name.endsWith(':'))
+            if (name.endsWith(':') || name.endsWith('='))
                 name.chop(1);
-            return name;
+            return name.trimmed();
         }
     if (const auto *edit = qobject_cast<const QLineEdit *>(field); edit && !edit->placeholderText().isEmpty())
         return edit->placeholderText();
@@ -376,8 +413,8 @@ void ExampleWindow::clearResult()
     m_doc.reset();
     m_player->setDocument(TraceDoc());
     m_player->setVisible(false);
-    m_answerLabel->clear();
-    m_answerLabel->setVisible(false);
+    m_answerView->clear();
+    m_answerView->setVisible(false);
     ui->resultView->setVisible(true);
     ui->copyButton->setEnabled(false);
     ui->saveButton->setEnabled(false);
@@ -607,13 +644,14 @@ void ExampleWindow::showResult(const QString &html, const QString &plain,
     if (m_doc && m_doc->stepCount() > 0) {
         // The player shows the trace below the answer, which stays in sight.
         TraceDoc trace = *m_doc;
-        m_answerLabel->setText(
-            keepDigitGroups("<p style=\"font-size:13pt\"><b>" + forView(trace.answer.rich()) + "</b></p>"));
+        m_answerHtml =
+            keepDigitGroups("<p style=\"font-size:13pt\"><b>" + forView(trace.answer.rich()) + "</b></p>");
+        m_answerView->setHtml(m_answerHtml);
         trace.answer = Cell();
         m_player->setDocument(trace);
         ui->resultView->clear();
         ui->resultView->setVisible(false);
-        m_answerLabel->setVisible(true);
+        m_answerView->setVisible(true);
         m_player->setVisible(true);
     } else {
         ui->resultView->setHtml(keepDigitGroups(html));
@@ -634,15 +672,18 @@ void ExampleWindow::showEvent(QShowEvent *event)
 
 void ExampleWindow::divideHeight()
 {
-    // The explanation and the inputs get the room they ask for, up to half of
-    // the window; on a small screen the explanation starts folded, so that
-    // the inputs are in sight (the button unfolds it).
+    // The explanation and the inputs get the room they ask for, up to three
+    // fifths of the window; on a small screen the explanation starts folded,
+    // so that the inputs are in sight (the button unfolds it).
+    // A pane below the result (a chart, a grid) needs room of its own: the
+    // top then gets at most a third.
     const int total = ui->splitter->height();
-    const int half = total / 2;
-    if (ui->topWidget->sizeHint().height() > half)
+    const bool panes = ui->extrasPane->isVisibleTo(this);
+    const int most = panes ? total / 3 : total * 3 / 5;
+    if (ui->topWidget->sizeHint().height() > most)
         ui->explanationToggle->setChecked(false);
-    const int top = std::min(ui->topWidget->sizeHint().height() + 2, half);
-    const int extras = ui->extrasPane->isVisibleTo(this) ? (total - top) / 2 : 0;
+    const int top = std::min(ui->topWidget->sizeHint().height() + 2, most);
+    const int extras = panes ? (total - top) / 2 : 0;
     ui->splitter->setSizes({top, total - top - extras, extras});
 }
 

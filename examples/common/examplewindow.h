@@ -26,6 +26,9 @@
 // steps is shown in a StepPlayer. examplewindow.cpp says how an example uses
 // the frame, and what the saved document and the extra widgets hold.
 //
+// No content widens the window: the result view and the answer above a
+// played trace wrap a long number anywhere, so the window keeps its size.
+//
 // Cost: the frame adds one thread start per run and a 50 ms poll of the
 // progress atomic while a job runs; nothing while idle.
 #pragma once
@@ -43,6 +46,7 @@
 #include <stdexcept>
 
 class QLabel;
+class QTextBrowser;
 class QLineEdit;
 class QThread;
 class QTimer;
@@ -138,6 +142,9 @@ public:
     // The shown result as plain text, as Копировать copies it.
     QString resultText() const { return m_plain; }
     QString errorText() const;
+    // The player of a trace of steps (hidden while there is none); an
+    // example's own widget below the result may follow its position.
+    StepPlayer *player() const { return m_player; }
     // The shown result's document, or nullptr when there is none.
     const TraceDoc *document() const { return m_doc.get(); }
     // Writes the shown result to path without a dialog, the kind from its
@@ -201,7 +208,8 @@ private:
     QList<std::pair<QString, QString>> m_runInputs; // read when the run started
     QPointer<QWidget> m_chart;
     StepPlayer *m_player = nullptr;
-    QLabel *m_answerLabel = nullptr;
+    QTextBrowser *m_answerView = nullptr;
+    QString m_answerHtml; // the answer above a played trace, shown at its end
 
     std::atomic<bool> m_cancel{false};
     std::atomic<int> m_permille{0};

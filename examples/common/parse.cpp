@@ -54,13 +54,33 @@ QString separatorName(QChar c)
         return QStringLiteral("неразрывный пробел");
     if (c == QChar(0x2009) || c == QChar(0x202F))
         return QStringLiteral("узкий пробел");
+    if (c == '\t')
+        return QStringLiteral("знак табуляции");
     return QStringLiteral("пробел");
 }
 
-QString charName(QChar c)
+// The character at text[i] as a message names it: an invisible one by its
+// name or its code (a line break pasted with the number would otherwise
+// break the message's line), a character beyond the 16-bit range whole
+// (both halves of its surrogate pair), any other one in quotes.
+QString charName(const QString &text, qsizetype i)
 {
+    const QChar c = text[i];
     if (isSeparator(c))
         return separatorName(c);
+    if (c == '\n' || c == QChar::LineSeparator)
+        return QStringLiteral("перевод строки");
+    if (c == '\r')
+        return QStringLiteral("возврат каретки");
+    if (c == QChar::ParagraphSeparator)
+        return QStringLiteral("разделитель абзацев");
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QStringLiteral("символ «%1»").arg(text.mid(i, 2));
+    const QChar::Category category = c.category();
+    if (c.isSurrogate() || category == QChar::Other_Control || category == QChar::Other_Format ||
+        category == QChar::Separator_Space || category == QChar::Other_NotAssigned)
+        return QStringLiteral("невидимый символ U+%1")
+            .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, '0'));
     return QStringLiteral("символ «%1»").arg(c);
 }
 
@@ -196,12 +216,17 @@ QString boundText(const mpz_class &b)
     return shortNum(b);
 }
 
-// The typed value as a message quotes it: the number, or its length.
+// The typed value as a message quotes it: the number in digit groups, as
+// the bounds are written, or its length.
 QString typedText(const IntegerText &t)
 {
-    if (t.digitCount() <= 30)
-        return (t.negative ? QString(QChar(0x2212)) : QString()) + QString::fromStdString(t.digits);
-    return count("число из %n цифр", qint64(t.digitCount()));
+    if (t.digitCount() > 30)
+        return count("число из %n цифр", qint64(t.digitCount()));
+    QString digits = QString::fromStdString(t.digits);
+    if (digits.size() >= 4)
+        for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+            digits.insert(at, QChar(kGroupSpace));
+    return (t.negative ? QString(QChar(0x2212)) : QString()) + digits;
 }
 
 void checkRange(const IntegerText &t, const QString &name, const IntegerRange &range,
@@ -218,6 +243,9 @@ void checkRange(const IntegerText &t, const QString &name, const IntegerRange &r
     const bool high = range.most && compare(t, *range.most) > 0;
     if (!low && !high)
         return;
+    // `why` explains the upper limits (length, time, memory); a value below
+    // the least one breaks the rule of the method, which the range states.
+    const QString reason = high ? why : QString();
     QString allowed;
     if (range.least && range.most)
         allowed = QStringLiteral("целое число от %1 до %2")
@@ -227,7 +255,7 @@ void checkRange(const IntegerText &t, const QString &name, const IntegerRange &r
     else
         allowed = QStringLiteral("число не больше %1").arg(boundText(*range.most));
     throw InputError(QStringLiteral("%1: нужно %2, а введено %3.%4")
-                         .arg(fieldPrefix(name), allowed, typedText(t), why),
+                         .arg(fieldPrefix(name), allowed, typedText(t), reason),
                      field);
 }
 
@@ -260,7 +288,7 @@ IntegerText readNatural(const QString &text, qsizetype &i, qsizetype end, const 
                         const QString &rule, QWidget *field)
 {
     if (!isDigit(text[i]))
-        failAt(name, i, charName(text[i]) + QStringLiteral(" здесь недопустим."), rule, field);
+        failAt(name, i, charName(text, i) + QStringLiteral(" здесь недопустим."), rule, field);
     const Run run = readRun(text, i, end, true, name, rule, field);
     checkGroups(text, run, name, field);
     return fromDigits(false, run.digits);
@@ -329,7 +357,7 @@ IntegerText checkInteger(const QString &text, const QString &name, const Integer
     if (i == end)
         failAt(name, i - 1, QStringLiteral("после знака нет цифр."), kIntegerRule, field);
     if (!isDigit(text[i]))
-        failAt(name, i, charName(text[i]) + QStringLiteral(" здесь недопустим."), kIntegerRule,
+        failAt(name, i, charName(text, i) + QStringLiteral(" здесь недопустим."), kIntegerRule,
                field);
     const Run run = readRun(text, i, end, true, name, kIntegerRule, field);
     if (i < end) {
@@ -339,7 +367,7 @@ IntegerText checkInteger(const QString &text, const QString &name, const Integer
         if (c == '/' || c == '.' || c == ',')
             failAt(name, i, QStringLiteral("здесь нужно целое число, а «%1» начинает дробь.").arg(c),
                    kIntegerRule, field);
-        failAt(name, i, charName(c) + QStringLiteral(" здесь недопустим."), kIntegerRule, field);
+        failAt(name, i, charName(text, i) + QStringLiteral(" здесь недопустим."), kIntegerRule, field);
     }
     checkGroups(text, run, name, field);
     const IntegerText t = fromDigits(negative, run.digits);
@@ -382,6 +410,13 @@ FractionText checkFraction(const QString &text, const QString &name, std::size_t
         throw InputError(QStringLiteral("%1: пусто. Введите дробь, например 3/4, −5 или 2 1/3.")
                              .arg(fieldPrefix(name)),
                          field);
+    // A character that has no place in a fraction at all is named first,
+    // wherever it stands: «٣/٤» is wrong at its first character.
+    for (qsizetype k = i; k < end; ++k)
+        if (!isDigit(text[k]) && !isSeparator(text[k]) && !isMinus(text[k]) && text[k] != '+' &&
+            text[k] != '/' && text[k] != '.' && text[k] != ',')
+            failAt(name, k, charName(text, k) + QStringLiteral(" здесь недопустим."), kFractionRule,
+                   field);
     FractionText f;
     f.negative = readSign(text, i, end);
     if (i == end)
@@ -420,7 +455,7 @@ FractionText checkFraction(const QString &text, const QString &name, std::size_t
     const qsizetype denominatorAt = d;
     f.denominator = readNatural(text, d, end, name, kFractionRule, field);
     if (d < end)
-        failAt(name, d, charName(text[d]) + QStringLiteral(" здесь недопустим."), kFractionRule,
+        failAt(name, d, charName(text, d) + QStringLiteral(" здесь недопустим."), kFractionRule,
                field);
     if (f.denominator.digits == "0")
         throw InputError(QStringLiteral("%1, позиция %2: знаменатель равен нулю, а на нуль "
@@ -440,13 +475,13 @@ FractionText checkFraction(const QString &text, const QString &name, std::size_t
     qsizetype k = i;
     while (k < leftEnd) {
         if (!isDigit(text[k]))
-            failAt(name, k, charName(text[k]) + QStringLiteral(" стоит там, где нужен числитель."),
+            failAt(name, k, charName(text, k) + QStringLiteral(" стоит там, где нужен числитель."),
                    kFractionRule, field);
         runs.push_back(readRun(text, k, leftEnd, false, name, kFractionRule, field));
         if (k == leftEnd)
             break;
         if (!isPlainSpace(text[k]))
-            failAt(name, k, charName(text[k]) + QStringLiteral(" здесь недопустим."),
+            failAt(name, k, charName(text, k) + QStringLiteral(" здесь недопустим."),
                    kFractionRule, field);
         while (k < leftEnd && isPlainSpace(text[k]))
             ++k;

@@ -38,8 +38,9 @@ QString ResultView::selectedText() const
         if (table) {
             const QTextTableCell cell = table->cellAt(at);
             // Digit groups of a number in a cell go, so that the cell is one
-            // value (the rich text has made their thin spaces plain ones).
-            for (qsizetype i = text.size() - 2; i > 0; --i)
+            // value (the rich text has made their thin spaces plain ones);
+            // a row of words («… ещё 193 502 строки не показаны») keeps them.
+            for (qsizetype i = text.startsWith(QStringLiteral("…")) ? 0 : text.size() - 2; i > 0; --i)
                 if (text[i].isSpace() && text[i - 1].isDigit() && text[i + 1].isDigit())
                     text.remove(i, 1);
             if (!first) {

@@ -32,6 +32,66 @@ QTextCursor anchor(QTextDocument *document, const QString &name)
     return {};
 }
 
+// Steps left out of the document's step lists (a bounded trace keeps its
+// head and its tail).
+long long omittedSteps(const TraceDoc &doc)
+{
+    long long n = 0;
+    for (const Section &s : doc.sections)
+        if (s.kind == Section::Kind::Steps)
+            n += s.omitted;
+    return n;
+}
+
+// The sentence of «Показать всё»: of a bounded trace, how many steps of how
+// many, so that it agrees with the line «…» of the table.
+QString allShownSentence(qsizetype kept, long long omitted)
+{
+    if (omitted == 0)
+        return QStringLiteral("Показаны все шаги (%1).").arg(thousands(kept));
+    return QStringLiteral("Показаны %1 из %2: %3 — на их месте строка «…».")
+        .arg(count("%n шагов", kept), thousands(kept + omitted),
+             count("ещё %n шагов не показаны", omitted));
+}
+
+// What is known after `position` of the document's steps: the sections from
+// the heading that opens the first step list to the list that holds the
+// current step. What stands before that heading (results stated ahead of
+// their trace) and after that list (the rest of the trace, totals) waits for
+// the last step.
+TraceDoc knownAfter(const TraceDoc &doc, qsizetype position)
+{
+    qsizetype firstSteps = -1, upTo = doc.sections.size(), base = 0;
+    for (qsizetype i = 0; i < doc.sections.size(); ++i) {
+        const Section &s = doc.sections[i];
+        if (s.kind != Section::Kind::Steps)
+            continue;
+        if (firstSteps < 0)
+            firstSteps = i;
+        if (position <= base) {
+            upTo = i; // the list of the next step, not started yet
+            break;
+        }
+        base += s.steps.size();
+        if (position <= base) {
+            upTo = i + 1;
+            break;
+        }
+    }
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < firstSteps; ++i)
+        if (doc.sections[i].kind == Section::Kind::Heading)
+            from = i;
+    TraceDoc known = doc;
+    known.sections = doc.sections.mid(from, upTo - from);
+    Section note;
+    note.text = Cell(QStringLiteral("Ответ и итог появятся после последнего шага; «Показать всё» "
+                                    "(Alt+End) показывает их сразу."));
+    note.text.html = "<i>" + note.text.text.toHtmlEscaped() + "</i>";
+    known.sections.prepend(note);
+    return known;
+}
+
 } // namespace
 
 StepPlayer::StepPlayer(QWidget *parent) : QWidget(parent), ui(new Ui::StepPlayer)
@@ -43,17 +103,20 @@ StepPlayer::StepPlayer(QWidget *parent) : QWidget(parent), ui(new Ui::StepPlayer
     connect(ui->forwardButton, &QPushButton::clicked, this, &StepPlayer::forward);
     connect(ui->allButton, &QPushButton::clicked, this, &StepPlayer::showAll);
 
+    // The plain keys act while the focus is in the player; with Alt they
+    // act anywhere in the window, since no input field takes Alt+arrows.
     auto keys = [this](std::initializer_list<QKeyCombination> combinations, void (StepPlayer::*slot)()) {
         for (const QKeyCombination key : combinations) {
             auto *shortcut = new QShortcut(QKeySequence(key), this);
-            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            shortcut->setContext(key.keyboardModifiers() & Qt::AltModifier ? Qt::WindowShortcut
+                                                                           : Qt::WidgetWithChildrenShortcut);
             connect(shortcut, &QShortcut::activated, this, slot);
         }
     };
-    keys({Qt::Key_Home}, &StepPlayer::toStart);
-    keys({Qt::Key_Left, Qt::Key_PageUp}, &StepPlayer::back);
-    keys({Qt::Key_Right, Qt::Key_PageDown}, &StepPlayer::forward);
-    keys({Qt::Key_End}, &StepPlayer::showAll);
+    keys({Qt::Key_Home, Qt::AltModifier | Qt::Key_Home}, &StepPlayer::toStart);
+    keys({Qt::Key_Left, Qt::Key_PageUp, Qt::AltModifier | Qt::Key_Left}, &StepPlayer::back);
+    keys({Qt::Key_Right, Qt::Key_PageDown, Qt::AltModifier | Qt::Key_Right}, &StepPlayer::forward);
+    keys({Qt::Key_End, Qt::AltModifier | Qt::Key_End}, &StepPlayer::showAll);
     setDocument(TraceDoc());
 }
 
@@ -78,17 +141,20 @@ void StepPlayer::setDocument(const TraceDoc &doc)
 
 void StepPlayer::toStart()
 {
+    emit stepCommanded();
     render(0, false);
 }
 
 void StepPlayer::back()
 {
+    emit stepCommanded();
     if (m_position > 0)
         render(m_position - 1, false);
 }
 
 void StepPlayer::forward()
 {
+    emit stepCommanded();
     // From «Показать всё» a step forward has nowhere to go.
     if (m_position < m_count)
         render(m_position + 1, false);
@@ -96,6 +162,7 @@ void StepPlayer::forward()
 
 void StepPlayer::showAll()
 {
+    emit stepCommanded();
     render(m_count, true);
 }
 
@@ -119,12 +186,12 @@ void StepPlayer::render(qsizetype position, bool all)
     view.shown = m_position;
     view.markCurrent = !m_all && m_position > 0;
     view.first = std::max<qsizetype>(0, m_position - (m_all ? kAllShown : kWindow));
-    ui->view->setHtml(bodyHtml(m_doc, view));
+    ui->view->setHtml(bodyHtml(isComplete() ? m_doc : knownAfter(m_doc, m_position), view));
 
     if (m_all)
-        ui->sentenceLabel->setText(QStringLiteral("Показаны все шаги (%1).").arg(thousands(m_count)));
+        ui->sentenceLabel->setText(allShownSentence(m_count, omittedSteps(m_doc)));
     else if (m_position == 0)
-        ui->sentenceLabel->setText(QStringLiteral("Шаги ещё не показаны: «Вперёд» (→) показывает первый."));
+        ui->sentenceLabel->setText(QStringLiteral("Шаги ещё не показаны: «Вперёд» (Alt+→) показывает первый."));
     else
         ui->sentenceLabel->setText(QStringLiteral("Шаг %1: %2")
                                        .arg(thousands(m_position), m_doc.step(m_position - 1).says));

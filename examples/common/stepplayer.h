@@ -12,9 +12,17 @@
 // last step highlights it like any other. A document without steps is shown
 // whole and the controls are hidden.
 //
-// Keys, active while the focus is in the player (its view or its buttons), so
-// that they never take a key from the example's input fields: Home «В начало»,
-// ← and PgUp «Назад», → and PgDn «Вперёд», End «Показать всё».
+// Before the last step the view shows only what is known by then: from the
+// heading that opens the first step list to the step list under way, below
+// a line saying that the answer and the totals come after the last step;
+// sections stated ahead of the trace and those after the current list wait.
+// When steps were left out of a bounded trace, «Показать всё» says how many
+// of how many are shown.
+//
+// Keys: anywhere in the window Alt+Home «В начало», Alt+← «Назад», Alt+→
+// «Вперёд», Alt+End «Показать всё» (no input field takes them); while the
+// focus is in the player (its view or its buttons) also Home, ← and PgUp,
+// → and PgDn, End. The buttons' tooltips name them.
 //
 // Cost: each move re-renders the page (a table row costs about 0.3 ms to lay
 // out), with at most kWindow steps before the current one (earlier ones are
@@ -52,6 +60,8 @@ public:
     const TraceDoc &document() const { return m_doc; }
 
     qsizetype position() const { return m_position; }
+    // At the last step or showing all: the answer and the totals are known.
+    bool isComplete() const { return m_all || m_position == m_count; }
     qsizetype stepCount() const { return m_count; }
     // The sentence under the trace.
     QString sentence() const;
@@ -67,6 +77,9 @@ public slots:
 
 signals:
     void positionChanged(qsizetype position);
+    // «В начало», «Назад», «Вперёд» or «Показать всё» was asked for (by a
+    // button or a key), whether or not the position moved.
+    void stepCommanded();
 
 private:
     void render(qsizetype position, bool all);

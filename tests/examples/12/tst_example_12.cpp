@@ -250,6 +250,14 @@ void TestExample12::randomFillFactors()
     QVERIFY(number->text() != before);
     QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
     QVERIFY(window->resultText().startsWith("n = "));
+    // Within the default limit, near factors and far ones (one fill in four)
+    // alike: forty fills meet a far pair all but surely.
+    for (int i = 0; i < 40; ++i) {
+        QTest::mouseClick(windowtest::button(*window, "randomButton"), Qt::LeftButton);
+        QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+        QVERIFY2(!window->resultText().contains("составная часть, которую метод не разложил"),
+                 qPrintable(number->text() + "\n" + window->resultText().left(500)));
+    }
 }
 
 

@@ -211,7 +211,7 @@ void TestExample2::statementsFollowTheMeasurements_data()
     QTest::newRow("signs of 7 by -8")
         << true << "7" << "-8" << 1
         << QStringList{"Перемножаем модули 7 и 8; знаки множителей разные, поэтому произведение "
-                       "отрицательно: -56."}
+                       "будет отрицательным."}
         << QStringList{};
 }
 

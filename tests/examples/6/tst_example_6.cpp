@@ -60,6 +60,8 @@ private slots:
     void badInputKeepsText_data();
     void badInputKeepsText();
     void primeIsNamedPrime();
+    void primePowerIsNamedPower_data();
+    void primePowerIsNamedPower();
     void partOutOfReachIsNamedComposite();
     void randomFillFactors();
 
@@ -235,6 +237,27 @@ void TestExample6::hintsStateMeasuredLimits()
     QVERIFY(number.contains("на этом компьютере"));
     QVERIFY(!number.contains("меньше чем за минуту"));
     QVERIFY(!depth.contains("секунды, до 25 — около минуты"));
+}
+
+void TestExample6::primePowerIsNamedPower_data()
+{
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("2^64") << "18446744073709551616" << "2^64\tпробное деление\tстепень простого 2";
+    QTest::newRow("3^20") << "3486784401" << "3^20\tпробное деление\tстепень простого 3";
+    QTest::newRow("2^3 · 5") << "40" << "2^3\tпробное деление\tстепень простого 2\n5\t";
+}
+
+// The row of p^e says what p^e is: a power of the prime p, not a prime.
+void TestExample6::primePowerIsNamedPower()
+{
+    QFETCH(QString, n);
+    QFETCH(QString, row);
+    windowtest::type(number, n);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const QString text = window->resultText();
+    QVERIFY2(text.contains(row), qPrintable(text));
+    QVERIFY(!text.contains("^64\tпробное деление\tпростое"));
 }
 
 void TestExample6::badInputKeepsText_data()

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -70,6 +71,7 @@ private slots:
     void statements();
     void animationStepsBackKeepsSpeedAndPausesOnEscape();
     void passesPlayBackWithSentences();
+    void gridFitsTheVisibleArea();
 };
 
 void TestExample7::defaultGridAnimates()
@@ -85,18 +87,24 @@ void TestExample7::defaultGridAnimates()
     QVERIFY(text.contains("7\t49\t8\t3\t25"));
     QVERIFY(w.panel->isVisible());
     QCOMPARE(w.view->crossingsInAll(), std::size_t(104));
+    auto *player = w.window->findChild<frame::StepPlayer *>("stepPlayer");
+    QCOMPARE(player->stepCount(), 104);
 
-    // Playing on its own, faster at the top speed.
+    // Playing on its own from step 0, faster at the top speed, the player
+    // and the grid at the same step.
     QVERIFY(w.panel->isPlaying());
+    QVERIFY(player->position() < 104);
     w.window->findChild<QSlider *>("speedSlider")->setValue(12);
     QTRY_VERIFY_WITH_TIMEOUT(w.view->crossedSoFar() >= 20, 5000);
+    QCOMPARE(qsizetype(w.view->crossedSoFar()), player->position());
     QTRY_VERIFY_WITH_TIMEOUT(w.view->atEnd(), 5000);
     QVERIFY(!w.panel->isPlaying());
-    QVERIFY(w.panel->findChild<QLabel *>("statusLabel")->text().contains("Осталось 25"));
+    QCOMPARE(player->position(), 104);
+    QVERIFY2(player->sentence().contains("Осталось 25"), qPrintable(player->sentence()));
     // The first cell is 1, the eleventh starts the second row of ten.
     QCOMPARE(w.view->numberAt(QPoint(5, 5)), 1u);
-    const int cell = w.view->width() / 10;
-    QCOMPARE(w.view->numberAt(QPoint(5, cell + 5)), 11u);
+    QCOMPARE(w.view->numberAt(w.view->cellRect(11).center()), 11u);
+    QCOMPARE(w.view->cellRect(11).left(), 0);
 }
 
 void TestExample7::gridControls()
@@ -106,30 +114,45 @@ void TestExample7::gridControls()
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     // 2 crosses 4 … 30 (14 numbers), 3 crosses 9 … 30 (8), 5 crosses 25, 30.
     QCOMPARE(w.view->crossingsInAll(), std::size_t(24));
+    auto *player = w.window->findChild<frame::StepPlayer *>("stepPlayer");
 
+    // One Вперёд of the player is one crossing of the grid, and stops the
+    // playing; its sentence says what the grid shows.
     QTest::mouseClick(w.button("playButton"), Qt::LeftButton);
     QVERIFY(!w.panel->isPlaying());
-    QCOMPARE(w.button("playButton")->text(), QString("Продолжить"));
-    const std::size_t before = w.view->crossedSoFar();
-    QTest::mouseClick(w.button("stepButton"), Qt::LeftButton);
-    QCOMPARE(w.view->crossedSoFar(), before + 1);
-
-    // The rest of the pass of 2, then all of the pass of 3.
-    QTest::mouseClick(w.button("passButton"), Qt::LeftButton);
-    if (w.view->crossedSoFar() == 14) {
-        QVERIFY(w.view->status().contains("кратные 3"));
-        QTest::mouseClick(w.button("passButton"), Qt::LeftButton);
-    }
-    QCOMPARE(w.view->crossedSoFar(), std::size_t(22));
-    QVERIFY(w.view->status().contains("кратные 5, начиная с 5² = 25"));
-
-    QTest::mouseClick(w.button("endButton"), Qt::LeftButton);
-    QVERIFY(w.view->atEnd());
-    QCOMPARE(w.view->crossedSoFar(), std::size_t(24));
-    QVERIFY(!w.button("stepButton")->isEnabled());
-
-    QTest::mouseClick(w.button("restartButton"), Qt::LeftButton);
+    QTest::keyClick(w.n, Qt::Key_Home, Qt::AltModifier);
     QCOMPARE(w.view->crossedSoFar(), std::size_t(0));
+    QCOMPARE(w.button("playButton")->text(), QString("Проиграть"));
+    auto *forward = player->findChild<QPushButton *>("forwardButton");
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(w.view->crossedSoFar(), std::size_t(1));
+    QCOMPARE(w.view->currentNumber(), 4u);
+    QCOMPARE(player->sentence(), QString("Шаг 1: 2 не вычеркнуто — простое; вычёркиваем его "
+                                         "кратные с 2² = 4 с шагом 2. Вычёркиваем 4 = 2 · 2."));
+
+    // The pass of 2 and two crossings of 3: 6 again, already crossed by 2.
+    player->setPosition(16);
+    QCOMPARE(w.view->crossedSoFar(), std::size_t(16));
+    QCOMPARE(w.view->currentNumber(), 12u);
+    QVERIFY2(player->sentence().contains("12 = 3 · 4 уже вычеркнуто меньшим простым"),
+             qPrintable(player->sentence()));
+    // Back: the grid follows, 12 stays crossed (by 2), the frame is on 9.
+    QTest::mouseClick(player->findChild<QPushButton *>("backButton"), Qt::LeftButton);
+    QCOMPARE(w.view->crossedSoFar(), std::size_t(15));
+    QCOMPARE(w.view->currentNumber(), 9u);
+    // Back across the start of a pass: the last crossing of 2 (30) again.
+    player->setPosition(14);
+    QCOMPARE(w.view->currentNumber(), 30u);
+    QVERIFY2(player->sentence().contains("Кратные 2 вычеркнуты. Осталось 15 невычеркнутых чисел."),
+             qPrintable(player->sentence()));
+
+    // «Показать всё»: the grid at its end; Проиграть starts over from 0.
+    QTest::keyClick(w.n, Qt::Key_End, Qt::AltModifier);
+    QVERIFY(w.view->atEnd());
+    QCOMPARE(w.button("playButton")->text(), QString("Сначала"));
+    QTest::mouseClick(w.button("playButton"), Qt::LeftButton);
+    QCOMPARE(w.view->crossedSoFar(), std::size_t(0));
+    QCOMPARE(player->position(), 0);
     QVERIFY(w.panel->isPlaying());
 }
 
@@ -175,13 +198,13 @@ void TestExample7::badBound_data()
     QTest::newRow("grid, negative") << false << "-7"
                                     << "от 2 до 10\u202f000, а введено \u22127";
     QTest::newRow("grid, letters") << false << "1OO"
-                                   << "Поле «N»";
+                                   << "Поле «Граница N»";
     QTest::newRow("grid, empty") << false << ""
-                                 << "Поле «N»";
+                                 << "Поле «Граница N»";
     QTest::newRow("count, beyond 10^12") << true << "1000000000001"
                                          << "10¹²";
     QTest::newRow("count, a fraction") << true << "1/2"
-                                       << "Поле «N»";
+                                       << "Поле «Граница N»";
 }
 
 void TestExample7::badBound()
@@ -280,34 +303,12 @@ void TestExample7::animationStepsBackKeepsSpeedAndPausesOnEscape()
     QTest::keyClick(w.n, Qt::Key_Escape);
     QVERIFY(!w.panel->isPlaying());
     QCOMPARE(w.window->status(), ExampleWindow::Status::Done);
-
-    auto *back = w.button("backButton");
-    QTest::mouseClick(w.button("restartButton"), Qt::LeftButton);
-    QTest::keyClick(w.n, Qt::Key_Escape);
-    QCOMPARE(w.view->crossedSoFar(), std::size_t(0));
-    QVERIFY(!back->isEnabled());
-    // 2's pass, then 6 again by 3: back undoes it, and 6 stays crossed out
-    // by 2; the status says where the pass stands.
-    QTest::mouseClick(w.button("passButton"), Qt::LeftButton);
-    QTest::mouseClick(w.button("stepButton"), Qt::LeftButton);
-    QTest::mouseClick(w.button("stepButton"), Qt::LeftButton);
-    QCOMPARE(w.view->crossedSoFar(), std::size_t(16));
-    QVERIFY(w.view->status().contains("кратные 3") && w.view->status().contains("вычеркнуто 2 из 8"));
-    QTest::mouseClick(back, Qt::LeftButton);
-    QCOMPARE(w.view->crossedSoFar(), std::size_t(15));
-    QCOMPARE(w.view->currentNumber(), 9u);
-    QTest::mouseClick(back, Qt::LeftButton);
-    QTest::mouseClick(back, Qt::LeftButton);
-    // Back across the start of a pass: the last crossing of 2 (30) again.
-    QCOMPARE(w.view->crossedSoFar(), std::size_t(13));
-    QVERIFY(w.view->status().contains("кратные 2") && w.view->status().contains("вычеркнуто 13 из 14"));
-    QCOMPARE(w.view->currentNumber(), 28u);
-    // From the end, back is allowed again.
-    QTest::mouseClick(w.button("endButton"), Qt::LeftButton);
-    QVERIFY(w.view->atEnd());
-    QTest::mouseClick(back, Qt::LeftButton);
-    QVERIFY(!w.view->atEnd());
-    QCOMPARE(w.view->crossedSoFar(), std::size_t(23));
+    QCOMPARE(w.button("playButton")->text(), QString("Проиграть"));
+    QTest::mouseClick(w.button("playButton"), Qt::LeftButton);
+    QVERIFY(w.panel->isPlaying());
+    // A step of the student's own stops the playing.
+    QTest::keyClick(w.n, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(!w.panel->isPlaying());
 
     // A speed the student chose stays for the next grid and the next run.
     auto *slider = w.window->findChild<QSlider *>("speedSlider");
@@ -324,19 +325,36 @@ void TestExample7::passesPlayBackWithSentences()
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     auto *player = w.window->findChild<frame::StepPlayer *>("stepPlayer");
     QVERIFY(player && player->isVisible());
-    QCOMPARE(player->stepCount(), 4); // the passes of 2, 3, 5, 7
-    QTest::mouseClick(player->findChild<QPushButton *>("startButton"), Qt::LeftButton);
-    auto *forward = player->findChild<QPushButton *>("forwardButton");
-    QTest::mouseClick(forward, Qt::LeftButton);
-    QVERIFY2(player->sentence().contains("2 не вычеркнуто — простое; вычёркиваем его кратные с "
-                                         "2² = 4 с шагом 2: 49 чисел, все впервые. Осталось 50 "
-                                         "невычеркнутых чисел."),
+    // The end of the pass of 2 (49 crossings) and the first step of 3.
+    player->setPosition(49);
+    QVERIFY2(player->sentence().endsWith("Кратные 2 вычеркнуты. Осталось 50 невычеркнутых чисел."),
              qPrintable(player->sentence()));
-    QTest::mouseClick(forward, Qt::LeftButton);
-    QVERIFY2(player->sentence().contains("3 не вычеркнуто — простое; вычёркиваем его кратные с "
-                                         "3² = 9 с шагом 3: 31 число, из них впервые 16. Осталось 34 "
-                                         "невычеркнутых числа."),
-             qPrintable(player->sentence()));
+    QTest::mouseClick(player->findChild<QPushButton *>("forwardButton"), Qt::LeftButton);
+    QCOMPARE(player->sentence(), QString("Шаг 50: 3 не вычеркнуто — простое; вычёркиваем его "
+                                         "кратные с 3² = 9 с шагом 3. Вычёркиваем 9 = 3 · 3."));
+}
+
+// Every grid the mode allows is seen whole or scrolls to its current cell,
+// and the window stays on a small screen.
+void TestExample7::gridFitsTheVisibleArea()
+{
+    Window w;
+    w.window->resize(1000, 560);
+    for (const char *n : {"100", "1000", "10000"}) {
+        w.type(n);
+        QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+        auto *scroll = w.panel->findChild<QScrollArea *>("gridScroll");
+        const QSize room = scroll->viewport()->size();
+        QVERIFY2(w.view->width() <= room.width(), n);
+        if (w.view->height() > room.height())
+            QVERIFY2(w.view->cellSize() <= 22, n); // too many rows: it scrolls
+        auto *player = w.window->findChild<frame::StepPlayer *>("stepPlayer");
+        player->setPosition(player->stepCount() - 1);
+        const QRect current = w.view->cellRect(w.view->currentNumber());
+        const QRect seen(-w.view->pos(), room);
+        QVERIFY2(seen.contains(current), n);
+        QCOMPARE(w.window->size(), QSize(1000, 560));
+    }
 }
 
 QTEST_MAIN(TestExample7)

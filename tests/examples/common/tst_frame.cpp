@@ -4,6 +4,7 @@
 #include "numerals.h"
 #include "parse.h"
 #include "report.h"
+#include "resultview.h"
 #include "windowtest.h"
 
 #include <QApplication>
@@ -96,6 +97,7 @@ class TestFrame : public QObject
     Q_OBJECT
 
 private slots:
+    void copiedTableKeepsGroupsOfWordsOnly();
     void parsesIntegers_data();
     void parsesIntegers();
     void rejectsIntegers_data();
@@ -575,6 +577,22 @@ void TestFrame::cancelStopsLongRun()
     QVERIFY(w.window.resultText().contains("отменено"));
     QVERIFY(w.edit->isEnabled());
     QCOMPARE(w.edit->text(), QString("spin"));
+}
+
+// A selection of a table copied: a number in a cell is one value without
+// its group spaces, while the row that counts the rows left out keeps them.
+void TestFrame::copiedTableKeepsGroupsOfWordsOnly()
+{
+    frame::TraceTable table({"n", "F(n)"});
+    table.addRow({"1", frame::thousands(1234567)});
+    table.addOmitted(193502);
+    table.addRow({"193504", "5"});
+    frame::ResultView view;
+    view.setHtml(frame::keepDigitGroups(table.html()));
+    view.selectAll();
+    const QString copied = view.selectedText();
+    QVERIFY2(copied.contains("1\t1234567\n"), qPrintable(copied));
+    QVERIFY2(copied.contains(frame::count("ещё %n строк не показаны", 193502)), qPrintable(copied));
 }
 
 QTEST_MAIN(TestFrame)

@@ -29,6 +29,7 @@
 #include "sievewindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -38,9 +39,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+
+#include <gmpxx.h>
 
 #include <functional>
 #include <memory>
@@ -188,6 +194,8 @@ class TestWindows : public QObject
 private slots:
     void badTextIsExplainedAndKept_data();
     void badTextIsExplainedAndKept();
+    void belowTheLeastEndsTheMessage_data();
+    void belowTheLeastEndsTheMessage();
     void focusReturnsAfterARun_data();
     void focusReturnsAfterARun();
     void copyIsPlainText_data();
@@ -204,6 +212,14 @@ private slots:
     void savedPageHoldsTitleInputsAndAnswer();
     void stepsPlayBack_data();
     void stepsPlayBack();
+    void longAnswersStayInTheWindow_data();
+    void longAnswersStayInTheWindow();
+    void playbackShowsOnlyWhatIsKnown_data();
+    void playbackShowsOnlyWhatIsKnown();
+    void stepKeysWorkFromTheFields_data();
+    void stepKeysWorkFromTheFields();
+    void everyFocusStopIsNamed_data();
+    void everyFocusStopIsNamed();
 };
 
 void TestWindows::badTextIsExplainedAndKept_data()
@@ -229,15 +245,21 @@ void TestWindows::badTextIsExplainedAndKept_data()
     row(3, "pairsEdit", "x99", "символ «x»");
     row(4, "bEdit", "0", "делитель равен нулю");
     row(4, "bEdit", "1/2", "нужно целое число");
+    row(4, "aEdit", "12\n34", "Поле «a», позиция 3: перевод строки здесь недопустим.");
+    row(4, "aEdit", "12\u200b34", "Поле «a», позиция 3: невидимый символ U+200B здесь недопустим.");
+    row(1, "xEdit", "\U0001D7D1/4", "Поле «x», позиция 1: символ «\U0001D7D1» здесь недопустим.");
+    row(1, "xEdit", "\u0663/\u0664", "Поле «x», позиция 1: символ «\u0663»");
     row(5, "bEdit", "46,5", "Поле «b», позиция 3");
     row(6, "numberEdit", "1", "не меньше 2, а введено 1");
     row(6, "numberEdit", QString(1001, '7'),
         "в числе 1\u202f001 цифра, а допустимо не больше 1\u202f000");
-    row(7, "nEdit", "20000", "от 2 до 10\u202f000, а введено 20000");
+    row(7, "nEdit", "20000", "Поле «Граница N»: нужно целое число от 2 до 10\u202f000, а введено 20\u202f000");
+    row(7, "nEdit", "", "Поле «Граница N»");
     row(7, "nEdit", "1OO", "символ «O»");
     row(8, "numbersEdit", "12 18, 30", "группы по три цифры");
     row(8, "numbersEdit", "12", "хотя бы два");
-    row(9, "indexEdit", "20000000", "от 0 до 10\u202f000\u202f000, а введено 20000000");
+    row(8, "numbersEdit", "12 18", "пробел их не разделяет");
+    row(9, "indexEdit", "20000000", "от 0 до 10\u202f000\u202f000, а введено 20\u202f000\u202f000");
     row(9, "countEdit", "0", "от 1 до 10\u202f000, а введено 0");
     row(10, "fromEdit", "37", "от 2 до 36, а введено 37");
     row(10, "numberEdit", "1_2", "группы по три цифры");
@@ -245,7 +267,7 @@ void TestWindows::badTextIsExplainedAndKept_data()
     row(11, "mEdit", "1", "нужно число не меньше 2, а введено 1");
     row(11, "kEdit", "1O", "Поле «k», позиция 2: символ «O»");
     row(12, "limitEdit", "2 000 000 000",
-        "от 1 до 1\u202f000\u202f000\u202f000, а введено 2000000000");
+        "от 1 до 1\u202f000\u202f000\u202f000, а введено 2\u202f000\u202f000\u202f000");
     row(12, "rowsEdit", "0", "от 1 до 1\u202f000, а введено 0");
 }
 
@@ -273,6 +295,44 @@ void TestWindows::badTextIsExplainedAndKept()
     QVERIFY(edit->hasFocus());
     QVERIFY(window->resultText().isEmpty());
     QVERIFY(window->findChild<QTextBrowser *>("resultView")->toPlainText().isEmpty());
+}
+
+void TestWindows::belowTheLeastEndsTheMessage_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ending");
+    const auto row = [](int n, const char *field, const char *text, const QString &ending) {
+        if (built(n))
+            QTest::addRow("%d: %s «%s»", n, field, text) << n << QString(field) << QString(text) << ending;
+    };
+    row(3, "pairsEdit", "0", "а введено 0.");
+    row(6, "numberEdit", "1", "нужно число не меньше 2, а введено 1.");
+    row(7, "nEdit", "1", "а введено 1.");
+    row(9, "countEdit", "0", "а введено 0.");
+    row(9, "indexEdit", "-1", "а введено \u22121.");
+    row(9, "modulusEdit", "0", "а введено 0.");
+    row(11, "mEdit", "1", "а введено 1.");
+    row(12, "numberEdit", "1", "а введено 1.");
+    row(12, "limitEdit", "0", "а введено 0.");
+}
+
+// A value below the least one is told the least value and nothing else:
+// the reasons the fields give for their upper limits (length, time) are
+// not the reason here.
+void TestWindows::belowTheLeastEndsTheMessage()
+{
+    QFETCH(int, number);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, ending);
+    const auto window = open(number);
+    QVERIFY(window);
+    auto *edit = windowtest::child<QLineEdit>(window.get(), qPrintable(field));
+    windowtest::type(edit, text);
+    QCOMPARE(windowtest::compute(*window), Status::Failed);
+    QVERIFY2(window->errorText().endsWith(ending), qPrintable(window->errorText()));
 }
 
 void TestWindows::focusReturnsAfterARun_data()
@@ -324,8 +384,11 @@ void TestWindows::copyIsPlainText()
     // A selection copied with Ctrl+C: the same clean text, tables as
     // tab-separated rows (from the player's view when the trace is steps).
     QTextBrowser *view = window->findChild<QTextBrowser *>("resultView");
-    if (!view->isVisible())
-        view = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer")->view();
+    if (!view->isVisible()) {
+        auto *player = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer");
+        player->showAll(); // example 7 plays its grid from step 0
+        view = player->view();
+    }
     view->setFocus();
     view->selectAll();
     QApplication::clipboard()->clear();
@@ -477,6 +540,13 @@ void TestWindows::windowFitsASmallScreen()
     }
     for (QTabWidget *tabs : window->findChildren<QTabWidget *>())
         QVERIFY(tabs->isVisibleTo(window.get()));
+    // The explanation and the inputs are read without scrolling sideways at
+    // the size the window opens with on that screen (95 % of it).
+    window->resize(small * 0.95);
+    QTest::qWait(50);
+    auto *top = windowtest::child<QScrollArea>(window.get(), "topScroll");
+    QVERIFY2(!top->horizontalScrollBar()->isVisible(),
+             qPrintable(QString("the top is %1 px wide").arg(top->widget()->minimumSizeHint().width())));
 }
 
 void TestWindows::savedPageHoldsTitleInputsAndAnswer_data()
@@ -584,9 +654,9 @@ void TestWindows::stepsPlayBack()
     QVERIFY(player->isVisible());
     QVERIFY(!view->isVisible());
     // The answer stays in sight above the trace.
-    auto *answer = windowtest::child<QLabel>(window.get(), "answerLabel");
+    auto *answer = windowtest::child<QTextBrowser>(window.get(), "answerView");
     QVERIFY(answer->isVisible());
-    QVERIFY(!answer->text().isEmpty());
+    QVERIFY(!answer->toPlainText().isEmpty());
     QVERIFY(doc->stepCount() >= 2);
 
     QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
@@ -608,6 +678,217 @@ void TestWindows::stepsPlayBack()
         QCOMPARE(player->stepCount(), 0);
         QVERIFY(view->isVisible());
     }
+}
+
+void TestWindows::longAnswersStayInTheWindow_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QStringList>("fields"); // name, text, name, text, …
+    QTest::addColumn<QString>("whole");       // a number of the answer, whole
+    const auto row = [](int n, const char *name, const QStringList &fields, const QString &whole = {}) {
+        if (built(n))
+            QTest::addRow("%d: %s", n, name) << n << fields << whole;
+    };
+    const auto in = [](const QString &digits, int from, int to) {
+        return QString::fromStdString(mpz_class(digits.toStdString(), from).get_str(to));
+    };
+    const auto quotient = [](const QString &a, long b) {
+        return QString::fromStdString(mpz_class(mpz_class(a.toStdString()) / b).get_str());
+    };
+    const QString sevens200(200, '7'), sevens1000(1000, '7');
+    row(1, "long fractions", {"xEdit", sevens1000 + "/3", "yEdit", "1/" + QString(300, '9')});
+    row(2, "1000-digit factors", {"aEdit", sevens1000, "bEdit", QString(1000, '3')});
+    row(4, "200 sevens", {"aEdit", sevens200, "bEdit", "3"}, quotient(sevens200, 3));
+    row(4, "1000 sevens", {"aEdit", sevens1000, "bEdit", "3"}, quotient(sevens1000, 3));
+    row(5, "1000-digit pair",
+        {"aEdit", windowtest::randomDigits(1000, 21), "bEdit", windowtest::randomDigits(1000, 22)});
+    row(6, "a power of two", {"numberEdit", "18446744073709551616"});
+    row(7, "the largest grid", {"nEdit", "10000"});
+    row(8, "two 40-digit numbers", {"numbersEdit", QString(40, '7') + ", " + QString(36, '7')});
+    row(9, "F(10000)", {"indexEdit", "10000"});
+    row(10, "20 Z from 36 to 2", {"numberEdit", QString(20, 'Z'), "fromEdit", "36", "toEdit", "2"},
+        in(QString(20, 'z'), 36, 2));
+    row(10, "40 sevens to base 2", {"numberEdit", QString(40, '7'), "fromEdit", "10", "toEdit", "2"},
+        in(QString(40, '7'), 10, 2));
+    row(10, "99 Z to base 2", {"numberEdit", QString(99, 'Z'), "fromEdit", "36", "toEdit", "2"},
+        in(QString(99, 'z'), 36, 2));
+    row(10, "3000 digits to base 3", {"numberEdit", windowtest::randomDigits(3000, 24), "fromEdit", "10", "toEdit", "3"},
+        in(windowtest::randomDigits(3000, 24), 10, 3));
+    row(11, "long modulus", {"mEdit", windowtest::randomDigits(300, 23), "aEdit", sevens200, "bEdit",
+                             sevens200, "kEdit", sevens200});
+    row(12, "a long prime", {"numberEdit", "1000000000000000000000000000057"});
+}
+
+// A long number wraps or scrolls inside the result: the window keeps its
+// size on the screen, and every button stays in it.
+void TestWindows::longAnswersStayInTheWindow()
+{
+    QFETCH(int, number);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, whole);
+    const auto window = open(number);
+    QVERIFY(window);
+    const QSize before = window->size();
+    const QRect screen = window->screen()->availableGeometry();
+    for (qsizetype i = 0; i + 1 < fields.size(); i += 2)
+        set(*window, qPrintable(fields[i]), fields[i + 1]);
+    QVERIFY2(windowtest::compute(*window, 120000) == Status::Done, qPrintable(window->errorText()));
+    QTest::qWait(50);
+    const auto fits = [&](const char *when) {
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        QVERIFY2(window->width() <= before.width() && least.width() <= screen.width(),
+                 qPrintable(QString("%1: %2 px wide, at least %3").arg(when).arg(window->width()).arg(least.width())));
+        QVERIFY2(window->height() <= std::max(before.height(), screen.height()),
+                 qPrintable(QString("%1: %2 px high").arg(when).arg(window->height())));
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(window.get()))
+                continue;
+            const QRect at(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+            QVERIFY2(window->rect().contains(at) || button->parentWidget()->inherits("QScrollArea") ||
+                         qobject_cast<QScrollArea *>(button->parentWidget()->parentWidget()),
+                     qPrintable(QString("%1: %2 is outside").arg(when, button->objectName())));
+        }
+    };
+    fits("after the long input");
+    if (QTest::currentTestFailed())
+        return;
+    // A bounded trace: «Показать всё» says as many steps as the table
+    // leaves out.
+    if (auto *player = window->findChild<frame::StepPlayer *>("stepPlayer"); player->isVisible()) {
+        static const QRegularExpression left(QStringLiteral("ещё ([\\d\\s]+) шаг"));
+        long long omitted = 0;
+        for (const QRegularExpressionMatch &m : left.globalMatch(player->view()->toPlainText()))
+            omitted += m.captured(1).remove(QRegularExpression("\\s")).toLongLong();
+        if (omitted > 0)
+            QVERIFY2(player->sentence().contains(frame::count("ещё %n шагов не показаны", omitted)) &&
+                         !player->sentence().contains("все шаги"),
+                     qPrintable(player->sentence()));
+    }
+    // The screen may shorten a long number; the copy, the saved page and
+    // the saved text hold it whole.
+    if (!whole.isEmpty()) {
+        QVERIFY(window->document());
+        const auto holds = [&](const char *where, QString text) {
+            text.remove(QChar(0x200B)).remove(QChar(0x202F));
+            QVERIFY2(text.contains(whole), qPrintable(QString("%1 lacks the whole answer").arg(where)));
+        };
+        holds("the copy", window->resultText());
+        holds("the saved page", frame::toHtml(*window->document()));
+        holds("the saved text", frame::toPlainText(*window->document()));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // A short run after it: the window is the size it was.
+    set(*window, qPrintable(fields[0]), number == 8 ? "12, 18" : "7");
+    windowtest::compute(*window, 120000);
+    QTest::qWait(50);
+    QCOMPARE(window->size(), before);
+}
+
+void TestWindows::playbackShowsOnlyWhatIsKnown_data()
+{
+    addEveryExample();
+}
+
+// Played from the start, the trace shows no more than its steps have found:
+// the answer and what follows the steps (the time of the run at least) wait
+// for the last step or «Показать всё».
+void TestWindows::playbackShowsOnlyWhatIsKnown()
+{
+    QFETCH(int, number);
+    if (!hasSteps(number))
+        QSKIP("no steps to play");
+    const auto window = open(number);
+    QVERIFY(window);
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    auto *player = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer");
+    auto *answer = windowtest::child<QTextBrowser>(window.get(), "answerView");
+    player->showAll(); // example 7 plays its grid from step 0
+    const QString stated = answer->toPlainText();
+    const QString tail = QStringLiteral("Время вычисления");
+    QVERIFY(player->view()->toPlainText().contains(tail));
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "startButton"), Qt::LeftButton);
+    for (int k = 0; k < 2 && k < player->stepCount(); ++k) {
+        const QString page = player->view()->toPlainText();
+        QVERIFY2(!page.contains(tail), qPrintable(QString("step %1: %2").arg(k).arg(page.left(500))));
+        QVERIFY2(!answer->toPlainText().contains(stated), qPrintable(answer->toPlainText()));
+        QVERIFY2(!page.contains(stated), qPrintable(QString("step %1: %2").arg(k).arg(page.left(500))));
+        QTest::mouseClick(windowtest::child<QPushButton>(player, "forwardButton"), Qt::LeftButton);
+    }
+    QTest::mouseClick(windowtest::child<QPushButton>(player, "allButton"), Qt::LeftButton);
+    QCOMPARE(answer->toPlainText(), stated);
+    QVERIFY(player->view()->toPlainText().contains(tail));
+}
+
+void TestWindows::stepKeysWorkFromTheFields_data()
+{
+    addEveryExample();
+}
+
+// After a run the focus is back in the field; Alt with the arrows, Home and
+// End steps the trace from there, and the field keeps its text and cursor.
+void TestWindows::stepKeysWorkFromTheFields()
+{
+    QFETCH(int, number);
+    if (!hasSteps(number))
+        QSKIP("no steps to play");
+    const auto window = open(number);
+    QVERIFY(window);
+    auto *edit = windowtest::child<QLineEdit>(window.get(), example(number).field);
+    edit->setFocus();
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    QVERIFY(edit->hasFocus());
+    const QString text = edit->text();
+    edit->setCursorPosition(1);
+    auto *player = windowtest::child<frame::StepPlayer>(window.get(), "stepPlayer");
+    QTest::keyClick(edit, Qt::Key_End, Qt::AltModifier);
+    QCOMPARE(player->position(), player->stepCount());
+    QTest::keyClick(edit, Qt::Key_Home, Qt::AltModifier);
+    QCOMPARE(player->position(), 0);
+    QTest::keyClick(edit, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(edit, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(player->position(), 2);
+    QTest::keyClick(edit, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(player->position(), 1);
+    QTest::keyClick(edit, Qt::Key_End, Qt::AltModifier);
+    QCOMPARE(player->position(), player->stepCount());
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->cursorPosition(), 1);
+    QVERIFY(edit->hasFocus());
+    for (const char *name : {"startButton", "backButton", "forwardButton", "allButton"})
+        QVERIFY2(windowtest::child<QPushButton>(player, name)->toolTip().contains("Alt+"), name);
+}
+
+void TestWindows::everyFocusStopIsNamed_data()
+{
+    addEveryExample();
+}
+
+// Tab from the first field round the window: every stop is a visible
+// control with a name a screen reader says.
+void TestWindows::everyFocusStopIsNamed()
+{
+    QFETCH(int, number);
+    const auto window = open(number);
+    QVERIFY(window);
+    if (number != 3)
+        QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    auto *edit = windowtest::child<QLineEdit>(window.get(), example(number).field);
+    edit->setFocus();
+    QWidget *stop = edit;
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(stop, Qt::Key_Tab);
+        stop = QApplication::focusWidget();
+        QVERIFY(stop);
+        if (stop == edit)
+            return;
+        QVERIFY2(stop->isVisible(), qPrintable(stop->objectName() + " is hidden"));
+        const QAccessibleInterface *face = QAccessible::queryAccessibleInterface(stop);
+        QVERIFY(face);
+        QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(),
+                 qPrintable(QString("%1 (%2) has no name").arg(stop->objectName(), stop->metaObject()->className())));
+    }
+    QFAIL("the Tab order does not come back to the field");
 }
 
 QTEST_MAIN(TestWindows)

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
+
 namespace windowtest {
 
 // `count` decimal digits from a seeded generator, the first one not zero.
@@ -62,8 +64,9 @@ inline void type(QLineEdit *edit, const QString &text)
 {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    if (text.size() > 200) {
-        edit->insert(text); // long numbers are pasted, not typed
+    const bool printable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    if (text.size() > 200 || !printable) {
+        edit->insert(text); // long numbers and line breaks are pasted, not typed
         return;
     }
     // keyClicks() types Latin-1 only; other letters go as key events with their text.
