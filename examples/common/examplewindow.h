@@ -66,6 +66,11 @@
 // inputs. A Result's `apply` runs on the GUI thread after the result is shown,
 // so the job can hand data to such widgets.
 //
+// Estimates: setCostModel() (estimate.h) shows under the inputs the time and
+// memory a run of the typed inputs will take on this computer, updated after
+// a pause in typing; while a run goes on, the progress bar shows the time
+// passed and the time left.
+//
 // Cost: the frame adds one thread start per run and a 50 ms poll of the
 // progress atomic while a job runs; nothing while idle.
 #pragma once
@@ -73,6 +78,7 @@
 #include "numtheory/progress.h"
 #include "tracedoc.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -136,6 +142,8 @@ private:
 };
 
 class StepPlayer;
+struct CostModel;
+class CostEstimator;
 
 class ExampleWindow : public QWidget
 {
@@ -172,6 +180,9 @@ public:
     // A chart of the example's own (shown with addResultWidget) that
     // «Сохранить…» offers as PNG and SVG.
     void setChart(QWidget *chart) { m_chart = chart; }
+    // The example's cost model: the estimate under the inputs follows every
+    // change of a field (set it after setInputs and addPanel).
+    void setCostModel(CostModel model);
 
     Status status() const { return m_status; }
     bool isRunning() const { return m_status == Status::Running; }
@@ -247,6 +258,10 @@ private:
     std::atomic<int> m_permille{0};
     QThread *m_thread = nullptr;
     QTimer *m_poll = nullptr;
+    CostEstimator *m_estimator = nullptr;
+    QLabel *m_estimateLabel = nullptr;
+    double m_predicted = 0; // seconds the running job was estimated at
+    QElapsedTimer m_runClock;
     struct Outcome;
     std::shared_ptr<Outcome> m_outcome;
 };
