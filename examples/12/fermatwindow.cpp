@@ -188,9 +188,11 @@ frame::Result run(const Request &request, const Progress &progress)
 
 namespace {
 
+// A step costs a few limb operations plus a part that does not depend on
+// the length (the square test's residues, the loop).
 double stepWork(const mpz_class &m, double steps)
 {
-    return steps * (double(mpz_size(m.get_mpz_t())) + 2);
+    return steps * (double(mpz_size(m.get_mpz_t())) + 5);
 }
 
 } // namespace
