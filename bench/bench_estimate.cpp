@@ -5,16 +5,20 @@
 // to the shown result. Every size is predicted from the calibration alone
 // (the settings are put back to it before each one), so that no run teaches
 // the next.
-//   bench_estimate [EXAMPLE...]   (2 6 7 9 12; none: all)
+//   bench_estimate [EXAMPLE...]   (2 6 7 9 10 12; none: all)
 //   BIG=1 adds the longest sizes (70-digit factoring, π(10¹¹)).
-// Prints a row per size, then the share within a factor 2 and the worst
-// ratio, per example and in all. A run the window called "быстрее десятой
-// доли секунды" that took less than 0,1 s counts as right (and not in the
-// worst ratio): the label said what the student needed. Run it pinned (taskset -c 0,1) for a
+// Prints a row per size with two times: the whole wait, from Вычислить to
+// the shown result, and the job's own time that the result states (what
+// the calibration measures and a run refines); then the share within a
+// factor 2 and the worst ratio of each, per example and in all. A run the
+// window called "быстрее десятой доли секунды" that took less than 0,1 s
+// counts as right (and not in the worst ratio): the label said what the
+// student needed. Run it pinned (taskset -c 0,1) for a
 // two-core computer.
 #include "estimate.h"
 #include "examplewindow.h"
 
+#include "../examples/10/radixwindow.h"
 #include "../examples/12/fermatwindow.h"
 #include "../examples/2/multiplywindow.h"
 #include "../examples/6/factorwindow.h"
@@ -28,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -132,6 +137,17 @@ std::vector<Example> examples(bool big)
                               }});
     out.push_back(nine);
 
+    Example ten{"10", example10::makeWindow, {}};
+    for (const int digits : {3000, 30000, 100000, 300000, 1000000})
+        ten.cases.push_back({QString("%1 цифр, 10 → 16").arg(digits), [digits](QWidget *w) {
+                                 set(w, "fromEdit", "10");
+                                 set(w, "toEdit", "16");
+                                 mpz_class n;
+                                 mpz_ui_pow_ui(n.get_mpz_t(), 7, unsigned(double(digits) / std::log10(7.0)));
+                                 set(w, "numberEdit", QString::fromStdString(n.get_str()));
+                             }});
+    out.push_back(ten);
+
     Example twelve{"12", example12::makeWindow, {}};
     for (const auto &[digits, limit] : std::vector<std::pair<int, int>>{
              {20, 100000}, {20, 1000000}, {20, 10000000}, {20, 50000000}, {300, 1000000}, {1000, 1000000}})
@@ -143,6 +159,51 @@ std::vector<Example> examples(bool big)
     out.push_back(twelve);
     return out;
 }
+
+// The job's own time, as the result states it ("Время вычисления: 1,23 с.").
+double jobSeconds(const QString &result)
+{
+    static const QRegularExpression re(QStringLiteral("Время вычисления: ([\\d,]+)[\\s\\x{00A0}](нс|мкс|мс|с)\\."));
+    const QRegularExpressionMatch m = re.match(result);
+    if (!m.hasMatch())
+        return 0;
+    const double value = QString(m.captured(1)).replace(',', '.').toDouble();
+    const QString unit = m.captured(2);
+    return value * (unit == "нс" ? 1e-9 : unit == "мкс" ? 1e-6 : unit == "мс" ? 1e-3 : 1.0);
+}
+
+// A row is right when the estimate is within a factor 2 of the time, or
+// when the window said "быстрее десятой доли секунды" (below 0,05 s) and
+// the run took less than 0,1 s; `off` is the factor, or 1 for such a row.
+struct Score
+{
+    int n = 0, ok = 0;
+    double worst = 1;
+    double add(double predicted, double actual)
+    {
+        const double ratio = predicted > 0 ? actual / predicted : INFINITY;
+        const bool instant = predicted > 0 && predicted < 0.05 && actual < 0.1;
+        const double off = instant ? 1 : std::max(ratio, 1 / ratio);
+        ++n;
+        ok += off <= 2;
+        worst = std::max(worst, off);
+        return ratio;
+    }
+    void merge(const Score &s)
+    {
+        n += s.n;
+        ok += s.ok;
+        worst = std::max(worst, s.worst);
+    }
+    QString text() const
+    {
+        return QString("%1 из %2 (%3 %), худшее %4×")
+            .arg(ok)
+            .arg(n)
+            .arg(n ? 100 * ok / n : 0)
+            .arg(worst, 0, 'f', 2);
+    }
+};
 
 QSettings estimates()
 {
@@ -174,9 +235,9 @@ int main(int argc, char **argv)
     QStringList wanted = app.arguments().mid(1);
     const bool big = qEnvironmentVariableIntValue("BIG") != 0;
 
-    int total = 0, within = 0;
-    double worstAll = 1;
-    std::printf("%-4s %-32s %12s %12s %8s\n", "пр.", "размер", "оценка, с", "факт, с", "факт/оц.");
+    Score wallAll, jobAll;
+    std::printf("%-4s %-30s %10s %10s %8s %10s %8s\n", "пр.", "размер", "оценка, с", "всё, с",
+                "всё/оц.", "счёт, с", "счёт/оц.");
     for (const Example &example : examples(big)) {
         if (!wanted.isEmpty() && !wanted.contains(example.number))
             continue;
@@ -188,7 +249,8 @@ int main(int argc, char **argv)
             QElapsedTimer clock;
             clock.start();
             estimateOf(window.get());
-            std::printf("%-4s калибровка: %.2f с\n", qPrintable(example.number), double(clock.elapsed()) / 1000);
+            std::printf("%-4s калибровка (с паузой после ввода 0,3 с): %.2f с\n",
+                        qPrintable(example.number), double(clock.elapsed()) / 1000);
         }
         QMap<QString, QVariant> calibration;
         {
@@ -196,8 +258,7 @@ int main(int argc, char **argv)
             for (const QString &key : s.allKeys())
                 calibration[key] = s.value(key);
         }
-        int n = 0, ok = 0;
-        double worst = 1;
+        Score wall, job;
         for (const Case &c : example.cases) {
             {
                 QSettings s = estimates();
@@ -216,27 +277,21 @@ int main(int argc, char **argv)
             if (finished.isEmpty())
                 finished.wait(600000);
             const double actual = double(clock.nsecsElapsed()) / 1e9;
-            const double ratio = predicted > 0 ? actual / predicted : 0;
-            const double off = ratio > 0 ? std::max(ratio, 1 / ratio) : INFINITY;
-            // Below 0,05 s the window says "быстрее десятой доли секунды",
-            // which a run under 0,1 s bears out whatever the ratio.
-            const bool instant = predicted > 0 && predicted < 0.05 && actual < 0.1;
-            ++n;
-            ok += off <= 2 || instant;
-            if (!instant)
-                worst = std::max(worst, off);
-            std::printf("%-4s %-32s %12.3f %12.3f %8.2f%s%s\n", qPrintable(example.number),
-                        qPrintable(c.label), predicted, actual, ratio, instant ? "  (< 0,1 с)" : "",
+            const double computed = jobSeconds(window->resultText());
+            const double wallRatio = wall.add(predicted, actual);
+            const double jobRatio = job.add(predicted, computed);
+            std::printf("%-4s %-30s %10.3f %10.3f %8.2f %10.3f %8.2f%s\n", qPrintable(example.number),
+                        qPrintable(c.label), predicted, actual, wallRatio, computed, jobRatio,
                         window->status() == frame::ExampleWindow::Status::Done ? "" : "  (не готово)");
             std::fflush(stdout);
         }
-        std::printf("%-4s в пределах 2×: %d из %d, худшее отклонение %.2f×\n\n", qPrintable(example.number),
-                    ok, n, worst);
-        total += n;
-        within += ok;
-        worstAll = std::max(worstAll, worst);
+        std::printf("%-4s в пределах 2×: всё — %s; счёт — %s\n\n", qPrintable(example.number),
+                    qPrintable(wall.text()), qPrintable(job.text()));
+        wallAll.merge(wall);
+        jobAll.merge(job);
     }
-    std::printf("всего в пределах 2×: %d из %d (%.0f %%), худшее отклонение %.2f×\n", within, total,
-                total ? 100.0 * within / total : 0.0, worstAll);
+    std::printf("всего в пределах 2×: всё (от «Вычислить» до показанного ответа) — %s\n",
+                qPrintable(wallAll.text()));
+    std::printf("                     счёт (время вычисления из ответа) — %s\n", qPrintable(jobAll.text()));
     return 0;
 }
