@@ -209,15 +209,21 @@ example7::calibrateCount(const frame::CostQuery &query)
     QList<std::pair<QString, frame::CostSample>> out;
     for (const frame::CostTerm &term : query.terms) {
         const unsigned threads = term.key.section('/', 2).toUInt();
-        // N grows fourfold until a count takes 40 ms, so that every thread
-        // has had segments of its own; the last two sizes are kept.
+        // N grows fourfold until a count takes 50 ms, so that every thread
+        // has had segments of its own; the last two sizes are kept, each the
+        // faster of two runs: one of many threads stalled by another program
+        // holds up the whole count, which a long run evens out.
         QList<frame::CostSample> samples;
         for (std::uint64_t n = 10'000'000;; n *= 4) {
-            const auto start = std::chrono::steady_clock::now();
-            numtheory::primePi(n, threads);
-            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-            samples.append({numtheory::primePiWork(n), spent.count()});
-            if (spent.count() > 0.04 || n > 4'000'000'000)
+            double best = 0;
+            for (int run = 0; run < 2; ++run) {
+                const auto start = std::chrono::steady_clock::now();
+                numtheory::primePi(n, threads);
+                const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+                best = run == 0 ? spent.count() : std::min(best, spent.count());
+            }
+            samples.append({numtheory::primePiWork(n), best});
+            if (best > 0.05 || n > 4'000'000'000)
                 break;
         }
         for (const frame::CostSample &s : samples.mid(std::max<qsizetype>(0, samples.size() - 2)))
