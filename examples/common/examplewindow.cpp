@@ -187,6 +187,9 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
             m_lastField = now;
     });
 
+    // Room for "37 % · прошло 12 мин · осталось ≈ 25 мин" in the bar.
+    ui->progressBar->setMinimumWidth(
+        ui->progressBar->fontMetrics().horizontalAdvance(progressText(1000, 3000, 3000.0)) + 24);
     m_poll->setInterval(kPollMs);
     connect(m_poll, &QTimer::timeout, this, [this] {
         const int permille = m_permille.load(std::memory_order_relaxed);
@@ -307,7 +310,9 @@ void ExampleWindow::setCostModel(CostModel model)
         m_estimateLabel->setObjectName(QStringLiteral("estimateLabel"));
         m_estimateLabel->setWordWrap(true);
         m_estimateLabel->setStyleSheet(QStringLiteral("color: #555;"));
-        ui->topLayout->insertWidget(ui->topLayout->indexOf(ui->inputsLayout) + 1, m_estimateLabel);
+        // Right under the row of the buttons, so that it is in sight however
+        // far the inputs are scrolled.
+        ui->resultLayout->insertWidget(ui->resultLayout->indexOf(ui->buttonsLayout) + 1, m_estimateLabel);
     }
     delete m_estimator;
     m_estimator = new CostEstimator(std::move(model), m_estimateLabel, this);

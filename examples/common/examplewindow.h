@@ -66,7 +66,7 @@
 // inputs. A Result's `apply` runs on the GUI thread after the result is shown,
 // so the job can hand data to such widgets.
 //
-// Estimates: setCostModel() (estimate.h) shows under the inputs the time and
+// Estimates: setCostModel() (estimate.h) shows below Вычислить the time and
 // memory a run of the typed inputs will take on this computer, updated after
 // a pause in typing; while a run goes on, the progress bar shows the time
 // passed and the time left.
