@@ -213,7 +213,7 @@ std::optional<frame::CostQuery> example12::fermatCost(const mpz_class &n, std::u
         return query;
     }
     query.terms << frame::CostTerm{"12/steps", stepWork(m, double(limit))};
-    query.condition = QStringLiteral("если множители n далеко друг от друга и метод дойдёт до предела");
+    query.condition = QStringLiteral("худший случай — множители далеко, и метод дойдёт до предела");
     return query;
 }
 

@@ -485,7 +485,7 @@ std::optional<frame::CostQuery> example6::factorCost(const mpz_class &n)
     if (digits > 100)
         return std::nullopt;
     query.terms << frame::CostTerm{"6/sieve", sieveWork(digits)};
-    query.condition = QStringLiteral("если её множители — два простых одной длины");
+    query.condition = QStringLiteral("худший случай — два простых множителя одной длины");
     return query;
 }
 

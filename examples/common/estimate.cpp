@@ -177,7 +177,7 @@ QString estimateText(double seconds, double bytes, const QString &condition)
         time = QStringLiteral("%1 и %2 памяти").arg(time, roughBytes(bytes));
     time += QStringLiteral(" на этом компьютере");
     if (!condition.isEmpty() && seconds >= 0.05)
-        time += ", " + condition;
+        time += " (" + condition + ")";
     return time;
 }
 

@@ -93,7 +93,7 @@ struct CostQuery
     QList<CostTerm> terms;
     double bytes = 0;
     std::function<double(const QList<double> &)> combine;
-    QString condition; // for a bound: "если n — произведение двух простых одной длины"
+    QString condition; // for a bound: "худший случай — два простых множителя одной длины"
 };
 
 // What an example gives the window (ExampleWindow::setCostModel).
@@ -134,7 +134,7 @@ QString roughTime(double seconds);
 QString roughBytes(double bytes);
 // The label's text: "≈ 3 с на этом компьютере" with the memory where it is
 // known and at least a megabyte ("≈ 3 с и 40 МБ памяти на этом компьютере");
-// a bound reads "до ≈ 3 с на этом компьютере, если …".
+// a bound reads "до ≈ 3 с на этом компьютере (худший случай — …)".
 QString estimateText(double seconds, double bytes, const QString &condition = {});
 // The progress bar's text: "37 % · прошло 4 с · осталось ≈ 7 с".
 QString progressText(int permille, double elapsed, std::optional<double> remaining);

@@ -244,7 +244,7 @@ void TestExample6::hintsStateMeasuredLimits()
     mpz_nextprime(q.get_mpz_t(), q.get_mpz_t());
     window->findChild<QLineEdit *>("numberEdit")->setText(QString::fromStdString(mpz_class(p * q).get_str()));
     QTRY_VERIFY_WITH_TIMEOUT(estimate->text().startsWith("до ≈"), 10000);
-    QVERIFY2(estimate->text().contains("на этом компьютере, если её множители"),
+    QVERIFY2(estimate->text().contains("на этом компьютере (худший случай — два простых"),
              qPrintable(estimate->text()));
     // A prime: no bound, an instant.
     window->findChild<QLineEdit *>("numberEdit")->setText(QString::fromStdString(q.get_str()));

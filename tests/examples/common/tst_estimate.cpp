@@ -200,8 +200,8 @@ void TestEstimate::roughTexts_data()
     QTest::newRow("estimate") << frame::estimateText(3.2, 0) << "≈ 3" + s + "с на этом компьютере";
     QTest::newRow("with memory") << frame::estimateText(3.2, 2e8)
                                  << "≈ 3" + s + "с и 190" + s + "МБ памяти на этом компьютере";
-    QTest::newRow("bound") << frame::estimateText(40, 0, "если n трудное")
-                           << "до ≈ 40" + s + "с на этом компьютере, если n трудное";
+    QTest::newRow("bound") << frame::estimateText(40, 0, "худший случай")
+                           << "до ≈ 40" + s + "с на этом компьютере (худший случай)";
     QTest::newRow("instant") << frame::estimateText(0.01, 1000)
                              << "быстрее десятой доли секунды на этом компьютере";
     QTest::newRow("progress") << frame::progressText(375, 4.2, 7.0)
