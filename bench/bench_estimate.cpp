@@ -5,7 +5,7 @@
 // to the shown result. Every size is predicted from the calibration alone
 // (the settings are put back to it before each one), so that no run teaches
 // the next.
-//   bench_estimate [EXAMPLE...]   (2 6 7 9 10 12; none: all)
+//   bench_estimate [EXAMPLE...]   (2 3 6 7 9 10 12; none: all)
 //   BIG=1 adds the longest sizes (70-digit factoring, π(10¹¹)).
 // Prints a row per size with two times: the whole wait, from Вычислить to
 // the shown result, and the job's own time that the result states (what
@@ -21,6 +21,9 @@
 #include "../examples/10/radixwindow.h"
 #include "../examples/12/fermatwindow.h"
 #include "../examples/2/multiplywindow.h"
+#if DORVENAL_CHARTS
+#include "../examples/3/gcdwindow.h"
+#endif
 #include "../examples/6/factorwindow.h"
 #include "../examples/7/sievewindow.h"
 #include "../examples/9/fibonacciwindow.h"
@@ -102,6 +105,18 @@ std::vector<Example> examples(bool big)
                                  set(w, "bDigitsEdit", QString::number(digits));
                              }});
     out.push_back(two);
+
+#if DORVENAL_CHARTS
+    Example three{"3", example3::makeWindow, {}};
+    for (const auto &[largest, limit] : std::vector<std::pair<int, int>>{
+             {0, 1000}, {0, 1000000}, {2, 1000000}, {3, 100000}, {4, 1000}, {4, 1000000}})
+        three.cases.push_back({QString("до %1 бит, предел %2").arg(2048 << largest).arg(limit),
+                               [largest, limit](QWidget *w) {
+                                   w->findChild<QComboBox *>("maxBitsCombo")->setCurrentIndex(largest);
+                                   set(w, "limitEdit", QString::number(limit));
+                               }});
+    out.push_back(three);
+#endif
 
     Example six{"6", example6::makeWindow, {}};
     std::vector<int> lengths{30, 40, 50, 56, 60, 64};
