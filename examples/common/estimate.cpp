@@ -292,7 +292,7 @@ void CostEstimator::update()
         }
         return;
     }
-    m_label->setText(estimateText(*seconds, query->bytes, query->condition));
+    m_label->setText(estimateText(withWindow(*query, seconds), query->bytes, query->condition));
     m_label->setVisible(true);
 }
 
@@ -307,13 +307,44 @@ double CostEstimator::predict()
     }
     if (!m_running)
         return 0;
-    return predictSeconds(*m_running, [this](const QString &key) { return fit(key); }).value_or(0);
+    const std::optional<double> seconds =
+        predictSeconds(*m_running, [this](const QString &key) { return fit(key); });
+    return seconds ? withWindow(*m_running, seconds) : 0;
+}
+
+namespace {
+
+// The key of the window's own part of an example's runs: "2/window" beside
+// "2/schoolbook".
+QString windowKey(const CostQuery &query)
+{
+    return query.terms.isEmpty() ? QString() : query.terms.first().key.section('/', 0, 0) + "/window";
+}
+
+} // namespace
+
+double CostEstimator::withWindow(const CostQuery &query, std::optional<double> seconds)
+{
+    const CostFit *window = fit(windowKey(query));
+    return seconds.value_or(0) + (window->empty() ? 0 : window->seconds(1));
+}
+
+void CostEstimator::resultShown(double seconds)
+{
+    if (m_shownKey.isEmpty())
+        return;
+    fit(m_shownKey);
+    m_fits[m_shownKey].add({1, std::max(seconds - m_jobSeconds, 1e-4)});
+    store(m_shownKey);
+    m_shownKey.clear();
 }
 
 void CostEstimator::runFinished(double seconds, bool complete)
 {
     const std::optional<CostQuery> query = std::move(m_running);
     m_running.reset();
+    m_shownKey = complete && query ? windowKey(*query) : QString();
+    m_jobSeconds = seconds;
     if (!complete || !query || query->terms.isEmpty() || !query->condition.isEmpty())
         return;
     // Each term's prediction is scaled by what the whole run took against

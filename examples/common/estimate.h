@@ -156,6 +156,10 @@ public:
     // A run of the query predict() saw ended after `seconds`; a complete
     // run refines the fits (its time shared among the terms as predicted).
     void runFinished(double seconds, bool complete);
+    // The result of that run is shown, `seconds` after Вычислить: the
+    // window's own part (reading the inputs, showing the result) is learnt
+    // as one more term of every estimate of this example.
+    void resultShown(double seconds);
 
     // The settings group of this program version, for tests to clear.
     static QString settingsGroup();
@@ -175,7 +179,11 @@ private:
     QTimer *m_pause;
     QThread *m_calibration = nullptr;
     QStringList m_calibrated; // keys measured (or tried) in this session
+    double withWindow(const CostQuery &query, std::optional<double> seconds);
+
     std::optional<CostQuery> m_running;
+    QString m_shownKey;    // the window's term of the run that finished
+    double m_jobSeconds = 0; // its job's own time
     std::map<QString, CostFit> m_fits;
 };
 

@@ -438,6 +438,7 @@ void ExampleWindow::compute()
     setError({});
     clearResult();
     m_runInputs = collectInputs();
+    m_computeClock.start();
     Job job;
     try {
         job = m_prepare();
@@ -566,6 +567,8 @@ void ExampleWindow::finish()
         }
         m_lastField = field;
         restoreFocus();
+        if (m_estimator)
+            m_estimator->resultShown(double(m_computeClock.nsecsElapsed()) / 1e9);
         break;
     }
     case Status::Cancelled: {

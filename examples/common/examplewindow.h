@@ -262,6 +262,7 @@ private:
     QLabel *m_estimateLabel = nullptr;
     double m_predicted = 0; // seconds the running job was estimated at
     QElapsedTimer m_runClock;
+    QElapsedTimer m_computeClock; // from Вычислить, for the window's own part of a run
     struct Outcome;
     std::shared_ptr<Outcome> m_outcome;
 };
