@@ -6,7 +6,9 @@
 // (the settings are put back to it before each one), so that no run teaches
 // the next.
 //   bench_estimate [EXAMPLE...]   (2 3 6 7 9 10 12; none: all)
-//   BIG=1 adds the longest sizes (70-digit factoring, π(10¹¹)).
+//   BIG=1 adds the longest sizes (70-digit factoring, π(10¹¹)); FIRST=1
+//   makes one run of the smallest size after the calibration, as the first
+//   press of a student, which teaches the estimates the window's own part.
 // Prints a row per size with two times: the whole wait, from Вычислить to
 // the shown result, and the job's own time that the result states (what
 // the calibration measures and a run refines); then the share within a
@@ -249,6 +251,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QStringList wanted = app.arguments().mid(1);
     const bool big = qEnvironmentVariableIntValue("BIG") != 0;
+    const bool first = qEnvironmentVariableIntValue("FIRST") != 0;
 
     Score wallAll, jobAll;
     std::printf("%-4s %-30s %10s %10s %8s %10s %8s\n", "пр.", "размер", "оценка, с", "всё, с",
@@ -266,6 +269,15 @@ int main(int argc, char **argv)
             estimateOf(window.get());
             std::printf("%-4s калибровка (с паузой после ввода 0,3 с): %.2f с\n",
                         qPrintable(example.number), double(clock.elapsed()) / 1000);
+            if (first) {
+                // The student's first press, on the smallest size: it teaches
+                // the estimates the window's own part of a run.
+                QSignalSpy finished(window.get(), &frame::ExampleWindow::runFinished);
+                window->show();
+                window->compute();
+                if (finished.isEmpty())
+                    finished.wait(600000);
+            }
         }
         QMap<QString, QVariant> calibration;
         {
