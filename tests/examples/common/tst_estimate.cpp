@@ -97,6 +97,7 @@ private slots:
     void finishedRunRefinesAndIsKept();
     void noModelNoText();
     void progressShowsElapsedAndLeft();
+    void longRunSaysSoAtItsStart();
 };
 
 void TestEstimate::initTestCase()
@@ -276,6 +277,20 @@ void TestEstimate::progressShowsElapsedAndLeft()
     // A cancelled run teaches the fit nothing.
     QSettings settings(QSettings::UserScope, "dorvenal", "estimates");
     QCOMPARE(settings.value(frame::CostEstimator::settingsGroup() + "/test/sleep").toStringList().size(), 1);
+}
+
+void TestEstimate::longRunSaysSoAtItsStart()
+{
+    SleepingWindow w;
+    w.edit->setText("60000"); // 2 min by the calibration
+    QTRY_VERIFY(w.label()->text().startsWith("≈ 2" + QString(QChar(0x00A0)) + "мин"));
+    w.window.compute();
+    QVERIFY2(w.label()->text().startsWith("Этот расчёт займёт ≈ 2" + QString(QChar(0x00A0)) + "мин"), qPrintable(w.label()->text()));
+    QVERIFY(w.label()->text().contains("«Отмена»"));
+    w.window.cancel();
+    QTRY_VERIFY(!w.window.isRunning());
+    // After the run the estimate is back.
+    QTRY_VERIFY(w.label()->text().startsWith("≈ 2" + QString(QChar(0x00A0)) + "мин"));
 }
 
 QTEST_MAIN(TestEstimate)
