@@ -5,10 +5,14 @@
 #include "numtheory/radix.h"
 #include "parse.h"
 #include "radixinputs.h"
+#include "random.h"
 #include "report.h"
 
 #include <QLineEdit>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <string>
 
 namespace radix = numtheory::radix;
@@ -438,6 +442,46 @@ frame::Result run(const radix::Number &number, int from, int to, RadixInputs *in
 
 } // namespace
 
+frame::CostQuery example10::conversionCost(double digits)
+{
+    const double lb = std::log2(digits + 2);
+    frame::CostQuery query;
+    query.terms << frame::CostTerm{"10/convert", std::max(digits, 1000.0) * lb * lb}
+                << frame::CostTerm{"10/text", std::max(digits, 1000.0)};
+    return query;
+}
+
+QList<std::pair<QString, frame::CostSample>> example10::calibrateConversion(const frame::CostQuery &)
+{
+    // The length grows fourfold from 10⁴ digits until a conversion takes
+    // 30 ms; the last two lengths are kept.
+    QList<frame::CostSample> samples;
+    for (std::size_t digits = 10'000;; digits *= 4) {
+        radix::Number number;
+        number.integerDigits = frame::randomDigits(digits).get_str();
+        const auto start = std::chrono::steady_clock::now();
+        (void)radix::convert(number, 10, 16).text();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        samples.append({conversionCost(double(digits)).terms[0].work, spent.count()});
+        if (spent.count() > 0.03 || digits > 500'000)
+            break;
+    }
+    QList<std::pair<QString, frame::CostSample>> out;
+    for (const frame::CostSample &s : samples.mid(std::max<qsizetype>(0, samples.size() - 2)))
+        out.append({"10/convert", s});
+    // What the window does with the text itself, linear in its length: the
+    // typed digits read on Вычислить, the answer made a text to show.
+    const std::size_t digits = 200'000;
+    const QString typed = QString::fromStdString(frame::randomDigits(digits).get_str());
+    const double seconds = frame::timeRun([&] {
+        const frame::Ungrouped u = frame::ungroup(typed, QStringLiteral("Число"), isRadixDigit);
+        (void)radix::parse(u.text.toStdString(), 10);
+        (void)QString(typed).toUpper();
+    });
+    out.append({"10/text", {double(digits), seconds}});
+    return out;
+}
+
 frame::ExampleWindow *example10::makeWindow(QWidget *parent)
 {
     auto *window = new frame::ExampleWindow("Системы счисления", kExplanation, parent);
@@ -462,5 +506,19 @@ frame::ExampleWindow *example10::makeWindow(QWidget *parent)
     QObject::connect(window, &frame::ExampleWindow::resultCleared, inputs,
                      &RadixInputs::forgetAnswer);
     window->setRandomFill([inputs] { inputs->fillRandom(); });
+    window->setCostModel(frame::CostModel{
+        [inputs]() -> std::optional<frame::CostQuery> {
+            const QString text = inputs->numberEdit()->text();
+            qsizetype digits = 0;
+            for (const QChar c : text) {
+                if (c == ',' || c == '.' || c == '(')
+                    return std::nullopt;
+                digits += c.isLetterOrNumber();
+            }
+            if (digits == 0)
+                return std::nullopt;
+            return conversionCost(double(digits));
+        },
+        calibrateConversion});
     return window;
 }

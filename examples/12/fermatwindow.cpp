@@ -6,6 +6,8 @@
 #include "numerals.h"
 #include "report.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 
@@ -184,6 +186,59 @@ frame::Result run(const Request &request, const Progress &progress)
 
 } // namespace
 
+namespace {
+
+// A step costs a few limb operations plus a part that does not depend on
+// the length (the square test's residues, the loop).
+double stepWork(const mpz_class &m, double steps)
+{
+    return steps * (double(mpz_size(m.get_mpz_t())) + 5);
+}
+
+} // namespace
+
+std::optional<frame::CostQuery> example12::fermatCost(const mpz_class &n, std::uint64_t limit)
+{
+    if (n < 2 || limit == 0)
+        return std::nullopt;
+    mpz_class m = n;
+    mpz_remove(m.get_mpz_t(), m.get_mpz_t(), mpz_class(2).get_mpz_t());
+    frame::CostQuery query;
+    if (m == 1 || mpz_probab_prime_p(m.get_mpz_t(), 2) != 0) {
+        // A prime reaches 1·m after (m + 1)/2 − ⌈√m⌉ + 1 steps.
+        double steps = double(limit);
+        if (m > 1)
+            steps = std::min(steps, fermatStepCount(m, 1).get_d());
+        query.terms << frame::CostTerm{"12/steps", stepWork(m, std::max(steps, 1.0))};
+        return query;
+    }
+    query.terms << frame::CostTerm{"12/steps", stepWork(m, double(limit))};
+    query.condition = QStringLiteral("худший случай — множители далеко, и метод дойдёт до предела");
+    return query;
+}
+
+QList<std::pair<QString, frame::CostSample>> example12::calibrateFermat(const frame::CostQuery &)
+{
+    QList<std::pair<QString, frame::CostSample>> out;
+    for (const int digits : {20, 300}) {
+        mpz_class p;
+        mpz_ui_pow_ui(p.get_mpz_t(), 10, unsigned(digits - 1));
+        mpz_nextprime(p.get_mpz_t(), p.get_mpz_t());
+        // The steps grow fourfold until a run takes 30 ms.
+        FermatOptions options;
+        for (options.stepLimit = 50'000;; options.stepLimit *= 4) {
+            const auto start = std::chrono::steady_clock::now();
+            fermatFactorize(p, {}, options);
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            if (spent.count() > 0.03 || options.stepLimit > 50'000'000) {
+                out.append({"12/steps", {stepWork(p, double(options.stepLimit)), spent.count()}});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 frame::ExampleWindow *example12::makeWindow(QWidget *parent)
 {
     auto *window = new frame::ExampleWindow("Поиск множителей методом Ферма", kExplanation, parent);
@@ -198,11 +253,24 @@ frame::ExampleWindow *example12::makeWindow(QWidget *parent)
         Request request{frame::readInteger(inputs->numberEdit(), "Число n", range), {}};
         request.options.stepLimit =
             frame::readUnsigned(inputs->limitEdit(), "Предел шагов", 1, 1'000'000'000,
-                                QStringLiteral("10⁹ шагов — уже около минуты счёта."));
+                                QStringLiteral("Время растёт с пределом линейно; больше 10⁹ шагов пример не делает."));
         request.options.rows =
             std::size_t(frame::readUnsigned(inputs->rowsEdit(), "Строк в таблице", 1, 1000));
         return frame::Job([request](const Progress &progress) { return run(request, progress); });
     });
     window->setRandomFill([inputs] { inputs->fillRandom(); });
+    window->setCostModel(frame::CostModel{
+        [inputs]() -> std::optional<frame::CostQuery> {
+            frame::IntegerRange range;
+            range.least = 2;
+            range.digits = kMaxDigits;
+            try {
+                return fermatCost(frame::readInteger(inputs->numberEdit(), {}, range),
+                                  frame::quietUnsigned(inputs->limitEdit(), 1, 1'000'000'000));
+            } catch (const frame::InputError &) {
+                return std::nullopt;
+            }
+        },
+        calibrateFermat});
     return window;
 }

@@ -14,10 +14,6 @@
 
 namespace {
 
-// Word products a second of our schoolbook loop on the computer where the
-// limit was set (bench_multiply, Schoolbook/100000 and /300000).
-constexpr double kSchoolbookWordsPerSecond = 6e8;
-
 const char *const kExplanation =
     "<p>Школьное умножение «столбиком» умножает первый множитель на каждую цифру второго и "
     "складывает сдвинутые частичные произведения: для n- и m-значного множителей это n·m "
@@ -114,8 +110,7 @@ QString timeCell(const numtheory::Timing &t)
            frame::duration(t.slowest) + ")";
 }
 
-// Why the schoolbook method was left out, with the time it would take at the
-// speed it showed on this computer when the limit was set.
+// Why the schoolbook method was left out.
 QString schoolbookSkipped(const numtheory::MultiplicationRace &race)
 {
     const double products = race.wordProducts();
@@ -126,9 +121,8 @@ QString schoolbookSkipped(const numtheory::MultiplicationRace &race)
            frame::thousands(static_cast<long long>(race.bWords)) + " ≈ " +
            frame::decimal(mantissa, 1) + "·10" + frame::sup(QString::number(exponent)) +
            " умножений машинных слов, больше предела 10" + frame::sup("9") +
-           ". На этом компьютере одно такое умножение шло бы около " +
-           frame::decimal(products / kSchoolbookWordsPerSecond, 0) + " с, а гонка замеряет "
-           "каждый метод " + frame::count("не меньше %n раз", numtheory::kMinRepeats) + ".";
+           ". Его время растёт как n·m — вдвое длиннее множители, вчетверо дольше, — а гонка "
+           "замеряет каждый метод " + frame::count("не меньше %n раз", numtheory::kMinRepeats) + ".";
 }
 
 frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
@@ -252,7 +246,98 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
     return r.result();
 }
 
+// Decimal digits in 64-bit limbs.
+double limbsOf(double digits)
+{
+    return std::ceil(digits * std::log2(10.0) / 64);
+}
+
+// What the race spends on a method whose product takes t seconds: each
+// measurement repeats a short product until 5 ms have passed, and the
+// measurements go on from kMinRepeats to kMaxRepeats while they took less
+// than kRepeatSeconds in all.
+double raceSeconds(double t)
+{
+    const double measurement = std::max(t, 0.005);
+    double spent = 0;
+    unsigned n = 0;
+    while (n < numtheory::kMinRepeats ||
+           (n < numtheory::kMaxRepeats && spent < numtheory::kRepeatSeconds)) {
+        spent += measurement;
+        ++n;
+    }
+    return spent;
+}
+
+// A typed factor's digits (0 when it has none).
+double digitsIn(const QLineEdit *edit)
+{
+    const QString text = edit->text();
+    return double(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }));
+}
+
 } // namespace
+
+frame::CostQuery example2::raceCost(double aDigits, double bDigits)
+{
+    const double na = limbsOf(aDigits), nb = limbsOf(bDigits);
+    const double n = na + nb;
+    frame::CostQuery query;
+    query.terms << frame::CostTerm{"2/gmp", n * std::log2(n + 2)}
+                << frame::CostTerm{"2/karatsuba", numtheory::karatsubaBaseProducts(
+                                                      std::size_t(na), std::size_t(nb))};
+    if (na * nb <= numtheory::kSchoolbookMaxWordProducts)
+        query.terms << frame::CostTerm{"2/schoolbook", na * nb};
+    const double digits = aDigits + bDigits;
+    query.terms << frame::CostTerm{"2/decimal", digits * std::pow(std::log2(digits + 2), 2)};
+    // The factors, the product and the methods' own copies, in limbs.
+    query.bytes = 8 * 4 * n;
+    query.combine = [](const QList<double> &t) {
+        double total = 0;
+        for (qsizetype i = 0; i + 1 < t.size(); ++i)
+            total += raceSeconds(t[i]);
+        return total + t.last();
+    };
+    return query;
+}
+
+QList<std::pair<QString, frame::CostSample>> example2::calibrateRace(const frame::CostQuery &query)
+{
+    QList<std::pair<QString, frame::CostSample>> out;
+    for (const frame::CostTerm &term : query.terms) {
+        // Two sizes well inside each law's range, milliseconds each.
+        const QList<double> sizes = term.key == "2/karatsuba"    ? QList<double>{20000, 80000}
+                                    : term.key == "2/schoolbook" ? QList<double>{10000, 30000}
+                                                                 : QList<double>{20000, 200000};
+        for (const double digits : sizes) {
+            const mpz_class a = frame::randomDigits(std::uint64_t(digits));
+            const mpz_class b = frame::randomDigits(std::uint64_t(digits));
+            double work = 0;
+            for (const frame::CostTerm &t : raceCost(digits, digits).terms)
+                if (t.key == term.key)
+                    work = t.work;
+            double seconds = 0;
+            if (term.key == "2/gmp") {
+                mpz_class p;
+                seconds = frame::timeRun([&] { mpz_mul(p.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t()); });
+            } else if (term.key == "2/karatsuba") {
+                seconds = frame::timeRun([&] { numtheory::multiplyKaratsuba(a, b); });
+            } else if (term.key == "2/schoolbook") {
+                seconds = frame::timeRun([&] { numtheory::multiplySchoolbook(a, b); });
+            } else {
+                // The factors drawn, the product written in decimal.
+                const mpz_class p = a * b;
+                seconds = frame::timeRun([&] {
+                    (void)frame::randomDigits(std::uint64_t(digits));
+                    (void)frame::randomDigits(std::uint64_t(digits));
+                    (void)p.get_str();
+                });
+            }
+            out.append({term.key, {work, seconds}});
+        }
+    }
+    return out;
+}
 
 QString example2::columnLayoutText(const numtheory::ColumnLayout &layout)
 {
@@ -299,6 +384,18 @@ frame::ExampleWindow *example2::makeWindow(QWidget *parent)
     auto *inputs = new MultiplyInputs;
     window->setInputs(inputs);
     window->setRandomFill([inputs] { inputs->fillRandom(); });
+    window->setCostModel(frame::CostModel{
+        [inputs]() -> std::optional<frame::CostQuery> {
+            const auto digits = [typed = inputs->typed()](const QLineEdit *number, const QLineEdit *count) {
+                return typed ? digitsIn(number) : double(frame::quietUnsigned(count, 1, 1000000));
+            };
+            const double a = digits(inputs->aEdit(), inputs->aDigitsEdit());
+            const double b = digits(inputs->bEdit(), inputs->bDigitsEdit());
+            if (a <= 0 || b <= 0 || a > 1000000 || b > 1000000)
+                return std::nullopt;
+            return raceCost(a, b);
+        },
+        calibrateRace});
     window->setPrepare([inputs] {
         frame::IntegerRange range;
         range.digits = 1000000;

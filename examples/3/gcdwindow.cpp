@@ -4,9 +4,11 @@
 #include "gcdinputs.h"
 #include "gcdmethods.h"
 #include "numerals.h"
+#include "parse.h"
 #include "report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -189,6 +191,59 @@ frame::Result report(const numtheory::GcdRaceSettings &settings,
 
 } // namespace
 
+frame::CostQuery example3::raceCost(const numtheory::GcdRaceSettings &settings)
+{
+    frame::CostQuery query;
+    QList<double> pairs; // per row
+    for (const bool fibonacci : {false, true}) {
+        if (fibonacci && !settings.fibonacci)
+            continue;
+        for (const std::size_t bits : settings.bits) {
+            const double b = double(bits);
+            // Subtraction makes as many steps as the partial quotients add
+            // up to: for a random pair, about k·log₂k for the
+            // k ≈ 0,584·bits division steps of Euclid (a large quotient now
+            // and then); for consecutive Fibonacci numbers one per index.
+            const double k = std::max(0.584 * b, 2.0);
+            const double steps = std::min(double(settings.subtractionLimit),
+                                          fibonacci ? b / 0.694 : k * std::log2(k));
+            query.terms << frame::CostTerm{"3/quadratic", b * b}
+                        << frame::CostTerm{"3/subtraction", steps * (b / 64 + 1)};
+            pairs << double(std::max(settings.pairs, 1u));
+        }
+    }
+    query.combine = [pairs](const QList<double> &t) {
+        // A measurement shorter than half a millisecond is repeated, by
+        // doublings, until it has lasted that long: about 0.75 ms.
+        constexpr double floor = 0.00075;
+        double total = 0;
+        for (qsizetype r = 0; r < pairs.size(); ++r)
+            total += pairs[r] * (3 * std::max(t[2 * r] / 3, floor) + std::max(t[2 * r + 1], floor) + floor);
+        return total;
+    };
+    return query;
+}
+
+QList<std::pair<QString, frame::CostSample>> example3::calibrateRace(const frame::CostQuery &)
+{
+    QList<std::pair<QString, frame::CostSample>> out;
+    gmp_randclass random(gmp_randinit_mt);
+    random.seed(20240601);
+    for (const double bits : {4096.0, 16384.0}) {
+        const mpz_class a = random.get_z_bits(mp_bitcnt_t(bits)), b = random.get_z_bits(mp_bitcnt_t(bits));
+        const double quadratic = frame::timeRun([&] {
+            numtheory::gcdEuclid(a, b);
+            numtheory::gcdBinary(a, b);
+            numtheory::gcdLehmer(a, b);
+        });
+        out.append({"3/quadratic", {bits * bits, quadratic}});
+        constexpr std::uint64_t steps = 20000;
+        const double subtraction = frame::timeRun([&] { numtheory::gcdSubtraction(a, b, steps); });
+        out.append({"3/subtraction", {double(steps) * (bits / 64 + 1), subtraction}});
+    }
+    return out;
+}
+
 frame::ExampleWindow *example3::makeWindow(QWidget *parent)
 {
     auto *window = new frame::ExampleWindow(
@@ -201,6 +256,15 @@ frame::ExampleWindow *example3::makeWindow(QWidget *parent)
     window->addResultWidget(chart, 1);
     window->setChart(chart); // «Сохранить…» offers it as PNG and SVG
     QObject::connect(window, &frame::ExampleWindow::resultCleared, chart, &GcdChart::clear);
+    window->setCostModel(frame::CostModel{
+        [inputs]() -> std::optional<frame::CostQuery> {
+            try {
+                return raceCost(inputs->settings());
+            } catch (const frame::InputError &) {
+                return std::nullopt;
+            }
+        },
+        calibrateRace});
     window->setPrepare([inputs, chart] {
         const numtheory::GcdRaceSettings settings = inputs->settings();
         return frame::Job([settings, chart](const numtheory::Progress &progress) {

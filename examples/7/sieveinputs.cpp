@@ -16,29 +16,7 @@ namespace {
 const QString kGridDefault = QStringLiteral("100");
 const QString kCountDefault = QStringLiteral("1 000 000 000");
 
-// The value of a field when it is right, 0 otherwise: the hint needs no
-// messages, Вычислить gives them.
-std::uint64_t quietly(const QLineEdit *edit, std::uint64_t least, std::uint64_t most)
-{
-    try {
-        return frame::readUnsigned(edit, {}, least, most);
-    } catch (const frame::InputError &) {
-        return 0;
-    }
-}
-
 } // namespace
-
-QString aboutSeconds(double seconds)
-{
-    if (seconds < 0.1)
-        return QStringLiteral("меньше 0,1 с");
-    if (seconds < 10)
-        return QStringLiteral("около %1 с").arg(frame::decimal(seconds, 1));
-    if (seconds < 120)
-        return QStringLiteral("около %1 с").arg(std::lround(seconds));
-    return QStringLiteral("около %1 мин").arg(std::lround(seconds / 60));
-}
 
 SieveInputs::SieveInputs(QWidget *parent) : QWidget(parent), ui(new Ui::SieveInputs)
 {
@@ -46,7 +24,6 @@ SieveInputs::SieveInputs(QWidget *parent) : QWidget(parent), ui(new Ui::SieveInp
     ui->threadsEdit->setText(QString::number(std::max(1u, std::thread::hardware_concurrency())));
     connect(ui->modeCombo, &QComboBox::currentIndexChanged, this, &SieveInputs::onModeChanged);
     connect(ui->nEdit, &QLineEdit::textChanged, this, &SieveInputs::updateHint);
-    connect(ui->threadsEdit, &QLineEdit::textChanged, this, &SieveInputs::updateHint);
     ui->formLayout->setRowVisible(2, false);
     updateHint();
 }
@@ -93,17 +70,8 @@ void SieveInputs::updateHint()
         ui->nHint->setText(QStringLiteral("от 2 до 10 000"));
         return;
     }
-    const auto threads = unsigned(std::max<std::uint64_t>(1, quietly(ui->threadsEdit, 1, 256)));
-    const std::uint64_t n = quietly(ui->nEdit, 2, kCountLimit);
-    const QString on =
-        " " + frame::count("на %n потоках", threads);
-    QString text = QStringLiteral("от 2 до 10¹²");
-    if (n != 0)
-        text += QStringLiteral("; для этого N — %1%2")
-                    .arg(aboutSeconds(numtheory::primePiSecondsEstimate(n, threads)), on);
-    if (n != kCountLimit)
-        text += QStringLiteral("; для 10¹² — %1")
-                    .arg(aboutSeconds(numtheory::primePiSecondsEstimate(kCountLimit, threads)));
+    const QString text = QStringLiteral("от 2 до 10¹²; время растёт как N·ln ln N и делится "
+                                        "почти на число потоков, пока их не больше ядер");
     ui->nHint->setText(text);
 }
 

@@ -4,11 +4,13 @@
 #include "parse.h"
 #include "report.h"
 #include "numtheory/sieve.h"
+#include "numtheory/workers.h"
 #include "sievegridpanel.h"
 #include "sieveinputs.h"
 
 #include <QPointer>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -162,7 +164,7 @@ frame::Result gridResult(const numtheory::SieveGrid &grid)
 }
 
 frame::Result countResult(std::uint64_t n, std::uint64_t count,
-                          const std::vector<std::uint64_t> &last, unsigned threads, double estimate)
+                          const std::vector<std::uint64_t> &last, unsigned threads)
 {
     frame::Report report;
     report.answer(QStringLiteral("π(%1) = %2").arg(frame::thousands(static_cast<long long>(n)),
@@ -202,15 +204,54 @@ frame::Result countResult(std::uint64_t n, std::uint64_t count,
                       i == 0 ? QStringLiteral("—") : QString::number(last[i] - last[i - 1])});
     report.table(table);
 
-    report.paragraph(QStringLiteral("Решето: сегменты по %1 байт (%2 чисел), %3; перед запуском "
-                                    "ожидалось %4.")
+    report.paragraph(QStringLiteral("Решето: сегменты по %1 байт (%2 чисел), %3.")
                          .arg(frame::thousands(numtheory::kSieveSegmentBytes),
                               frame::thousands(std::int64_t(numtheory::kSieveSegmentBytes) * 30),
-                              frame::count("%n потоков", threads), aboutSeconds(estimate)));
+                              frame::count("%n потоков", threads)));
     return report.result();
 }
 
 } // namespace
+
+std::optional<frame::CostQuery> example7::countCost(std::uint64_t n, unsigned threads)
+{
+    if (n < 2 || n > kCountLimit || threads < 1)
+        return std::nullopt;
+    // Threads beyond the cores only take turns: one fit per useful count.
+    const unsigned useful = std::min(threads, numtheory::threadsToUse(0));
+    frame::CostQuery query;
+    query.terms << frame::CostTerm{"7/count/" + QString::number(useful), numtheory::primePiWork(n)};
+    return query;
+}
+
+QList<std::pair<QString, frame::CostSample>>
+example7::calibrateCount(const frame::CostQuery &query)
+{
+    QList<std::pair<QString, frame::CostSample>> out;
+    for (const frame::CostTerm &term : query.terms) {
+        const unsigned threads = term.key.section('/', 2).toUInt();
+        // N grows fourfold until a count takes 50 ms, so that every thread
+        // has had segments of its own; the last two sizes are kept, each the
+        // faster of two runs: one of many threads stalled by another program
+        // holds up the whole count, which a long run evens out.
+        QList<frame::CostSample> samples;
+        for (std::uint64_t n = 10'000'000;; n *= 4) {
+            double best = 0;
+            for (int run = 0; run < 2; ++run) {
+                const auto start = std::chrono::steady_clock::now();
+                numtheory::primePi(n, threads);
+                const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+                best = run == 0 ? spent.count() : std::min(best, spent.count());
+            }
+            samples.append({numtheory::primePiWork(n), best});
+            if (best > 0.05 || n > 4'000'000'000)
+                break;
+        }
+        for (const frame::CostSample &s : samples.mid(std::max<qsizetype>(0, samples.size() - 2)))
+            out.append({term.key, s});
+    }
+    return out;
+}
 
 frame::ExampleWindow *example7::makeWindow(QWidget *parent)
 {
@@ -254,13 +295,20 @@ frame::ExampleWindow *example7::makeWindow(QWidget *parent)
         const auto threads = unsigned(frame::readUnsigned(inputs->threadsEdit(), "Потоков", 1, 256));
         const auto wanted =
             std::size_t(frame::readUnsigned(inputs->lastEdit(), "Последних простых", 1, 1000));
-        const double estimate = numtheory::primePiSecondsEstimate(n, threads);
-        return [n, threads, wanted, estimate](const numtheory::Progress &progress) {
+        return [n, threads, wanted](const numtheory::Progress &progress) {
             const std::uint64_t count = numtheory::primePi(n, threads, progress);
             const std::vector<std::uint64_t> last = numtheory::lastPrimes(n, wanted);
-            return countResult(n, count, last, threads, estimate);
+            return countResult(n, count, last, threads);
         };
     });
     window->setRandomFill([inputs] { inputs->fillRandom(); });
+    window->setCostModel(frame::CostModel{
+        [inputs]() -> std::optional<frame::CostQuery> {
+            if (inputs->mode() != SieveInputs::Mode::Count)
+                return std::nullopt;
+            return countCost(frame::quietUnsigned(inputs->nEdit(), 2, kCountLimit),
+                             unsigned(frame::quietUnsigned(inputs->threadsEdit(), 1, 256)));
+        },
+        calibrateCount});
     return window;
 }

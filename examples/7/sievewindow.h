@@ -4,8 +4,19 @@
 // threaded π(N) up to 10¹² and lists the last primes below N.
 #pragma once
 
+#include "estimate.h"
 #include "examplewindow.h"
+
+#include <cstdint>
+#include <optional>
 
 namespace example7 {
 frame::ExampleWindow *makeWindow(QWidget *parent = nullptr);
-}
+
+// The cost of counting the primes up to n on `threads` threads: its growth
+// law (numtheory::primePiWork) with one constant per number of threads that
+// run at once; nothing outside the count's range.
+std::optional<frame::CostQuery> countCost(std::uint64_t n, unsigned threads);
+// The count on small bounds, for the terms of `query`.
+QList<std::pair<QString, frame::CostSample>> calibrateCount(const frame::CostQuery &query);
+} // namespace example7

@@ -8,8 +8,10 @@
 #include "report.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -50,7 +52,7 @@ struct Request
 // than the timer can tell.
 QString elapsed(qint64 ns)
 {
-    return ns < 1000 ? QStringLiteral("менее 1 мкс") : frame::duration(double(ns) / 1e9);
+    return ns < 1000 ? QStringLiteral("менее %1").arg(frame::duration(1e-6)) : frame::duration(double(ns) / 1e9);
 }
 
 QString fibName(unsigned long long k)
@@ -303,6 +305,45 @@ frame::Result run(const Request &request, const numtheory::Progress &progress)
 
 } // namespace
 
+frame::CostQuery example9::runCost(std::size_t count, unsigned long index)
+{
+    // F(n) has about 0.694·n bits; doubling and GMP's check are a few
+    // products of that size, the decimal digits divide and conquer on it.
+    const double bits = std::max(0.694 * double(index), 64.0);
+    const double lb = std::log2(bits);
+    frame::CostQuery query;
+    query.terms << frame::CostTerm{"9/number", bits * lb * lb}
+                << frame::CostTerm{"9/table", std::max(double(count), 100.0) * std::max(double(count), 100.0)};
+    // F(n) twice (ours and GMP's) and its decimal digits, one byte each,
+    // with the report's copies of them.
+    query.bytes = double(index) * (2 * 0.0868 + 0.209 * 6);
+    return query;
+}
+
+QList<std::pair<QString, frame::CostSample>> example9::calibrateRun(const frame::CostQuery &query)
+{
+    QList<std::pair<QString, frame::CostSample>> out;
+    for (const frame::CostTerm &term : query.terms) {
+        const bool number = term.key == "9/number";
+        // The size grows until a run takes 40 ms (F(n) fourfold from 10⁵,
+        // the table doubling from 500); the last two sizes are kept.
+        QList<frame::CostSample> samples;
+        for (unsigned long size = number ? 100'000 : 500;; size *= number ? 4 : 2) {
+            const Request request{number ? 1 : std::size_t(size), number ? size : 1, 2};
+            const auto start = std::chrono::steady_clock::now();
+            run(request, {});
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            const frame::CostQuery at = runCost(request.count, request.index);
+            samples.append({at.terms[number ? 0 : 1].work, spent.count()});
+            if (spent.count() > 0.04 || size >= (number ? fib::kMaxIndex / 2 : fib::kMaxTable / 2))
+                break;
+        }
+        for (const frame::CostSample &s : samples.mid(std::max<qsizetype>(0, samples.size() - 2)))
+            out.append({term.key, s});
+    }
+    return out;
+}
+
 frame::ExampleWindow *example9::makeWindow(QWidget *parent)
 {
     auto *window =
@@ -324,5 +365,14 @@ frame::ExampleWindow *example9::makeWindow(QWidget *parent)
             [request](const numtheory::Progress &progress) { return run(request, progress); });
     });
     window->setRandomFill([inputs] { inputs->fillRandom(); });
+    window->setCostModel(frame::CostModel{
+        [inputs]() -> std::optional<frame::CostQuery> {
+            const std::uint64_t count = frame::quietUnsigned(inputs->countEdit(), 1, 10'000);
+            const std::uint64_t index = frame::quietUnsigned(inputs->indexEdit(), 1, 10'000'000);
+            if (count == 0 || (index == 0 && inputs->indexEdit()->text().trimmed() != "0"))
+                return std::nullopt;
+            return runCost(std::size_t(count), static_cast<unsigned long>(index));
+        },
+        calibrateRun});
     return window;
 }

@@ -49,6 +49,7 @@
 // so the job can hand data to such widgets.
 #include "examplewindow.h"
 
+#include "estimate.h"
 #include "numerals.h"
 #include "resultview.h"
 #include "report.h"
@@ -59,6 +60,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -267,9 +269,16 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
             m_lastField = now;
     });
 
+    // Room for "37 % · прошло 12 мин · осталось ≈ 25 мин" in the bar.
+    ui->progressBar->setMinimumWidth(
+        ui->progressBar->fontMetrics().horizontalAdvance(progressText(1000, 3000, 3000.0)) + 24);
     m_poll->setInterval(kPollMs);
     connect(m_poll, &QTimer::timeout, this, [this] {
-        ui->progressBar->setValue(m_permille.load(std::memory_order_relaxed));
+        const int permille = m_permille.load(std::memory_order_relaxed);
+        const double elapsed = double(m_runClock.elapsed()) / 1000;
+        ui->progressBar->setValue(permille);
+        ui->progressBar->setFormat(
+            progressText(permille, elapsed, remainingSeconds(m_predicted, elapsed, permille / 1000.0)));
         if (!ui->progressBar->isVisible())
             ui->progressBar->setVisible(true);
     });
@@ -376,6 +385,34 @@ void ExampleWindow::addResultWidget(QWidget *widget, int stretch)
 {
     ui->resultExtrasLayout->addWidget(widget, stretch);
     ui->extrasPane->setVisible(true);
+}
+
+void ExampleWindow::setCostModel(CostModel model)
+{
+    if (!m_estimateLabel) {
+        m_estimateLabel = new QLabel(ui->topWidget);
+        m_estimateLabel->setObjectName(QStringLiteral("estimateLabel"));
+        m_estimateLabel->setWordWrap(true);
+        m_estimateLabel->setStyleSheet(QStringLiteral("color: #555;"));
+        // Right under the row of the buttons, so that it is in sight however
+        // far the inputs are scrolled.
+        ui->resultLayout->insertWidget(ui->resultLayout->indexOf(ui->buttonsLayout) + 1, m_estimateLabel);
+    }
+    delete m_estimator;
+    m_estimator = new CostEstimator(std::move(model), m_estimateLabel, this);
+    QList<QWidget *> forms = m_panels;
+    if (m_inputs)
+        forms.prepend(m_inputs);
+    const auto changed = [this] { m_estimator->inputsChanged(); };
+    for (QWidget *form : std::as_const(forms)) {
+        for (QLineEdit *edit : form->findChildren<QLineEdit *>())
+            connect(edit, &QLineEdit::textChanged, m_estimator, changed);
+        for (QComboBox *combo : form->findChildren<QComboBox *>())
+            connect(combo, &QComboBox::currentIndexChanged, m_estimator, changed);
+        for (QAbstractButton *button : form->findChildren<QAbstractButton *>())
+            connect(button, &QAbstractButton::toggled, m_estimator, changed);
+    }
+    m_estimator->inputsChanged();
 }
 
 void ExampleWindow::setPrepare(Prepare prepare)
@@ -485,6 +522,7 @@ void ExampleWindow::compute()
     setError({});
     clearResult();
     m_runInputs = collectInputs();
+    m_computeClock.start();
     Job job;
     try {
         job = m_prepare();
@@ -551,6 +589,14 @@ void ExampleWindow::start(Job job)
 
     setLocked(true);
     ui->progressBar->setValue(0);
+    ui->progressBar->setFormat(QStringLiteral("%p %"));
+    m_predicted = m_estimator ? m_estimator->predict() : 0;
+    m_runClock.start();
+    // A long run says so as it starts, and that Отмена stops it.
+    if (m_predicted > 60)
+        m_estimateLabel->setText(QStringLiteral("Этот расчёт займёт %1 на этом компьютере; его можно "
+                                                "прервать кнопкой «Отмена».")
+                                     .arg(QStringLiteral("≈ ") + roughTime(m_predicted)));
     QTimer::singleShot(kProgressDelayMs, m_poll, [this] {
         if (isRunning())
             m_poll->start();
@@ -578,6 +624,10 @@ void ExampleWindow::finish()
         outcome->status = Status::Cancelled;
     const QString took = duration(double(outcome->nanoseconds) / 1e9);
     m_status = outcome->status;
+    if (m_estimator) {
+        m_estimator->runFinished(double(outcome->nanoseconds) / 1e9, m_status == Status::Done);
+        m_estimator->inputsChanged();
+    }
     switch (outcome->status) {
     case Status::Done: {
         const QString tail = QStringLiteral("Время вычисления: %1.").arg(took);
@@ -601,6 +651,8 @@ void ExampleWindow::finish()
         }
         m_lastField = field;
         restoreFocus();
+        if (m_estimator)
+            m_estimator->resultShown(double(m_computeClock.nsecsElapsed()) / 1e9);
         break;
     }
     case Status::Cancelled: {

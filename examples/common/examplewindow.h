@@ -29,6 +29,11 @@
 // No content widens the window: the result view and the answer above a
 // played trace wrap a long number anywhere, so the window keeps its size.
 //
+// Estimates: setCostModel() (estimate.h) shows below Вычислить the time and
+// memory a run of the typed inputs will take on this computer, updated after
+// a pause in typing; while a run goes on, the progress bar shows the time
+// passed and the time left.
+//
 // Cost: the frame adds one thread start per run and a 50 ms poll of the
 // progress atomic while a job runs; nothing while idle.
 #pragma once
@@ -36,6 +41,7 @@
 #include "numtheory/progress.h"
 #include "tracedoc.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -100,6 +106,8 @@ private:
 };
 
 class StepPlayer;
+struct CostModel;
+class CostEstimator;
 
 class ExampleWindow : public QWidget
 {
@@ -136,6 +144,9 @@ public:
     // A chart of the example's own (shown with addResultWidget) that
     // «Сохранить…» offers as PNG and SVG.
     void setChart(QWidget *chart) { m_chart = chart; }
+    // The example's cost model: the estimate under the inputs follows every
+    // change of a field (set it after setInputs and addPanel).
+    void setCostModel(CostModel model);
 
     Status status() const { return m_status; }
     bool isRunning() const { return m_status == Status::Running; }
@@ -215,6 +226,11 @@ private:
     std::atomic<int> m_permille{0};
     QThread *m_thread = nullptr;
     QTimer *m_poll = nullptr;
+    CostEstimator *m_estimator = nullptr;
+    QLabel *m_estimateLabel = nullptr;
+    double m_predicted = 0; // seconds the running job was estimated at
+    QElapsedTimer m_runClock;
+    QElapsedTimer m_computeClock; // from Вычислить, for the window's own part of a run
     struct Outcome;
     std::shared_ptr<Outcome> m_outcome;
 };

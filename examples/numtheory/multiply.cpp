@@ -342,6 +342,12 @@ std::optional<ColumnLayout> columnLayout(const mpz_class &a, const mpz_class &b)
     return layout;
 }
 
+double karatsubaBaseProducts(std::size_t na, std::size_t nb)
+{
+    std::map<std::size_t, double> memo;
+    return karatsubaCost(na, nb, memo);
+}
+
 MultiplicationRace raceMultiplication(const mpz_class &a, const mpz_class &b,
                                       const Progress &progress)
 {

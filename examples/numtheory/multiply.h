@@ -89,6 +89,10 @@ struct Timing
     bool measurablyFasterThan(const Timing &other) const { return slowest < other.fastest; }
 };
 
+// The base-case word products Karatsuba makes for factors of na and nb
+// limbs: its cost, the growth law n^1.585 with the real split sizes.
+double karatsubaBaseProducts(std::size_t na, std::size_t nb);
+
 // The three methods on the same factors, each timed, and the check that the
 // products agree. A short product is repeated until one measurement takes a
 // few milliseconds, and each time is the time of one product.

@@ -651,34 +651,11 @@ std::vector<std::uint64_t> lastPrimes(std::uint64_t n, std::size_t count)
     }
 }
 
-double primePiSecondsEstimate(std::uint64_t n, unsigned threads)
+double primePiWork(std::uint64_t n)
 {
-    // The work grows as n times the sum of 1/p over the sieving primes,
-    // about ln ln √n less the share of the pre-sieved primes, plus a part
-    // for every byte (copying the pattern, counting).
-    auto work = [](double x) {
-        const double lnln = std::log(std::log(std::max(std::sqrt(x), 3.0)));
-        return x * (std::max(lnln - 1.19, 0.0) + 0.5);
-    };
-    // The fastest of three short runs: a busy machine only ever slows a run.
-    static const double secondsPerUnit = [&] {
-        const std::uint64_t sample = 30'000'000;
-        double best = 0;
-        for (int run = 0; run < 3; ++run) {
-            const auto t0 = std::chrono::steady_clock::now();
-            primePi(sample, 1);
-            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - t0;
-            best = run == 0 ? spent.count() : std::min(best, spent.count());
-        }
-        return best / work(double(sample));
-    }();
-    const unsigned cores = threadsToUse(0);
-    const double parallel = std::min(threadsToUse(threads), cores);
-    // Threads share memory bandwidth, caches and often a core's two
-    // hyper-threads: measured, each counts for about half a thread alone,
-    // and the large sieving primes of a big n cost a fifth more.
-    const double speedup = parallel > 1 ? parallel * 0.45 : 1.0;
-    return 1.2 * secondsPerUnit * work(double(n)) / speedup;
+    const double x = double(n);
+    const double lnln = std::log(std::log(std::max(std::sqrt(x), 3.0)));
+    return x * (std::max(lnln - 1.19, 0.0) + 0.5);
 }
 
 } // namespace numtheory

@@ -62,9 +62,11 @@ std::vector<std::uint64_t> primesBetween(std::uint64_t lo, std::uint64_t hi);
 // The `count` largest primes ≤ n (fewer when there are fewer), ascending.
 std::vector<std::uint64_t> lastPrimes(std::uint64_t n, std::size_t count);
 
-// Expected seconds of primePi(n) on `threads` threads (0: every core),
-// scaled from a short run timed on the first call (a few milliseconds).
-double primePiSecondsEstimate(std::uint64_t n, unsigned threads = 0);
+// The work of primePi(n) in the unit of its growth law: n times the sum of
+// 1/p over the sieving primes (about ln ln √n, less the share of the
+// pre-sieved primes), plus a part for every byte. Its seconds on a computer
+// are a constant times this, for a given number of threads.
+double primePiWork(std::uint64_t n);
 
 // primePi's sizes: the primes below a segment's bytes sieve segment by
 // segment (for the level-1 cache), the larger ones a block at a time (for the

@@ -206,7 +206,7 @@ void TestExample2::statementsFollowTheMeasurements_data()
     QTest::newRow("700 000 by 700 000 skips schoolbook")
         << false << "700000" << "700000" << 1
         << QStringList{"Школьный метод не запускался: ему нужно n·m = 36\u202F334·36\u202F334 ≈ "
-                       "1,3·10^9 умножений машинных слов", "На этом компьютере"}
+                       "1,3·10^9 умножений машинных слов", "вчетверо дольше"}
         << QStringList{"слишком долго", "300 000"};
     QTest::newRow("signs of 7 by -8")
         << true << "7" << "-8" << 1

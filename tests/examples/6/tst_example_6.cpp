@@ -232,11 +232,25 @@ void TestExample6::longFactorShortenedInAnswer()
 
 void TestExample6::hintsStateMeasuredLimits()
 {
-    const QString number = window->findChild<QLabel *>("numberHint")->text();
+    // The hints say how the time grows; the time itself is the estimate
+    // under the inputs, made on this computer.
+    const QString hint = window->findChild<QLabel *>("numberHint")->text();
     const QString depth = window->findChild<QLabel *>("depthHint")->text();
-    QVERIFY(number.contains("на этом компьютере"));
-    QVERIFY(!number.contains("меньше чем за минуту"));
-    QVERIFY(!depth.contains("секунды, до 25 — около минуты"));
+    QVERIFY(hint.contains("вдесятеро дольше"));
+    QVERIFY(depth.contains("вдесятеро дольше"));
+    auto *estimate = window->findChild<QLabel *>("estimateLabel");
+    QVERIFY(estimate);
+    // A 60-digit product of two primes: a bound, with its condition.
+    mpz_class p("1" + std::string(29, '0')), q("3" + std::string(29, '0'));
+    mpz_nextprime(p.get_mpz_t(), p.get_mpz_t());
+    mpz_nextprime(q.get_mpz_t(), q.get_mpz_t());
+    window->findChild<QLineEdit *>("numberEdit")->setText(QString::fromStdString(mpz_class(p * q).get_str()));
+    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().startsWith("до ≈"), 10000);
+    QVERIFY2(estimate->text().contains("на этом компьютере (худший случай — два простых"),
+             qPrintable(estimate->text()));
+    // A prime: no bound, an instant.
+    window->findChild<QLineEdit *>("numberEdit")->setText(QString::fromStdString(q.get_str()));
+    QTRY_COMPARE(estimate->text(), QString("быстрее десятой доли секунды на этом компьютере"));
 }
 
 void TestExample6::primePowerIsNamedPower_data()

@@ -165,7 +165,7 @@ void TestExample7::countModeChecksPublishedValue()
     QVERIFY(w.threads->isVisible());
     QVERIFY(w.window->findChild<QLabel *>("explanationLabel")->text().contains("сегменты"));
     const QString hint = w.window->findChild<QLabel *>("nHint")->text();
-    QVERIFY2(hint.contains("10¹²") && hint.contains("потоках"), qPrintable(hint));
+    QVERIFY2(hint.contains("10¹²") && hint.contains("потоков"), qPrintable(hint));
 
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     const QString text = w.window->resultText();

@@ -85,7 +85,7 @@ void TestExample8::statements_data()
     QTest::addColumn<QStringList>("must");
     QTest::addColumn<QStringList>("mustNot");
     QTest::newRow("default: factoring is slow, but not for years")
-        << "360, 84, 126" << QStringList{"за часы", "20-значных"} << QStringList{"за годы"};
+        << "360, 84, 126" << QStringList{"за часы", "каждые десять цифр"} << QStringList{"за годы"};
     QTest::newRow("zero and a prime")
         << "0, 5" << QStringList{"НОД = 5.", "НОД(5, 0) = 5: 0 делится на любое число"}
         << QStringList{"5 = 5", "за 0 делений"};
