@@ -269,16 +269,24 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
             m_lastField = now;
     });
 
-    // Room for "37 % · прошло 12 мин · осталось ≈ 25 мин" in the bar.
-    ui->progressBar->setMinimumWidth(
-        ui->progressBar->fontMetrics().horizontalAdvance(progressText(1000, 3000, 3000.0)) + 24);
+    // The bar takes the room the buttons leave and never widens the window:
+    // where "37 % · прошло 12 мин · осталось ≈ 25 мин" does not fit, it
+    // shows the share and the time left alone, and the whole line is its
+    // tooltip.
+    ui->progressBar->setSizePolicy(QSizePolicy::Expanding, ui->progressBar->sizePolicy().verticalPolicy());
     m_poll->setInterval(kPollMs);
     connect(m_poll, &QTimer::timeout, this, [this] {
         const int permille = m_permille.load(std::memory_order_relaxed);
         const double elapsed = double(m_runClock.elapsed()) / 1000;
+        const auto remaining = remainingSeconds(m_predicted, elapsed, permille / 1000.0);
+        const QString full = progressText(permille, elapsed, remaining);
+        QString shown = full;
+        if (ui->progressBar->fontMetrics().horizontalAdvance(full) + 16 > ui->progressBar->width())
+            shown = remaining ? QStringLiteral("%1 % · ещё ≈ %2").arg(permille / 10).arg(roughTime(*remaining))
+                              : QStringLiteral("%1 %").arg(permille / 10);
         ui->progressBar->setValue(permille);
-        ui->progressBar->setFormat(
-            progressText(permille, elapsed, remainingSeconds(m_predicted, elapsed, permille / 1000.0)));
+        ui->progressBar->setFormat(shown);
+        ui->progressBar->setToolTip(full);
         if (!ui->progressBar->isVisible())
             ui->progressBar->setVisible(true);
     });

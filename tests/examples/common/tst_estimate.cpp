@@ -270,8 +270,11 @@ void TestEstimate::progressShowsElapsedAndLeft()
     QTRY_VERIFY(w.label()->text().startsWith("≈ 3"));
     w.window.compute();
     auto *bar = w.window.findChild<QProgressBar *>("progressBar");
-    QTRY_VERIFY_WITH_TIMEOUT(bar->format().contains("осталось ≈"), 3000);
-    QVERIFY2(bar->format().contains("прошло"), qPrintable(bar->format()));
+    // The whole line is the tooltip; the bar shows it where it fits, else
+    // the share and the time left.
+    QTRY_VERIFY_WITH_TIMEOUT(bar->toolTip().contains("осталось ≈"), 3000);
+    QVERIFY2(bar->toolTip().contains("прошло"), qPrintable(bar->toolTip()));
+    QVERIFY2(bar->format().contains("≈"), qPrintable(bar->format()));
     w.window.cancel();
     QTRY_VERIFY(!w.window.isRunning());
     // A cancelled run teaches the fit nothing.
