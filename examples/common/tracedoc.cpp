@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextObjectInterface>
 
 #include <algorithm>
@@ -214,7 +215,7 @@ QString figureHtml(const Section &s)
 // The figures of a printed page: each image of a figure is replaced by an
 // object that draws the figure with the printer's painter, so that the PDF
 // holds vector graphics. The layout works in the printer's pixels; the
-// figure is scaled from its 96-dpi size.
+// figure is scaled from its 96-dpi size, and down to the text's width.
 constexpr int kFigureObject = QTextFormat::UserObject + 1;
 constexpr int kFigureIndex = QTextFormat::UserProperty + 1;
 
@@ -228,7 +229,17 @@ public:
 
     QSizeF intrinsicSize(QTextDocument *doc, int, const QTextFormat &format) override
     {
-        return QSizeF(figure(format).size) * scale(doc);
+        const QSizeF size = figure(format).size;
+        qreal s = scale(doc);
+        // Narrowed to the page's text width where it would not fit (the
+        // layout scales the frame's margins, given at 96 dpi, to the device).
+        const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+        const qreal width =
+            doc->pageSize().width() -
+            (frame.leftMargin() + frame.rightMargin() + 2 * frame.padding() + 2 * frame.border()) * s;
+        if (width > 0 && size.width() * s > width)
+            s = width / size.width();
+        return size * s;
     }
 
     void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int,
@@ -237,7 +248,8 @@ public:
         const Figure &f = figure(format);
         if (!f.paint)
             return;
-        const qreal s = scale(doc);
+        Q_UNUSED(doc);
+        const qreal s = rect.width() / f.size.width();
         painter->save();
         painter->translate(rect.topLeft());
         painter->scale(s, s);
