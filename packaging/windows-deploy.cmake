@@ -13,6 +13,8 @@
 #   DORVENAL_STRIP        the mingw-w64 strip: every DLL copied is stripped
 #                         of its symbols (the run-time's libstdc++-6.dll
 #                         goes from 24 MB to 2 MB)
+# Then the licence texts of every DLL copied go into licences\ (see
+# windows-licences.cmake); a DLL without them stops the install.
 cmake_minimum_required(VERSION 3.25)
 
 # dorvenal_dll_imports(FILE OUT): the DLL names FILE imports.
@@ -97,3 +99,10 @@ list(REMOVE_DUPLICATES system_dlls)
 list(SORT system_dlls CASE INSENSITIVE)
 list(JOIN system_dlls " " system_dlls)
 message(STATUS "DLLs of Windows itself, not copied: ${system_dlls}")
+
+include(${CMAKE_CURRENT_LIST_DIR}/windows-licences.cmake)
+dorvenal_copy_licences(${CMAKE_INSTALL_PREFIX})
+dorvenal_check_licences(${CMAKE_INSTALL_PREFIX} missing)
+if(missing)
+    message(FATAL_ERROR "DLLs without their licence texts:\n  ${missing}")
+endif()
