@@ -49,6 +49,8 @@ if(WIN32)
   SetOutPath '$INSTDIR'
   CreateShortCut '$SMPROGRAMS\$STARTMENU_FOLDER\Дорвенал.lnk' '$INSTDIR\dorvenal.exe'
 ]])
+    # The DLLs of examples\ as hard links to those of the top folder.
+    set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include '${CMAKE_CURRENT_LIST_DIR}/windows-links.nsh'")
     set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
   Delete '$SMPROGRAMS\$MUI_TEMP\Дорвенал.lnk'
 ]])
