@@ -105,6 +105,13 @@ QList<ChartTick> ticksOf(const AxisScale &scale, AxisUnit unit)
     return out;
 }
 
+// A text's width with room for the few pixels by which a font engine's
+// hinted drawing can exceed the measured advance (seen with GDI fonts).
+double textWidth(const QFontMetricsF &fm, const QString &text)
+{
+    return fm.horizontalAdvance(text) + 4;
+}
+
 void drawLine(QPainter &painter, const QLineF &line, const QColor &color, bool dashed, double width)
 {
     QPen pen(color, width);
@@ -244,7 +251,7 @@ ChartLayout layoutChart(const Chart &chart, const QRectF &rect, const QFont &fon
     // The title, wrapped to the width.
     double top = inner.top();
     if (!chart.title.isEmpty()) {
-        const QRectF bound = fm.boundingRect(inner, Qt::AlignHCenter | Qt::TextWordWrap, chart.title);
+        const QRectF bound = fm.boundingRect(inner, Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextDontClip, chart.title);
         out.titleRect = QRectF(inner.left(), top, inner.width(), bound.height());
         top += bound.height() + kGap;
     }
@@ -257,7 +264,7 @@ ChartLayout layoutChart(const Chart &chart, const QRectF &rect, const QFont &fon
         out.legend << LegendEntry{chart.lineNotes[i], kNoteColor, i % 2 == 1, {}};
     double legendWidth = 0;
     for (const LegendEntry &e : std::as_const(out.legend))
-        legendWidth = std::max(legendWidth, kSample + kGap + fm.horizontalAdvance(e.text));
+        legendWidth = std::max(legendWidth, kSample + kGap + textWidth(fm, e.text));
     const double entryHeight = line + 4;
     // Beside the plot when that leaves it most of the width, otherwise below
     // it, the entries flowing in rows.
@@ -267,7 +274,7 @@ ChartLayout layoutChart(const Chart &chart, const QRectF &rect, const QFont &fon
         double x = 0;
         int rows = 1;
         for (const LegendEntry &e : std::as_const(out.legend)) {
-            const double w = kSample + kGap + fm.horizontalAdvance(e.text) + 2 * kGap;
+            const double w = kSample + kGap + textWidth(fm, e.text) + 2 * kGap;
             if (x > 0 && x + w > inner.width()) {
                 ++rows;
                 x = 0;
@@ -328,7 +335,7 @@ ChartLayout layoutChart(const Chart &chart, const QRectF &rect, const QFont &fon
     } else {
         double x = inner.left(), y = inner.bottom() - legendBelowHeight + kGap;
         for (LegendEntry &e : out.legend) {
-            const double w = kSample + kGap + fm.horizontalAdvance(e.text);
+            const double w = kSample + kGap + textWidth(fm, e.text);
             if (x > inner.left() && x + w > inner.right()) {
                 x = inner.left();
                 y += entryHeight;
@@ -351,7 +358,7 @@ void paintChart(QPainter &painter, const QRectF &rect, const Chart &chart)
 
     if (!layout.titleRect.isEmpty()) {
         painter.setPen(Qt::black);
-        painter.drawText(layout.titleRect, Qt::AlignHCenter | Qt::TextWordWrap, chart.title);
+        painter.drawText(layout.titleRect, Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextDontClip, chart.title);
     }
 
     // Grid, ticks and their labels.
@@ -361,7 +368,7 @@ void paintChart(QPainter &painter, const QRectF &rect, const Chart &chart)
         drawLine(painter, QLineF(t.position, plot.bottom(), t.position, plot.bottom() + 4), kAxisColor, false, 1);
         if (!t.labelRect.isEmpty()) {
             painter.setPen(Qt::black);
-            painter.drawText(t.labelRect, Qt::AlignCenter, t.label);
+            painter.drawText(t.labelRect, Qt::AlignCenter | Qt::TextDontClip, t.label);
         }
     }
     for (const ChartTick &t : layout.yTicks) {
@@ -369,7 +376,7 @@ void paintChart(QPainter &painter, const QRectF &rect, const Chart &chart)
         drawLine(painter, QLineF(plot.left() - 4, t.position, plot.left(), t.position), kAxisColor, false, 1);
         if (!t.labelRect.isEmpty()) {
             painter.setPen(Qt::black);
-            painter.drawText(t.labelRect, Qt::AlignRight | Qt::AlignVCenter, t.label);
+            painter.drawText(t.labelRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, t.label);
         }
     }
     painter.setPen(QPen(kAxisColor, 1));
@@ -377,14 +384,14 @@ void paintChart(QPainter &painter, const QRectF &rect, const Chart &chart)
     painter.drawRect(plot);
     painter.setPen(Qt::black);
     if (!layout.xTitleRect.isEmpty())
-        painter.drawText(layout.xTitleRect, Qt::AlignHCenter | Qt::AlignTop, chart.x.title);
+        painter.drawText(layout.xTitleRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, chart.x.title);
     if (!layout.yTitleRect.isEmpty()) {
         const QRectF &r = layout.yTitleRect;
         painter.save();
         painter.translate(r.center());
         painter.rotate(-90);
         painter.drawText(QRectF(-r.height() / 2, -r.width() / 2, r.height(), r.width()),
-                         Qt::AlignCenter, chart.y.title);
+                         Qt::AlignCenter | Qt::TextDontClip, chart.y.title);
         painter.restore();
     }
 
@@ -429,7 +436,8 @@ void paintChart(QPainter &painter, const QRectF &rect, const Chart &chart)
         const double y = e.rect.center().y();
         drawLine(painter, QLineF(e.rect.left(), y, e.rect.left() + kSample, y), e.color, e.dashed, 2);
         painter.setPen(Qt::black);
-        painter.drawText(e.rect.adjusted(kSample + kGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, e.text);
+        painter.drawText(e.rect.adjusted(kSample + kGap, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, e.text);
     }
     painter.restore();
 }
