@@ -17,7 +17,8 @@
 #      the program started from its Start-menu shortcut «Дорвенал», each of
 #      the twelve captions picked and its example's window seen and closed;
 #      the licence texts and the uninstall entry checked, then the
-#      uninstaller, after which nothing it installed is left, in the
+#      uninstaller (its first page seen in Russian, then run silently),
+#      after which nothing it installed is left, in the
 #      folders or the registry.
 # The prefix has Wine's own Tahoma registered, the face Windows draws its
 # dialogs and the examples' windows in, so that the windows look as there.
@@ -262,22 +263,35 @@ timed "dorvenal.exe under Wine (pick and exit)"
 part_start=$SECONDS
 # (Waits below are for the programs themselves: the Wine server is a
 # persistent one since part 1, so `wineserver -w` would not return.)
-# Its first page, in Russian (NSIS's caption "Установка <name>"), then
-# ended: the silent run below installs.
-"$wine" "$installer" &
-setup=$!
-page=
-for _ in $(seq 300); do
-    page=$(xdotool search --onlyvisible --name '^Установка Дорвенал' 2>/dev/null | head -n 1) || true
-    [ -n "$page" ] && break
-    sleep 0.1
-done
-[ -n "$page" ] || { shot installer-not-russian; fail "the installer showed no Russian first page (\"Установка Дорвенал\")"; }
-sleep 1
-shot installer
-"$wine" taskkill /F /IM "$(basename "$installer")" >/dev/null 2>&1 || true
-wait_gone "$setup" 30 || fail "the installer's first page did not close"
-wait "$setup" 2>/dev/null || true
+# first_page PROGRAM IMAGE TITLE NAME: starts PROGRAM (an installer or
+# uninstaller of NSIS) and waits for its first page, titled TITLE in NSIS's
+# Russian ("Установка <name>", "Удаление <name>"); takes the shot NAME and
+# ends the process IMAGE, or with IMAGE "cancel" clicks Отмена (the
+# uninstaller goes on as a copy of itself under a name of NSIS's own; its
+# Отмена asks nothing).
+first_page() {
+    local program=$1 image=$2 title=$3 name=$4 page=
+    "$wine" "$program" >/dev/null 2>&1 &
+    for _ in $(seq 300); do
+        page=$(xdotool search --onlyvisible --name "^$title" 2>/dev/null | head -n 1) || true
+        [ -n "$page" ] && break
+        sleep 0.1
+    done
+    [ -n "$page" ] || { shot "$name-not-russian"; fail "$program showed no first page titled \"$title\""; }
+    sleep 1
+    shot "$name"
+    if [ "$image" = cancel ]; then
+        local X Y WIDTH HEIGHT SCREEN
+        eval "$(xdotool getwindowgeometry --shell "$page")"
+        xdotool mousemove --window "$page" $((WIDTH - 50)) $((HEIGHT - 22)) click 1
+    else
+        "$wine" taskkill /F /IM "$image" >/dev/null 2>&1 || true
+    fi
+    window_gone "^$title" 30 || fail "the first page \"$title\" did not close"
+    say "$name: first page \"$title\""
+}
+# The installer's first page, in Russian; the silent run below installs.
+first_page "$installer" "$(basename "$installer")" "Установка Дорвенал" installer
 
 "$wine" "$installer" /S
 installed="$WINEPREFIX/drive_c/Program Files/Dorvenal"
@@ -347,6 +361,7 @@ done
 quit "$window"
 window_gone '^Дорвенал$' 30 || fail "the installed program did not end after Yes in the exit dialog"
 files=$(find "$installed" -type f | wc -l)
+first_page "$installed/Uninstall.exe" cancel "Удаление Дорвенал" uninstaller
 "$wine" "$installed/Uninstall.exe" /S
 # The uninstaller copies itself away and goes on in the background: the
 # folder goes first, the shortcut and the registry keys after it.
