@@ -4,7 +4,8 @@
 // window to a page (everything inside, no two labels on each other), the
 // drawn image (every series' colour, solid and dashed), and the chart as a
 // figure of a trace document: a PNG image in the HTML page, vector drawing
-// with its labels as text in the PDF, and text in the SVG where there is one.
+// with its labels as text in the PDF, every word inside the page's margins,
+// and text in the SVG where there is one.
 #include "chart.h"
 #include "numerals.h"
 #include "readback.h"
@@ -13,6 +14,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -298,6 +302,24 @@ void ChartTest::figureInDocument()
         for (const char *word : {"ряд 1", "ряд 3", "числа Фибоначчи", "мкс", "бит"})
             QVERIFY2(text->contains(QString::fromUtf8(word)), qPrintable(*text));
         QVERIFY(text->indexOf("ряд 1") > text->indexOf("До рисунка."));
+        // Every word of it on the page, inside the 15 mm margins: the figure
+        // is narrowed to the text's width where its own is larger.
+        QProcess bbox;
+        bbox.start(QStandardPaths::findExecutable("pdftotext"), {"-bbox", path, "-"});
+        QVERIFY(bbox.waitForFinished(60000));
+        const QString boxes = QString::fromUtf8(bbox.readAllStandardOutput());
+        const QRegularExpression page("<page width=\"([0-9.]+)\"");
+        const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+        const double width = page.match(boxes).captured(1).toDouble();
+        QVERIFY2(width > 500, qPrintable(boxes.left(300)));
+        const double margin = 15 / 25.4 * 72 - 1;
+        int words = 0;
+        for (auto it = word.globalMatch(boxes); it.hasNext(); ++words) {
+            const QRegularExpressionMatch m = it.next();
+            QVERIFY2(m.captured(1).toDouble() >= margin && m.captured(2).toDouble() <= width - margin,
+                     qPrintable(m.captured(3) + " at " + m.captured(1) + "…" + m.captured(2)));
+        }
+        QVERIFY(words > 20);
     }
     if constexpr (frame::savesSvg) {
         frame::ChartWidget widget;
