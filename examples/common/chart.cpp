@@ -106,7 +106,7 @@ QList<ChartTick> ticksOf(const AxisScale &scale, AxisUnit unit)
 }
 
 // A text's width with room for the few pixels by which a font engine's
-// hinted drawing can exceed the measured advance (seen with GDI fonts).
+// hinted drawing can exceed the measured advance.
 double textWidth(const QFontMetricsF &fm, const QString &text)
 {
     return fm.horizontalAdvance(text) + 4;
