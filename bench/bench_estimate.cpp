@@ -23,9 +23,7 @@
 #include "../examples/10/radixwindow.h"
 #include "../examples/12/fermatwindow.h"
 #include "../examples/2/multiplywindow.h"
-#if DORVENAL_CHARTS
 #include "../examples/3/gcdwindow.h"
-#endif
 #include "../examples/6/factorwindow.h"
 #include "../examples/7/sievewindow.h"
 #include "../examples/9/fibonacciwindow.h"
@@ -108,7 +106,6 @@ std::vector<Example> examples(bool big)
                              }});
     out.push_back(two);
 
-#if DORVENAL_CHARTS
     Example three{"3", example3::makeWindow, {}};
     for (const auto &[largest, limit] : std::vector<std::pair<int, int>>{
              {0, 1000}, {0, 1000000}, {2, 1000000}, {3, 100000}, {4, 1000}, {4, 1000000}})
@@ -118,7 +115,6 @@ std::vector<Example> examples(bool big)
                                    set(w, "limitEdit", QString::number(limit));
                                }});
     out.push_back(three);
-#endif
 
     Example six{"6", example6::makeWindow, {}};
     std::vector<int> lengths{30, 40, 50, 56, 60, 64};

@@ -18,10 +18,16 @@ set(CPACK_SOURCE_IGNORE_FILES "/build[^/]*/" "/\\\\.git/")
 if(WIN32)
     set(CPACK_GENERATOR NSIS ZIP)
     set(CPACK_PACKAGE_FILE_NAME dorvenal-${PROJECT_VERSION}-windows)
-    # The installer's texts stay in Latin letters: CPack's NSIS script is
-    # not a Unicode one.
-    set(CPACK_NSIS_PACKAGE_NAME "Dorvenal ${PROJECT_VERSION}")
-    set(CPACK_NSIS_DISPLAY_NAME "Dorvenal ${PROJECT_VERSION}")
+    # The installer speaks Russian (our NSIS.template.in, found here through
+    # CMAKE_MODULE_PATH; its script is UTF-8 with a byte order mark, which
+    # makensis reads as such). The program's name is Дорвенал in the
+    # installer, the Start-menu folder and shortcut, and the uninstall entry
+    # (whose version Windows shows beside it); folder and registry key keep
+    # Latin names.
+    list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
+    set(CPACK_NSIS_PACKAGE_NAME "Дорвенал")
+    set(CPACK_NSIS_DISPLAY_NAME "Дорвенал")
+    set(CPACK_NSIS_UNINSTALL_SHORTCUT "Удалить Дорвенал")
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Dorvenal)
     set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
     # A 64-bit installer for the 64-bit programs (Debian's nsis has the
@@ -41,10 +47,12 @@ if(WIN32)
     # a double quote there would end the value.
     set(CPACK_NSIS_CREATE_ICONS_EXTRA [[
   SetOutPath '$INSTDIR'
-  CreateShortCut '$SMPROGRAMS\$STARTMENU_FOLDER\Dorvenal.lnk' '$INSTDIR\dorvenal.exe'
+  CreateShortCut '$SMPROGRAMS\$STARTMENU_FOLDER\Дорвенал.lnk' '$INSTDIR\dorvenal.exe'
 ]])
+    # The DLLs of examples\ as hard links to those of the top folder.
+    set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include '${CMAKE_CURRENT_LIST_DIR}/windows-links.nsh'")
     set(CPACK_NSIS_DELETE_ICONS_EXTRA [[
-  Delete '$SMPROGRAMS\$MUI_TEMP\Dorvenal.lnk'
+  Delete '$SMPROGRAMS\$MUI_TEMP\Дорвенал.lnk'
 ]])
 else()
     set(CPACK_GENERATOR DEB)

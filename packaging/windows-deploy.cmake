@@ -13,6 +13,8 @@
 #   DORVENAL_STRIP        the mingw-w64 strip: every DLL copied is stripped
 #                         of its symbols (the run-time's libstdc++-6.dll
 #                         goes from 24 MB to 2 MB)
+# Then the licence texts of every DLL copied go into licences\ (see
+# windows-licences.cmake); a DLL without them stops the install.
 cmake_minimum_required(VERSION 3.25)
 
 # dorvenal_dll_imports(FILE OUT): the DLL names FILE imports.
@@ -52,6 +54,26 @@ function(dorvenal_strip file)
     execute_process(COMMAND ${DORVENAL_STRIP} --strip-unneeded ${file} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
+# dorvenal_deploy(SOURCE FOLDER): SOURCE copied into FOLDER and stripped. A
+# DLL already copied elsewhere in this install is copied from that copy, so
+# that both are the same bytes (strip writes a time stamp), and the installer
+# can keep one of them on disk (windows-links.nsh).
+function(dorvenal_deploy source folder)
+    get_filename_component(name ${source} NAME)
+    string(TOLOWER "${name}" key)
+    string(MAKE_C_IDENTIFIER "${key}" key)
+    get_property(first GLOBAL PROPERTY dorvenal_deployed_${key})
+    if(first)
+        file(MAKE_DIRECTORY ${folder})
+        file(COPY_FILE ${first} ${folder}/${name})
+        message(STATUS "Installing: ${folder}/${name} (the same as ${first})")
+        return()
+    endif()
+    file(INSTALL ${source} DESTINATION ${folder})
+    dorvenal_strip(${folder}/${name})
+    set_property(GLOBAL PROPERTY dorvenal_deployed_${key} ${folder}/${name})
+endfunction()
+
 set(system_dlls)
 foreach(entry IN LISTS DORVENAL_DEPLOY)
     string(REPLACE "|" ";" entry "${entry}")
@@ -66,9 +88,8 @@ foreach(entry IN LISTS DORVENAL_DEPLOY)
         string(REPLACE "=" ";" plugin "${plugin}")
         list(GET plugin 0 subfolder)
         list(GET plugin 1 dll)
-        file(INSTALL ${dll} DESTINATION ${dest}/${subfolder})
+        dorvenal_deploy(${dll} ${dest}/${subfolder})
         get_filename_component(dll_name ${dll} NAME)
-        dorvenal_strip(${dest}/${subfolder}/${dll_name})
         list(APPEND todo ${dest}/${subfolder}/${dll_name})
     endforeach()
     set(done)
@@ -86,9 +107,8 @@ foreach(entry IN LISTS DORVENAL_DEPLOY)
                 list(APPEND system_dlls ${import})
                 continue()
             endif()
-            file(INSTALL ${path} DESTINATION ${dest})
+            dorvenal_deploy(${path} ${dest})
             get_filename_component(dll_name ${path} NAME)
-            dorvenal_strip(${dest}/${dll_name})
             list(APPEND todo ${dest}/${dll_name})
         endforeach()
     endwhile()
@@ -97,3 +117,10 @@ list(REMOVE_DUPLICATES system_dlls)
 list(SORT system_dlls CASE INSENSITIVE)
 list(JOIN system_dlls " " system_dlls)
 message(STATUS "DLLs of Windows itself, not copied: ${system_dlls}")
+
+include(${CMAKE_CURRENT_LIST_DIR}/windows-licences.cmake)
+dorvenal_copy_licences(${CMAKE_INSTALL_PREFIX})
+dorvenal_check_licences(${CMAKE_INSTALL_PREFIX} missing)
+if(missing)
+    message(FATAL_ERROR "DLLs without their licence texts:\n  ${missing}")
+endif()

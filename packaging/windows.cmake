@@ -51,3 +51,14 @@ set(DORVENAL_DEPLOY \"${deploy}\")
 set(DORVENAL_PLUGINS \"${plugins}\")
 include(\"${DORVENAL_PACKAGING_DIR}/windows-deploy.cmake\")
 ")
+
+# Our own licence beside those of the DLLs (licences\, windows-deploy.cmake).
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${DORVENAL_INSTALL_APPDIR}/licences/Dorvenal)
+
+# The install tree, checked on the build machine: every DLL has its licence
+# texts, and a DLL without them fails the check.
+if(BUILD_TESTING)
+    add_test(NAME packaging_licences
+        COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/licences.sh
+                ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR} ${DORVENAL_PACKAGING_DIR}/windows-licences.cmake)
+endif()

@@ -2,87 +2,53 @@
 
 #include "gcdmethods.h"
 
-#include <QtCharts/QChart>
-#include <QtCharts/QLegendMarker>
-#include <QtCharts/QLineSeries>
-#include <QtCharts/QLogValueAxis>
-
-#include <algorithm>
-
-GcdChart::GcdChart(QWidget *parent) : QChartView(parent)
+frame::Chart gcdRaceChart(const std::vector<numtheory::GcdRaceRow> &rows)
 {
-    setRenderHint(QPainter::Antialiasing);
+    frame::Chart chart;
+    chart.title = QStringLiteral("Медианное время одного НОД и его разброс по парам");
+    chart.x = {QStringLiteral("размер большего числа, бит"), frame::AxisUnit::Number};
+    chart.y = {QStringLiteral("время"), frame::AxisUnit::Seconds};
+    chart.lineNotes = {QStringLiteral("случайные пары"), QStringLiteral("числа Фибоначчи")};
+    for (std::size_t m = 0; m < numtheory::kGcdMethods; ++m) {
+        const auto method = numtheory::GcdMethod(m);
+        bool named = false;
+        for (bool fibonacci : {false, true}) {
+            frame::ChartSeries series;
+            series.name = gcdMethodName(method);
+            series.color = gcdMethodColor(method);
+            series.dashed = fibonacci;
+            for (const numtheory::GcdRaceRow &row : rows) {
+                const numtheory::GcdTiming &t = row.methods[m];
+                if (row.fibonacci != fibonacci || t.gaveUp > 0 || t.medianSeconds <= 0)
+                    continue;
+                series.points << frame::ChartPoint{double(row.bits), t.medianSeconds,
+                                                   t.minSeconds, t.maxSeconds};
+            }
+            if (series.points.isEmpty())
+                continue;
+            // One legend entry per algorithm: the dashed twin shares its colour.
+            series.inLegend = !named;
+            named = true;
+            chart.series << series;
+        }
+    }
+    return chart;
+}
+
+GcdChart::GcdChart(QWidget *parent) : frame::ChartWidget(parent)
+{
     setMinimumHeight(200);
-    chart()->setTitle(QStringLiteral(
-        "Медианное время одного НОД: сплошные линии — случайные пары, пунктир — числа Фибоначчи"));
-    chart()->legend()->setAlignment(Qt::AlignRight);
     setVisible(false);
 }
 
 void GcdChart::clear()
 {
-    chart()->removeAllSeries();
-    // removeAxis() gives the axis back to us: delete it, or each race
-    // leaves its two axes behind.
-    for (QAbstractAxis *axis : chart()->axes()) {
-        chart()->removeAxis(axis);
-        delete axis;
-    }
+    setChart({});
     setVisible(false);
 }
 
 void GcdChart::setRace(const std::vector<numtheory::GcdRaceRow> &rows)
 {
-    clear();
-    QChart *c = chart();
-
-    auto *x = new QLogValueAxis;
-    x->setBase(2);
-    x->setLabelFormat("%g");
-    x->setTitleText(QStringLiteral("размер большего числа, бит"));
-    auto *y = new QLogValueAxis;
-    y->setBase(10);
-    y->setLabelFormat("%.0e");
-    y->setTitleText(QStringLiteral("время, с"));
-    c->addAxis(x, Qt::AlignBottom);
-    c->addAxis(y, Qt::AlignLeft);
-
-    double low = 1, high = 1e-9, left = 1e9, right = 1;
-    for (std::size_t m = 0; m < numtheory::kGcdMethods; ++m) {
-        for (bool fibonacci : {false, true}) {
-            auto *series = new QLineSeries;
-            series->setName(gcdMethodName(numtheory::GcdMethod(m)));
-            series->setPointsVisible(true);
-            for (const numtheory::GcdRaceRow &row : rows) {
-                const numtheory::GcdTiming &t = row.methods[m];
-                if (row.fibonacci != fibonacci || t.gaveUp > 0 || t.medianSeconds <= 0)
-                    continue;
-                series->append(double(row.bits), t.medianSeconds);
-                low = std::min(low, t.medianSeconds);
-                high = std::max(high, t.medianSeconds);
-                left = std::min(left, double(row.bits));
-                right = std::max(right, double(row.bits));
-            }
-            if (series->count() == 0) {
-                delete series;
-                continue;
-            }
-            c->addSeries(series);
-            series->attachAxis(x);
-            series->attachAxis(y);
-            QPen pen(gcdMethodColor(numtheory::GcdMethod(m)), 2);
-            if (fibonacci)
-                pen.setStyle(Qt::DashLine);
-            series->setPen(pen);
-            // One legend entry per algorithm: the dashed twin shares its colour.
-            if (fibonacci)
-                for (QLegendMarker *marker : c->legend()->markers(series))
-                    marker->setVisible(false);
-        }
-    }
-    if (left <= right) {
-        x->setRange(left / 1.2, right * 1.2);
-        y->setRange(low / 2, high * 2);
-    }
+    setChart(gcdRaceChart(rows));
     setVisible(!rows.empty());
 }

@@ -7,6 +7,8 @@
 #include "parse.h"
 #include "report.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -271,6 +273,14 @@ frame::ExampleWindow *example3::makeWindow(QWidget *parent)
             auto rows =
                 std::make_shared<std::vector<GcdRaceRow>>(numtheory::raceGcd(settings, progress));
             frame::Result result = report(settings, *rows);
+            // The chart goes into the saved page and the printout too.
+            const frame::Chart drawn = gcdRaceChart(*rows);
+            result.doc->addFigure(
+                frame::Figure{[drawn](QPainter &painter, const QRectF &rect) {
+                                  frame::paintChart(painter, rect, drawn);
+                              },
+                              {640, 400}},
+                drawn.title);
             // The chart is a widget: it is filled on the GUI thread.
             result.apply = [chart, rows] { chart->setRace(*rows); };
             return result;

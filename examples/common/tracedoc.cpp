@@ -3,8 +3,16 @@
 
 #include "numerals.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextObjectInterface>
 
 #include <algorithm>
 
@@ -189,6 +197,104 @@ Section textSection(Section::Kind kind, const Cell &text)
     return s;
 }
 
+// A figure on the page: its image at twice its size, shown at its size.
+QString figureHtml(const Section &s)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    figureImage(s.figure, s.figure.size, 2).save(&buffer, "PNG");
+    return QStringLiteral("<p><img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\" alt=\"%4\"></p>")
+               .arg(QString::fromLatin1(png.toBase64()))
+               .arg(s.figure.size.width())
+               .arg(s.figure.size.height())
+               .arg(s.text.text.toHtmlEscaped()) +
+           (s.text.text.isEmpty() ? QString() : "<p><i>" + s.text.rich() + "</i></p>");
+}
+
+// The figures of a printed page: each image of a figure is replaced by an
+// object that draws the figure with the printer's painter, so that the PDF
+// holds vector graphics. The layout works in the printer's pixels; the
+// figure is scaled from its 96-dpi size, and down to the text's width.
+constexpr int kFigureObject = QTextFormat::UserObject + 1;
+constexpr int kFigureIndex = QTextFormat::UserProperty + 1;
+
+class FigureObjects : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    explicit FigureObjects(QList<Figure> figures) : m_figures(std::move(figures)) {}
+
+    QSizeF intrinsicSize(QTextDocument *doc, int, const QTextFormat &format) override
+    {
+        const QSizeF size = figure(format).size;
+        qreal s = scale(doc);
+        // Narrowed to the page's text width where it would not fit (the
+        // layout scales the frame's margins, given at 96 dpi, to the device).
+        const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+        const qreal width =
+            doc->pageSize().width() -
+            (frame.leftMargin() + frame.rightMargin() + 2 * frame.padding() + 2 * frame.border()) * s;
+        if (width > 0 && size.width() * s > width)
+            s = width / size.width();
+        return size * s;
+    }
+
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int,
+                    const QTextFormat &format) override
+    {
+        const Figure &f = figure(format);
+        if (!f.paint)
+            return;
+        Q_UNUSED(doc);
+        const qreal s = rect.width() / f.size.width();
+        painter->save();
+        painter->translate(rect.topLeft());
+        painter->scale(s, s);
+        f.paint(*painter, QRectF(QPointF(0, 0), QSizeF(f.size)));
+        painter->restore();
+    }
+
+private:
+    const Figure &figure(const QTextFormat &format) const
+    {
+        return m_figures[std::clamp<qsizetype>(format.intProperty(kFigureIndex), 0, m_figures.size() - 1)];
+    }
+    static qreal scale(QTextDocument *doc)
+    {
+        const QPaintDevice *device = doc->documentLayout()->paintDevice();
+        return device ? device->logicalDpiX() / 96.0 : 1.0;
+    }
+
+    QList<Figure> m_figures;
+};
+
+// The figures' images in the page, in order, replaced by figure objects.
+void drawFiguresAsObjects(QTextDocument &page, const QList<Figure> &figures, QObject *handler)
+{
+    page.documentLayout()->registerHandler(kFigureObject, handler);
+    QList<std::pair<int, int>> images; // position and length of each figure's image
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isImageFormat() &&
+                fragment.charFormat().toImageFormat().name().startsWith(QLatin1String("data:image/png;base64,")))
+                images << std::pair{fragment.position(), fragment.length()};
+        }
+    // From the last one back, so that the positions before it stay valid.
+    for (qsizetype i = std::min(images.size(), figures.size()) - 1; i >= 0; --i) {
+        QTextCursor cursor(&page);
+        cursor.setPosition(images[i].first);
+        cursor.setPosition(images[i].first + images[i].second, QTextCursor::KeepAnchor);
+        QTextCharFormat object;
+        object.setObjectType(kFigureObject);
+        object.setProperty(kFigureIndex, int(i));
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+    }
+}
+
 } // namespace
 
 void Section::addOmitted(long long count)
@@ -215,6 +321,13 @@ void TraceDoc::addPreformatted(const QString &text)
 void TraceDoc::addRaw(const Cell &text)
 {
     sections << textSection(Section::Kind::Raw, text);
+}
+
+void TraceDoc::addFigure(const Figure &figure, const QString &caption)
+{
+    Section s = textSection(Section::Kind::Figure, caption);
+    s.figure = figure;
+    sections << s;
 }
 
 Section &TraceDoc::addTable(const Row &header, const QString &caption)
@@ -284,6 +397,9 @@ QString bodyHtml(const TraceDoc &doc, const StepView &view)
         case Section::Kind::Raw:
             out += s.text.rich();
             break;
+        case Section::Kind::Figure:
+            out += figureHtml(s);
+            break;
         case Section::Kind::Steps:
             out += stepsHtml(s, base, view);
             base += s.steps.size();
@@ -322,6 +438,9 @@ QString toPlainText(const TraceDoc &doc)
         case Section::Kind::Raw:
             out += s.text.text + (s.text.text.endsWith('\n') ? "" : "\n");
             break;
+        case Section::Kind::Figure:
+            out += "[Рисунок: " + s.text.text + "]\n";
+            break;
         case Section::Kind::Table:
         case Section::Kind::Steps: {
             if (!s.text.text.isEmpty())
@@ -348,11 +467,32 @@ QByteArray csv(const Section &table)
     return out;
 }
 
+QImage figureImage(const Figure &figure, const QSize &size, qreal scale)
+{
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    if (figure.paint) {
+        QPainter painter(&image);
+        figure.paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return image;
+}
+
 void print(const TraceDoc &doc, QPagedPaintDevice *device)
 {
     QTextDocument page;
     page.setHtml(toHtml(doc));
+    QList<Figure> figures;
+    for (const Section &s : doc.sections)
+        if (s.kind == Section::Kind::Figure)
+            figures << s.figure;
+    FigureObjects handler(figures);
+    if (!figures.isEmpty())
+        drawFiguresAsObjects(page, figures, &handler);
     page.print(device);
 }
 
 } // namespace frame
+
+#include "tracedoc.moc"

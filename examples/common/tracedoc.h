@@ -18,6 +18,9 @@
 // bold); without one the plain value is escaped. A step adds table rows to
 // its section's table, or, in a section without a header, one block of text
 // (a line of a long division), and says in one sentence what it did. A
+// Figure is a drawing (a chart) as a paint routine and the size it is laid
+// out at: the HTML page holds it as a PNG image, the printout and the PDF
+// draw it as vector graphics, the plain text names its caption. A
 // bounded trace (numtheory::Steps) goes in through frame::TraceTable
 // (report.h), the one way the examples build their tables and steps.
 //
@@ -36,11 +39,16 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSize>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
+class QImage;
 class QPagedPaintDevice;
+class QPainter;
+class QRectF;
 
 namespace frame {
 
@@ -65,6 +73,14 @@ struct Step
     Cell text;       // in a section without a header: the block it adds
 };
 
+// A drawing: paint() draws it into any rectangle of a painter (GUI thread
+// only); size is its size on a page, in pixels at 96 dpi.
+struct Figure
+{
+    std::function<void(QPainter &, const QRectF &)> paint;
+    QSize size{640, 400};
+};
+
 struct Section
 {
     enum class Kind
@@ -74,13 +90,15 @@ struct Section
         Preformatted, // monospace, kept as laid out
         Table,
         Steps,
-        Raw // rich text of its own (text.html) with its plain version (text.text)
+        Raw, // rich text of its own (text.html) with its plain version (text.text)
+        Figure // a drawing (figure) with its caption (text)
     };
     Kind kind = Kind::Paragraph;
     Cell text;         // a heading's, paragraph's or layout's text; a table's caption
     Row header;        // Table and Steps; Steps without a header are text blocks
     QList<Row> rows;   // Table
     QList<Step> steps; // Steps
+    frame::Figure figure; // Figure
     int textColumns = 0; // the first columns hold words, aligned left (numbers go right)
     bool monospace = false; // Steps without a header: the blocks are lines of a layout
     // Rows (Table) or steps (Steps) left out just before rows[omittedAt] /
@@ -111,6 +129,7 @@ struct TraceDoc
     void addParagraph(const Cell &text);
     void addPreformatted(const QString &text);
     void addRaw(const Cell &text);
+    void addFigure(const Figure &figure, const QString &caption);
     // The new section; the reference is valid until the next add.
     Section &addTable(const Row &header, const QString &caption = {});
     Section &addSteps(const Row &header, const QString &caption = {});
@@ -145,7 +164,11 @@ QString toPlainText(const TraceDoc &doc);
 // comma separators, CRLF line ends, a field quoted when it holds a comma, a
 // quote or a line break, quotes doubled. One plain value per cell.
 QByteArray csv(const Section &table);
-// Lays the page out on a printer or a PDF writer (QTextDocument::print).
+// The figure drawn at size (in pixels at 96 dpi) into an image `scale` times
+// as large, on white.
+QImage figureImage(const Figure &figure, const QSize &size, qreal scale = 1);
+// Lays the page out on a printer or a PDF writer (QTextDocument::print);
+// figures are drawn there as vector graphics.
 void print(const TraceDoc &doc, QPagedPaintDevice *device);
 
 } // namespace frame

@@ -13,9 +13,15 @@
 #      the chooser shown from the menu, a caption picked, examples\7.exe (a
 #      probe there) seen to start from the program's folder with SW_RESTORE,
 #      the exit dialog answered Yes;
-#   3. the installer run silently, the program started from its Start-menu
-#      shortcut, a pick that starts a real example there, then the
-#      uninstaller, after which nothing it installed is left.
+#   3. the installer: its first page seen in Russian, then run silently;
+#      the program started from its Start-menu shortcut «Дорвенал», each of
+#      the twelve captions picked and its example's window seen and closed;
+#      the licence texts and the uninstall entry checked, then the
+#      uninstaller (its first page seen in Russian, then run silently),
+#      after which nothing it installed is left, in the
+#      folders or the registry.
+# The prefix has Wine's own Tahoma registered, the face Windows draws its
+# dialogs and the examples' windows in, so that the windows look as there.
 # Wine runs in a prefix made for this run in a temporary folder; only that
 # prefix's Wine processes are ended (wineserver -k) and the folder is removed.
 # DORVENAL_WINDOWS_SHOTS=<folder> saves screenshots of parts 2 and 3 there.
@@ -72,7 +78,21 @@ part_start=$SECONDS
 unset DISPLAY WAYLAND_DISPLAY
 "$wine" wineboot --init >/dev/null 2>&1 || true
 "$wineserver" -w
-timed "Wine prefix"
+# Wine's Tahoma (Debian's wine packages ship it) into C:\windows\Fonts, and
+# registered there as Windows registers its fonts.
+fonts=
+for dir in /usr/share/wine/fonts /usr/lib/x86_64-linux-gnu/wine/fonts /usr/lib/wine/fonts; do
+    [ -f "$dir/tahoma.ttf" ] && { fonts=$dir; break; }
+done
+[ -n "$fonts" ] || fail "Wine's tahoma.ttf is not installed (looked in /usr/share/wine/fonts and /usr/lib/*/wine/fonts)"
+for face in "tahoma.ttf:Tahoma (TrueType)" "tahomabd.ttf:Tahoma Bold (TrueType)"; do
+    file=${face%%:*}
+    cp "$fonts/$file" "$WINEPREFIX/drive_c/windows/Fonts/"
+    "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+        /v "${face#*:}" /t REG_SZ /d "$file" /f >/dev/null 2>&1
+done
+"$wineserver" -w
+timed "Wine prefix (with Tahoma)"
 
 # --- 1. the tests under Wine ----------------------------------------------------
 
@@ -82,7 +102,6 @@ declare -A not_on_windows=(
     [tst_launcher_faults]="fault injection into the POSIX launch path (fork, clone, close_range), which Windows does not have"
     [tst_stress]="counts the process's open descriptors in /proc and its zombie children, which only POSIX has"
     [tst_platform_failure]="starts the program on X displays that are missing or killed; Windows has no X display"
-    [tst_example_3]="example 3 needs Qt Charts, and the Windows toolchain has none: the qt6-charts source tarball cannot be downloaded from the Debian mirror here (404)"
     [packaging_desktop_entry]="checks the Linux menu entry; the Windows install is checked by this stage"
     [packaging_metainfo]="checks the Linux AppStream data; the Windows install is checked by this stage"
     [packaging_install_layout]="checks the Linux install tree; the Windows install is checked by this stage"
@@ -100,7 +119,7 @@ while read -r name; do
 done < <(comm -23 <(test_names build) <(test_names build-windows))
 [ "$missing" -eq 0 ] || exit 1
 say "under Wine in part: tst_tracedoc and tst_example_windows check the PDFs' header but do not read their text back (pdftotext is a Linux program, which Wine cannot start)"
-say "under Wine in part: tst_tracedoc saves charts as PNG only (no Qt Svg in the Windows toolchain: qt6-svg's source tarball answers 404 on the Debian mirror here)"
+say "under Wine in part: tst_chart and tst_tracedoc save charts as PNG only (no Qt Svg in the Windows toolchain: qt6-svg's source tarball answers 404 on the Debian mirror here)"
 say "under Wine in part: tst_mainwindow does not decode the icon file with Qt (no ICO reader in the Windows toolchain; Windows reads the icon from the executable's resource)"
 
 # A Wine server started by the first test would keep CTest's output open.
@@ -147,15 +166,24 @@ main_window() {
 # item.
 menu_height=19
 
-# pick WINDOW N: shows the chooser from the menu, drops its list down and
-# clicks the N-th caption (N <= 8, the list's first page).
+# pick WINDOW N [shown]: shows the chooser from the menu (unless "shown":
+# it is already), drops its list down and clicks the N-th caption. The list
+# shows eight captions; for the ninth on, the wheel scrolls it to its end
+# (four rows down: three a notch, stopped at the last row).
 pick() {
-    local window=$1 n=$2
-    xdotool mousemove --window "$window" 40 $((menu_height / 2)) click 1
-    sleep 1
+    local window=$1 n=$2 row=$2
+    if [ "${3:-}" != shown ]; then
+        xdotool mousemove --window "$window" 40 $((menu_height / 2)) click 1
+        sleep 1
+    fi
     xdotool mousemove --window "$window" $((16 + 257 - 8)) $((menu_height + 10)) click 1
     sleep 1
-    xdotool mousemove --window "$window" 120 $((menu_height + 21 + (n - 1) * 15 + 7))
+    if [ "$n" -gt 8 ]; then
+        xdotool mousemove --window "$window" 120 $((menu_height + 21 + 3 * 15)) click 5 click 5
+        sleep 0.5
+        row=$((n - 4))
+    fi
+    xdotool mousemove --window "$window" 120 $((menu_height + 21 + (row - 1) * 15 + 7))
     sleep 0.5
     shot "list-$n"
     xdotool click 1
@@ -235,49 +263,124 @@ timed "dorvenal.exe under Wine (pick and exit)"
 part_start=$SECONDS
 # (Waits below are for the programs themselves: the Wine server is a
 # persistent one since part 1, so `wineserver -w` would not return.)
+# first_page PROGRAM IMAGE TITLE NAME: starts PROGRAM (an installer or
+# uninstaller of NSIS) and waits for its first page, titled TITLE in NSIS's
+# Russian ("Установка <name>", "Удаление <name>"); takes the shot NAME and
+# ends the process IMAGE, or with IMAGE "cancel" clicks Отмена (the
+# uninstaller goes on as a copy of itself under a name of NSIS's own; its
+# Отмена asks nothing).
+first_page() {
+    local program=$1 image=$2 title=$3 name=$4 page=
+    "$wine" "$program" >/dev/null 2>&1 &
+    for _ in $(seq 300); do
+        page=$(xdotool search --onlyvisible --name "^$title" 2>/dev/null | head -n 1) || true
+        [ -n "$page" ] && break
+        sleep 0.1
+    done
+    [ -n "$page" ] || { shot "$name-not-russian"; fail "$program showed no first page titled \"$title\""; }
+    sleep 1
+    shot "$name"
+    if [ "$image" = cancel ]; then
+        local X Y WIDTH HEIGHT SCREEN
+        eval "$(xdotool getwindowgeometry --shell "$page")"
+        xdotool mousemove --window "$page" $((WIDTH - 50)) $((HEIGHT - 22)) click 1
+    else
+        "$wine" taskkill /F /IM "$image" >/dev/null 2>&1 || true
+    fi
+    window_gone "^$title" 30 || fail "the first page \"$title\" did not close"
+    say "$name: first page \"$title\""
+}
+# The installer's first page, in Russian; the silent run below installs.
+first_page "$installer" "$(basename "$installer")" "Установка Дорвенал" installer
+
 "$wine" "$installer" /S
 installed="$WINEPREFIX/drive_c/Program Files/Dorvenal"
 for f in dorvenal.exe Uninstall.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll \
-         examples/1.exe examples/12.exe examples/platforms/qwindows.dll; do
+         examples/1.exe examples/3.exe examples/12.exe examples/platforms/qwindows.dll \
+         licences/Dorvenal/LICENSE licences/Qt/copyright licences/GMP/copyright \
+         "licences/GCC run-time/copyright" licences/winpthreads/copyright; do
     [ -f "$installed/$f" ] || fail "the installer put no $f into C:\\Program Files\\Dorvenal"
 done
-shortcut=$(find "$WINEPREFIX/drive_c" -name Dorvenal.lnk -path '*Start Menu*' | head -n 1)
-[ -n "$shortcut" ] || fail "the installer made no Start-menu shortcut"
+cmake -DFOLDER="$installed" -P packaging/windows-licences.cmake | sed 's/^-- /[45-windows] installed: /'
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Dorvenal'
+# (Read from an export, in UTF-16: what reg query writes into a pipe has
+# lost the Cyrillic letters.)
+"$wine" reg export "$uninstall_key" "$("$wine" winepath -w "$work/uninstall.reg" 2>/dev/null | tr -d '\r')" /y >/dev/null 2>&1 ||
+    fail "the installer made no uninstall entry $uninstall_key"
+iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | tr -d '\r' | grep -qx '"DisplayName"="Дорвенал"' ||
+    fail "the uninstall entry is not named Дорвенал: $(iconv -f UTF-16 -t UTF-8 "$work/uninstall.reg" | grep DisplayName)"
+"$wine" reg query 'HKLM\Software\Dorvenal developers' >/dev/null 2>&1 ||
+    fail "the installer wrote no key HKLM\\Software\\Dorvenal developers (the check after uninstall would mean nothing)"
+# One copy of each DLL: those of examples\ are hard links to the top folder's.
+linked=0
+while read -r dll; do
+    top="$installed/${dll#examples/}"
+    [ -f "$top" ] || continue
+    [ "$(stat -c %i "$installed/$dll")" = "$(stat -c %i "$top")" ] || fail "examples\\${dll#examples/} is a copy, not a hard link to the top folder's"
+    linked=$((linked + 1))
+done < <(cd "$installed" && find examples -name '*.dll')
+[ "$linked" -gt 0 ] || fail "no DLL of examples\\ is shared with the top folder"
+say "installer: $linked DLLs of examples\\ are hard links to the top folder's; $(du -sb "$installed" | cut -f1) bytes on disk"
+shortcut=$(find "$WINEPREFIX/drive_c" -name 'Дорвенал.lnk' -path '*Start Menu*' | head -n 1)
+[ -n "$shortcut" ] || fail "the installer made no Start-menu shortcut Дорвенал.lnk"
+say "installer: shortcut ${shortcut#"$WINEPREFIX/drive_c/"}, uninstall entry Дорвенал"
 # Started as Explorer starts a shortcut: in the shortcut's working folder.
 "$wine" start /unix "$shortcut"
 window=$(main_window) || fail "the shortcut started no main window"
 sleep 1
+# The chooser's captions; each example's window is titled by its caption
+# without the number.
+captions=("Арифметические действия с дробями" "Умножение длинных чисел"
+          "Сравнение быстродействия алгоритмов нахождения НОД" "Разложение на частное и остаток"
+          "Вычисление коэффициентов Безу" "Простые множители" "Решето Эратосфена"
+          "Нахождение НОД по каноническому разложению" "Генерация последовательности Фибоначчи"
+          "Системы счисления" "Модулярная арифметика" "Поиск множителей методом Ферма")
 before=$(xdotool search --onlyvisible --name . 2>/dev/null | sort)
-pick "$window" 1
-example=
-for _ in $(seq 300); do
-    example=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name . 2>/dev/null | sort) |
-                  while read -r id; do
-                      xdotool getwindowname "$id"
-                  done | grep -v '^Дорвенал$' | head -n 1) || true
-    [ -n "$example" ] && break
-    sleep 0.1
+for n in $(seq 12); do
+    pick "$window" "$n" $([ "$n" -gt 1 ] && echo shown)
+    example=
+    for _ in $(seq 300); do
+        example=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name . 2>/dev/null | sort) |
+                      while read -r id; do
+                          xdotool getwindowname "$id"
+                      done | grep -v '^Дорвенал$' | head -n 1) || true
+        [ -n "$example" ] && break
+        sleep 0.1
+    done
+    [ -n "$example" ] || { shot "no-example-$n"; fail "the pick of caption $n in the installed program started no example (no window of its showed)"; }
+    [ "$example" = "${captions[n - 1]}" ] ||
+        fail "the pick of caption $n showed the window \"$example\", not \"${captions[n - 1]}\""
+    say "installed program, pick of caption $n: window \"$example\" shown"
+    sleep 1
+    shot "example-$n"
+    # The example, a window of its own in front of the program's, is closed
+    # as its user would close it (WM_CLOSE).
+    "$wine" taskkill /IM "$n.exe" >/dev/null 2>&1 || true
+    window_gone "^$example\$" 30 || fail "example $n did not end when asked to close"
 done
-[ -n "$example" ] || fail "the pick in the installed program started no example (no window of its showed)"
-say "installed program, pick of caption 1: window \"$example\" shown"
-sleep 2
-shot example
-# The example, a window of its own in front of the program's, is closed as
-# its user would close it (WM_CLOSE), then the program is left by its menu.
-"$wine" taskkill /IM 1.exe >/dev/null 2>&1 || true
-window_gone "^$example\$" 30 || fail "example 1 did not end when asked to close"
 quit "$window"
 window_gone '^Дорвенал$' 30 || fail "the installed program did not end after Yes in the exit dialog"
 files=$(find "$installed" -type f | wc -l)
+first_page "$installed/Uninstall.exe" cancel "Удаление Дорвенал" uninstaller
 "$wine" "$installed/Uninstall.exe" /S
-# The uninstaller copies itself away and goes on in the background.
-for _ in $(seq 300); do
-    [ -e "$installed" ] || break
-    sleep 0.1
+# The uninstaller copies itself away and goes on in the background: the
+# folder goes first, the shortcut and the registry keys after it.
+vendor_key='HKLM\Software\Dorvenal developers'
+uninstalled() {
+    [ ! -e "$installed" ] && [ ! -e "$shortcut" ] &&
+        ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 &&
+        ! "$wine" reg query "$vendor_key" >/dev/null 2>&1
+}
+for _ in $(seq 60); do
+    uninstalled && break
+    sleep 0.5
 done
 [ ! -e "$installed" ] || fail "the uninstaller left $(find "$installed" | sed "s|$installed||" | head)"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu shortcut"
-say "installer: $files files installed, all removed by the uninstaller"
+for key in "$uninstall_key" "$vendor_key"; do
+    ! "$wine" reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left the registry key $key"
+done
+say "installer: $files files installed, all removed by the uninstaller, and its registry keys"
 timed "installer under Wine"
 
 say "installer $(du -h "$installer" | cut -f1), zip $(du -h "$zip" | cut -f1)"

@@ -1,6 +1,7 @@
 // Tests of the GCD race example: its window with the default settings (the
 // tables, the chart, a progress bar that moves while the window keeps
 // working) and a tiny step limit.
+#include "gcdchart.h"
 #include "gcdwindow.h"
 #include "report.h"
 #include "windowtest.h"
@@ -11,10 +12,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLineSeries>
+#include <QFile>
+#include <QImage>
 
 #include <memory>
 
@@ -35,6 +36,7 @@ private:
     ExampleWindow::Status run(QWidget *where);
 
     std::unique_ptr<ExampleWindow> m_window;
+    QTemporaryDir m_dir;
 };
 
 void TestExample3::init()
@@ -62,7 +64,7 @@ void TestExample3::defaultRaceFillsTableAndChart()
 {
     QCOMPARE(m_window->windowTitle(),
              QString("Сравнение быстродействия алгоритмов нахождения НОД"));
-    auto *chart = child<QChartView>("gcdChart");
+    auto *chart = child<GcdChart>("gcdChart");
     QVERIFY(!chart->isVisible());
 
     QSignalSpy finished(m_window.get(), &ExampleWindow::runFinished);
@@ -106,17 +108,37 @@ void TestExample3::defaultRaceFillsTableAndChart()
     QVERIFY2(text.contains("\n47199\t32768\t47198\t47198\t"), qPrintable(text.right(600)));
 
     QVERIFY(chart->isVisible());
-    const auto series = chart->chart()->series();
+    const auto series = chart->chart().series;
     QCOMPARE(series.size(), 10);
     // A point for every size; subtraction loses those where it gave up on
     // some pair (random pairs from 8 192 bits on need more than 100 000 steps).
-    for (QAbstractSeries *s : series) {
-        const int points = static_cast<QLineSeries *>(s)->count();
-        if (s->name() == "Евклид, вычитание")
+    // Each point's spread holds its median.
+    int legend = 0;
+    for (const frame::ChartSeries &s : series) {
+        const auto points = s.points.size();
+        if (s.name == "Евклид, вычитание")
             QVERIFY2(points >= 5 && points <= 10, qPrintable(QString::number(points)));
         else
-            QVERIFY2(points == 10, qPrintable(s->name() + ": " + QString::number(points)));
+            QVERIFY2(points == 10, qPrintable(s.name + ": " + QString::number(points)));
+        for (const frame::ChartPoint &p : s.points)
+            QVERIFY2(p.low <= p.y && p.y <= p.high && p.low > 0, qPrintable(s.name));
+        legend += s.inLegend;
     }
+    QCOMPARE(legend, 5);
+    // Drawn at the window's size, and again at the new size after a resize.
+    QVERIFY(chart->width() > 300 && chart->height() >= 200);
+    const QSize before = chart->size();
+    m_window->resize(m_window->width() + 120, m_window->height() + 80);
+    QTest::qWait(50);
+    QVERIFY2(chart->width() > before.width(), qPrintable(QString::number(chart->width())));
+    const QImage drawn = chart->grab().toImage();
+    QCOMPARE(drawn.size(), chart->size() * drawn.devicePixelRatio());
+
+    // The saved page holds the chart as an image, the plain text names it.
+    QVERIFY(m_window->saveTo(m_dir.filePath("race.html")).isEmpty());
+    QFile page(m_dir.filePath("race.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.readAll().contains("<img src=\"data:image/png;base64,"));
 }
 
 
@@ -135,9 +157,9 @@ void TestExample3::tinyStepLimitMakesSubtractionGiveUp()
     QVERIFY(!text.contains("сдалось на"));
     QVERIFY(text.contains("Все найденные НОД совпадают с mpz_gcd"));
     // The chart leaves out the points where subtraction gave up.
-    for (QAbstractSeries *s : child<QChartView>("gcdChart")->chart()->series())
-        if (s->name() == "Евклид, вычитание")
-            QVERIFY(static_cast<QLineSeries *>(s)->count() < 6);
+    for (const frame::ChartSeries &s : child<GcdChart>("gcdChart")->chart().series)
+        if (s.name == "Евклид, вычитание")
+            QVERIFY(s.points.size() < 6);
 }
 
 

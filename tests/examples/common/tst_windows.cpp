@@ -20,9 +20,7 @@
 #include "fermatwindow.h"
 #include "fibonacciwindow.h"
 #include "fractionwindow.h"
-#if DORVENAL_CHARTS
 #include "gcdwindow.h"
-#endif
 #include "modularwindow.h"
 #include "multiplywindow.h"
 #include "radixwindow.h"
@@ -86,9 +84,7 @@ const std::vector<Example> &examples()
              set(w, "aDigitsEdit", "300000");
              set(w, "bDigitsEdit", "300000");
          }},
-#if DORVENAL_CHARTS
         {3, example3::makeWindow, "pairsEdit", [](ExampleWindow &) {}},
-#endif
         {4, example4::makeWindow, "aEdit",
          [](ExampleWindow &w) {
              set(w, "aEdit", randomDigits(99000, 7));
