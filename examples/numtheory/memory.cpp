@@ -9,10 +9,14 @@
 #include <mutex>
 
 #if defined(_WIN32)
+#define NOMINMAX
 #include <windows.h>
 #else
 #include <sys/resource.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <string>
 #endif
@@ -114,6 +118,15 @@ bool restoreReserve()
         return false;
     detail::gmpReserveUsed.store(false);
     return true;
+}
+
+void fitAllocatorToAddressLimit()
+{
+#if defined(__GLIBC__)
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        mallopt(M_ARENA_MAX, int(std::clamp<rlim_t>(limit.rlim_cur >> 29, 1, 8)));
+#endif
 }
 
 std::uint64_t availableMemory()

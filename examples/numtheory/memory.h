@@ -37,6 +37,13 @@ inline bool memoryRanOut();
 // has freed its numbers); false when the system still refuses it.
 bool restoreReserve();
 
+// Under an address-space limit (RLIMIT_AS) on glibc: at most one allocator
+// arena per 512 MB of the limit (each reserves 64 MB of address space for
+// good, one for every thread that allocates at the same time as another),
+// so that threads run long ago do not leave the limit used up. Without a
+// limit, and on other systems, nothing changes.
+void fitAllocatorToAddressLimit();
+
 // What a new run may allocate: the least of the physical memory available
 // (MemAvailable on Linux, the available physical memory on Windows) and what
 // is left below an address-space limit (RLIMIT_AS) or of the virtual address
