@@ -1,4 +1,5 @@
 #include "sievewindow.h"
+#include "memorymodel.h"
 
 #include "numerals.h"
 #include "parse.h"
@@ -209,6 +210,10 @@ frame::ExampleWindow *example7::makeWindow(QWidget *parent)
         panel->setVisible(grid);
     });
 
+    // A thread sieves a block of its own, with its lists of sieving primes.
+    window->setMemoryModel(frame::countModel(inputs->threadsEdit(), 1.5 * 1048576,
+                                             QStringLiteral("подсчёт на стольких потоках"),
+                                             QStringLiteral("до %1 потоков")));
     QPointer<SieveGridPanel> guardedPanel(panel);
     window->setPrepare([inputs, guardedPanel]() -> frame::Job {
         if (inputs->mode() == SieveInputs::Mode::Grid) {

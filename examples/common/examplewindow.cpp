@@ -698,6 +698,7 @@ void ExampleWindow::closeEvent(QCloseEvent *event)
 
 int runExample(int &argc, char **argv, int number, ExampleWindow *(*make)(QWidget *parent))
 {
+    numtheory::fitAllocatorToAddressLimit();
     numtheory::useReservedMemoryForGmp();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("dorvenal-example-%1").arg(number));
