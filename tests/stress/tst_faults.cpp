@@ -160,11 +160,13 @@ int runChild(int argc, char **argv, int number, const QString &fault)
         // Qt 6.4's painting pool waits for good on a thread it could not
         // start; its threads are started here, before every start fails
         // (they stay for 30 s idle), so that what is tested is ours.
-        QImage image(1024, 1024, QImage::Format_RGBA8888);
+        // Fills long enough per segment that every pooled thread is busy
+        // at once, so that the pool starts as many as it ever will.
+        QImage image(3000, 3000, QImage::Format_RGBA8888);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        for (int i = 0; i < 4; ++i)
-            painter.fillRect(QRectF(0.5, 0.5, 1000, 1000), QColor(10, 20, 30, 100));
+        for (int i = 0; i < 8; ++i)
+            painter.fillRect(QRectF(0.5, 0.5, 2990, 2990), QColor(10, 20, 30, 100));
         painter.end();
 
         threadStartsLeft.store(0);
