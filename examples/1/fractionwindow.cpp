@@ -1,4 +1,5 @@
 #include "fractionwindow.h"
+#include "memorymodel.h"
 
 #include "fractioninputs.h"
 #include "numerals.h"
@@ -268,6 +269,7 @@ frame::ExampleWindow *example1::makeWindow(QWidget *parent)
     auto *inputs = new FractionInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] { return prepare(inputs); });
+    window->setMemoryModel(frame::textSizeModel(inputs, 500, QStringLiteral("действие с этими дробями")));
     window->setRandomFill([inputs] { inputs->fillRandom(); });
     return window;
 }

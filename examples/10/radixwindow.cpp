@@ -1,4 +1,5 @@
 #include "radixwindow.h"
+#include "memorymodel.h"
 
 #include "numerals.h"
 #include "numtheory/modular.h"
@@ -487,6 +488,7 @@ frame::ExampleWindow *example10::makeWindow(QWidget *parent)
     auto *window = new frame::ExampleWindow("Системы счисления", kExplanation, parent);
     auto *inputs = new RadixInputs;
     window->setInputs(inputs);
+    window->setMemoryModel(frame::textSizeModel(inputs, 130, QStringLiteral("перевод этого числа")));
     window->setPrepare([inputs] {
         const auto from = int(frame::readUnsigned(inputs->fromEdit(), "Из системы с основанием p",
                                                   2, 36, QStringLiteral("Цифр 0–9 и A–Z — 36.")));

@@ -1,4 +1,5 @@
 #include "multiplywindow.h"
+#include "memorymodel.h"
 
 #include "multiplyinputs.h"
 #include "numerals.h"
@@ -396,6 +397,24 @@ frame::ExampleWindow *example2::makeWindow(QWidget *parent)
             return raceCost(a, b);
         },
         calibrateRace});
+    // Both factors, the three products, their texts and the trace: some
+    // 110 bytes for each digit.
+    window->setMemoryModel([inputs] {
+        frame::MemoryModel byText = frame::textSizeModel(
+            inputs, 110, QStringLiteral("произведение этих чисел"));
+        if (inputs->typed())
+            return byText();
+        frame::MemoryNeed need = byText();
+        need.bytes = frame::kRunBytes + 110 * (inputs->aDigitsEdit()->text().toDouble() +
+                                               inputs->bDigitsEdit()->text().toDouble());
+        need.fitting = [](double bytes) {
+            const auto digits = (long long)((bytes - frame::kRunBytes) / 110 / 2000) * 1000;
+            return digits < 1000 ? QString()
+                                 : QStringLiteral("множители %1").arg(
+                                       frame::count("не больше %n знаков", digits));
+        };
+        return need;
+    });
     window->setPrepare([inputs] {
         frame::IntegerRange range;
         range.digits = 1000000;

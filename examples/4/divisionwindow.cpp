@@ -1,4 +1,5 @@
 #include "divisionwindow.h"
+#include "memorymodel.h"
 
 #include "divisioninputs.h"
 #include "longdivisionlayout.h"
@@ -199,6 +200,7 @@ frame::ExampleWindow *example4::makeWindow(QWidget *parent)
     auto *inputs = new DivisionInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] { return prepare(inputs); });
+    window->setMemoryModel(frame::textSizeModel(inputs, 200, QStringLiteral("деление этих чисел")));
     window->setRandomFill([inputs] { inputs->fillRandom(); });
     return window;
 }

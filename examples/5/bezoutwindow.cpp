@@ -1,4 +1,5 @@
 #include "bezoutwindow.h"
+#include "memorymodel.h"
 
 #include "bezoutinputs.h"
 #include "numerals.h"
@@ -207,6 +208,8 @@ frame::ExampleWindow *example5::makeWindow(QWidget *parent)
     auto *inputs = new BezoutInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] { return prepare(inputs); });
+    window->setMemoryModel(
+        frame::textSizeModel(inputs, 300, QStringLiteral("расширенный алгоритм Евклида для этих чисел")));
     window->setRandomFill([inputs] { inputs->fillRandom(); });
     return window;
 }

@@ -1,4 +1,5 @@
 #include "sievewindow.h"
+#include "memorymodel.h"
 
 #include "numerals.h"
 #include "parse.h"
@@ -272,6 +273,16 @@ frame::ExampleWindow *example7::makeWindow(QWidget *parent)
         panel->setVisible(grid);
     });
 
+    // A thread of the count sieves a block of its own, with its lists of
+    // sieving primes; the grid's few thousand numbers take next to nothing.
+    window->setMemoryModel([inputs, threads = frame::countModel(
+                                        inputs->threadsEdit(), 1.5 * 1048576,
+                                        QStringLiteral("подсчёт π(N) на этом числе потоков"),
+                                        QStringLiteral("до %1 потоков"))] {
+        if (inputs->mode() == SieveInputs::Mode::Grid)
+            return frame::MemoryNeed{frame::kRunBytes, QStringLiteral("решето"), {}};
+        return threads();
+    });
     QPointer<SieveGridPanel> guardedPanel(panel);
     window->setPrepare([inputs, guardedPanel]() -> frame::Job {
         if (inputs->mode() == SieveInputs::Mode::Grid) {

@@ -1,4 +1,5 @@
 #include "fibonacciwindow.h"
+#include "memorymodel.h"
 
 #include "numtheory/fibonacci.h"
 #include "fibonacciinputs.h"
@@ -350,6 +351,8 @@ frame::ExampleWindow *example9::makeWindow(QWidget *parent)
         new frame::ExampleWindow("Генерация последовательности Фибоначчи", kExplanation, parent);
     auto *inputs = new FibonacciInputs;
     window->setInputs(inputs);
+    window->setMemoryModel(frame::countModel(inputs->indexEdit(), 8, QStringLiteral("F(n) для этого n"),
+                                             QStringLiteral("номера n до %1")));
     window->setPrepare([inputs] {
         const Request request{
             std::size_t(frame::readUnsigned(inputs->countEdit(), "Сколько первых чисел", 1,

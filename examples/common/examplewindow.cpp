@@ -52,6 +52,7 @@
 #include "estimate.h"
 #include "numerals.h"
 #include "resultview.h"
+#include "numtheory/memory.h"
 #include "report.h"
 #include "stepplayer.h"
 #include "tracesaving.h"
@@ -82,8 +83,8 @@
 #include <QValidator>
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <new>
 
 namespace frame {
@@ -107,6 +108,9 @@ QString exceptionText(const char *what)
 struct ExampleWindow::Outcome
 {
     Status status = Status::Failed;
+    // Set first thing on the worker thread: the thread did start.
+    std::atomic<bool> began{false};
+    bool outOfMemory = false;
     Result result;
     QString error;
     QWidget *field = nullptr;
@@ -172,6 +176,42 @@ public:
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 };
+// Megabytes, rounded up, with their digit groups.
+QString megabytes(double bytes)
+{
+    return QStringLiteral("%1 МБ").arg(thousands((long long)(std::ceil(bytes / 1048576.0))));
+}
+
+// What the error line says of a run that ran out of memory: what it computed
+// and what would fit in what is free now.
+QString outOfMemoryText(const MemoryNeed &need)
+{
+    const double free = double(numtheory::availableMemory());
+    QString text = need.what.isEmpty()
+                       ? QStringLiteral("Не хватило памяти.")
+                       : QStringLiteral("Не хватило памяти на %1 (нужно около %2).")
+                             .arg(need.what, megabytes(need.bytes));
+    const QString fits = need.fitting ? need.fitting(free) : QString();
+    text += fits.isEmpty() ? QStringLiteral(" Возьмите числа поменьше.")
+                           : QStringLiteral(" Сейчас уместятся %1.").arg(fits);
+    return text + QStringLiteral(" Окно работает дальше.");
+}
+
+// What the error line says of a run refused before it started.
+QString tooLargeText(const MemoryNeed &need, double free)
+{
+    QString text = QStringLiteral("Не хватит памяти: на %1 нужно около %2, а свободно %3.")
+                       .arg(need.what.isEmpty() ? QStringLiteral("это вычисление") : need.what,
+                            megabytes(need.bytes), megabytes(free));
+    const QString fits = need.fitting ? need.fitting(free) : QString();
+    if (!fits.isEmpty())
+        text += QStringLiteral(" Уместятся %1.").arg(fits);
+    return text;
+}
+
+const QString kNoThread =
+    QStringLiteral("Вычисление не удалось запустить: системе не хватает потоков или памяти. "
+                   "Закройте другие программы и нажмите «Вычислить» ещё раз.");
 
 // What the error line says of a paste the guard refused.
 QString pasteRefused(const QString &field, qsizetype length)
@@ -242,6 +282,9 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
                 m_randomFill();
             } catch (const InputError &e) {
                 fail(e.message(), e.field());
+                return;
+            } catch (const std::bad_alloc &) {
+                fail(outOfMemoryText(MemoryNeed{}), nullptr);
                 return;
             }
             restoreFocus();
@@ -534,17 +577,35 @@ void ExampleWindow::compute()
     Job job;
     try {
         job = m_prepare();
+        m_need = m_memoryModel ? m_memoryModel() : MemoryNeed{};
+        const double free = double(numtheory::availableMemory());
+        if (job && m_need.bytes > free) {
+            job = nullptr;
+            fail(tooLargeText(m_need, free), nullptr);
+        }
     } catch (const InputError &e) {
         fail(e.message(), e.field());
+    } catch (const std::bad_alloc &) {
+        job = nullptr;
+        fail(outOfMemoryText(m_need = MemoryNeed{}), nullptr);
     } catch (const std::exception &e) {
         fail(kInternal.arg(exceptionText(e.what())), nullptr);
     } catch (...) {
         fail(kInternal.arg(QStringLiteral("неизвестное исключение")), nullptr);
     }
-    if (job)
-        start(std::move(job));
-    else
+    if (job) {
+        try {
+            start(std::move(job));
+        } catch (const std::bad_alloc &) {
+            // Not even the thread's few bytes: nothing was started.
+            m_thread = nullptr;
+            m_outcome.reset();
+            fail(kNoThread, nullptr);
+            emit runFinished(m_status);
+        }
+    } else {
         emit runFinished(m_status);
+    }
 }
 
 void ExampleWindow::cancel()
@@ -571,10 +632,15 @@ void ExampleWindow::start(Job job)
     const numtheory::Progress progress(&m_cancel, &m_permille);
 
     m_thread = QThread::create([job = std::move(job), outcome, progress] {
+        outcome->began.store(true);
         QElapsedTimer timer;
         timer.start();
         try {
             outcome->result = job(progress);
+            // GMP ran on its reserve (numtheory/memory.h): the answer is
+            // whole, but the next run would have no reserve left.
+            if (numtheory::memoryRanOut())
+                throw std::bad_alloc();
             // Отмена pressed while the job was writing its report (work that
             // checks for it no more): the student asked for no answer.
             progress.check();
@@ -585,12 +651,16 @@ void ExampleWindow::start(Job job)
             outcome->error = e.message();
             outcome->field = e.field();
         } catch (const std::bad_alloc &) {
-            outcome->error = QStringLiteral("Не хватило памяти: возьмите числа поменьше.");
+            outcome->outOfMemory = true;
         } catch (const std::exception &e) {
             outcome->error = kInternal.arg(exceptionText(e.what()));
         } catch (...) {
             outcome->error = kInternal.arg(QStringLiteral("неизвестное исключение"));
         }
+        // The result of a failed run goes here, on this thread, while the
+        // memory it holds is still needed by nothing else.
+        if (outcome->status != Status::Done)
+            outcome->result = Result();
         outcome->nanoseconds = timer.nsecsElapsed();
     });
     connect(m_thread, &QThread::finished, this, &ExampleWindow::finish);
@@ -610,6 +680,18 @@ void ExampleWindow::start(Job job)
             m_poll->start();
     });
     m_thread->start();
+    // A thread the system could not create never runs and never finishes
+    // (Qt only warns), so nothing would end the run: the window says so.
+    if (!outcome->began.load() && !m_thread->isRunning()) {
+        delete m_thread;
+        m_thread = nullptr;
+        m_outcome.reset();
+        m_poll->stop();
+        setLocked(false);
+        ui->progressBar->setVisible(false);
+        fail(kNoThread, nullptr);
+        emit runFinished(m_status);
+    }
 }
 
 void ExampleWindow::finish()
@@ -619,6 +701,10 @@ void ExampleWindow::finish()
     delete m_thread;
     m_thread = nullptr;
     const std::shared_ptr<Outcome> outcome = std::move(m_outcome);
+    // The run has freed its numbers: GMP's reserve is taken again.
+    numtheory::restoreReserve();
+    if (outcome->outOfMemory)
+        outcome->error = outOfMemoryText(m_need);
     // Unlocking and showing the result move the focus on their own (hiding
     // the result view for the step player hands it to the first input); the
     // field the run came from is where it goes back.
@@ -758,6 +844,8 @@ void ExampleWindow::closeEvent(QCloseEvent *event)
 
 int runExample(int &argc, char **argv, int number, ExampleWindow *(*make)(QWidget *parent))
 {
+    numtheory::fitAllocatorToAddressLimit();
+    numtheory::useReservedMemoryForGmp();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("dorvenal-example-%1").arg(number));
     QIcon icon;

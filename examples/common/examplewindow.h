@@ -34,6 +34,17 @@
 // a pause in typing; while a run goes on, the progress bar shows the time
 // passed and the time left.
 //
+// Memory: setMemoryModel() gives the peak memory of a run for the inputs in
+// the form (the same size model that limits the fields). The window asks it
+// after the inputs were read and before the job starts, and refuses a run that
+// needs more than numtheory::availableMemory() with both figures and a
+// smaller input that fits. A job that runs out of memory all the same
+// (std::bad_alloc, or GMP falling back on its reserve, numtheory/memory.h)
+// ends with «Не хватило памяти…», what was being computed and the smaller
+// input; so does an input reader that runs out on the GUI thread. A worker
+// thread that cannot be started is said so in the error line; the window
+// stays usable either way.
+//
 // Cost: the frame adds one thread start per run and a 50 ms poll of the
 // progress atomic while a job runs; nothing while idle.
 #pragma once
@@ -82,6 +93,22 @@ using Job = std::function<Result(const numtheory::Progress &)>;
 // Runs on the GUI thread when Вычислить is pressed: reads the inputs, throws
 // InputError for a bad one, and returns the job to run.
 using Prepare = std::function<Job()>;
+
+// A run's peak memory for the inputs in the form, estimated before it starts.
+struct MemoryNeed
+{
+    double bytes = 0;
+    // What the run computes, for the messages: «произведение двух чисел по
+    // 1 000 000 цифр».
+    QString what;
+    // The input that would fit in the given bytes: «множители до 300 000
+    // цифр» (empty when none is smaller).
+    std::function<QString(double bytes)> fitting;
+};
+
+// Runs on the GUI thread after Prepare returned the job; reads the form
+// (cheap: lengths and counts, not the numbers).
+using MemoryModel = std::function<MemoryNeed()>;
 
 // The most characters a line edit of the inputs takes: a million digits in
 // groups of three with a sign. A longer paste is refused as a whole.
@@ -137,6 +164,11 @@ public:
     // splitter that shows once there is one.
     void addResultWidget(QWidget *widget, int stretch = 0);
     void setPrepare(Prepare prepare);
+    // The peak memory of a run for the inputs in the form (see above).
+    void setMemoryModel(MemoryModel model) { m_memoryModel = std::move(model); }
+    // The model's figure for the inputs now in the form (bytes 0 without a
+    // model).
+    MemoryNeed memoryNeed() const { return m_memoryModel ? m_memoryModel() : MemoryNeed{}; }
     // Shows the "Случайные" button; fill puts fresh values into the inputs.
     void setRandomFill(std::function<void()> fill);
     // Replaces the explanation at the top (an example with modes may swap it).
@@ -211,6 +243,8 @@ private:
     QPointer<QWidget> m_lastField;
     QList<QWidget *> m_panels;
     Prepare m_prepare;
+    MemoryModel m_memoryModel;
+    MemoryNeed m_need; // of the run started last
     std::function<void()> m_randomFill;
     Status m_status = Status::Idle;
     bool m_divided = false;

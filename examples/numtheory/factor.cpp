@@ -145,6 +145,18 @@ private:
         if (m == 1)
             return;
         if (m_options.maxPartDigits != 0 && decimalDigits(m) > m_options.maxPartDigits) {
+            // Too long to split, but maybe not to test: a prime is named so.
+            if (decimalDigits(m) <= m_options.testDigits) {
+                const Primality verdict = primality(m);
+                const int test = record(
+                    PrimalityStep{m, verdict != Primality::NotPrime, verdict == Primality::Prime});
+                if (verdict != Primality::NotPrime) {
+                    const bool named = part.method != FactorMethod::ProbablePrime;
+                    addPrime({m, part.exponent, part.method, false, verdict == Primality::Prime,
+                              named ? part.step : test});
+                    return;
+                }
+            }
             if (!splitPower(part))
                 m_factors.push_back({m, part.exponent, FactorMethod::Unsplit, true, false,
                                      int(m_out.trace.size()) - 1});

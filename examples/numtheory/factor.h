@@ -163,6 +163,10 @@ struct FactorOptions
     // it is left Unsplit without a primality test, which on a number of
     // many thousand digits would take minutes. 0: no limit.
     std::size_t maxPartDigits = 0;
+    // A part longer than maxPartDigits but of at most this many digits still
+    // gets the probable-prime test (a few modular powers: some 50 ms at 1000
+    // digits), so that a prime is named as one and not left unsplit.
+    std::size_t testDigits = 0;
 };
 
 struct Factorization

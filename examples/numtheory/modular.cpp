@@ -15,6 +15,7 @@ Factorization factorWithinLimit(const mpz_class &n, const Progress &progress)
 {
     FactorOptions options;
     options.maxPartDigits = kSplitDigits;
+    options.testDigits = kTestDigits;
     return factorize(n, progress, options);
 }
 

@@ -9,8 +9,9 @@
 // progress: the primes below 2^16 by trial division, whatever the size of m,
 // then perfect powers, and the splitting methods on every part of at most
 // kSplitDigits digits (counted exactly): a part of 40 digits takes a few
-// seconds at most. A longer part that is no perfect power is reported as not
-// factored, and φ or the order as unknown. The order also factors p − 1 for
+// seconds at most. A longer part of at most kTestDigits digits gets the
+// probable-prime test; one that fails it and is no perfect power is reported
+// as not factored, and φ or the order as unknown. The order also factors p − 1 for
 // each prime p of m, under the same limit.
 //
 // Every function throws std::invalid_argument when an argument breaks its
@@ -31,6 +32,9 @@ namespace numtheory {
 // Parts of m longer than this, after the small primes are divided out, are
 // not split (factor.h, FactorOptions::maxPartDigits).
 inline constexpr std::size_t kSplitDigits = 40;
+// Longer parts up to this many digits are still tested for primality (some
+// 50 ms at 1000 digits), so that φ of m = p·q with a long prime p is known.
+inline constexpr std::size_t kTestDigits = 1000;
 
 // The least non-negative residue of a modulo m (m ≥ 1).
 mpz_class residue(const mpz_class &a, const mpz_class &m);

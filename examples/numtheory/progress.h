@@ -4,12 +4,17 @@
 // the share of its work done, and check() at points where it may stop. The
 // window's worker thread owns the two atomics; both calls are a relaxed
 // atomic access, cheap enough for every few thousand steps of an inner loop.
-// A default Progress reports nowhere and is never cancelled.
+// A default Progress reports nowhere and is never cancelled. check() also
+// throws std::bad_alloc once GMP had to draw on its reserve (memory.h), so
+// that a run out of memory stops where unwinding is safe.
 #pragma once
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <new>
+
+#include "numtheory/memory.h"
 
 namespace numtheory {
 
@@ -35,6 +40,8 @@ public:
     {
         if (cancelled())
             throw Cancelled{};
+        if (memoryRanOut()) [[unlikely]]
+            throw std::bad_alloc();
     }
 
     // done is the share of the work done, from 0 to 1.

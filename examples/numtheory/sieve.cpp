@@ -4,6 +4,8 @@
 #include "numtheory/primality.h"
 #include "numtheory/workers.h"
 
+#include <gmpxx.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -58,10 +60,12 @@ constexpr std::uint32_t kFirstSievingPrime = 89;
 
 std::uint64_t isqrt(std::uint64_t n)
 {
-    auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(n)));
+    // The root of a 64-bit number is below 2^32, where r·r cannot wrap.
+    constexpr std::uint64_t kMaxRoot = 0xFFFF'FFFFu;
+    auto r = std::min(kMaxRoot, static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(n))));
     while (r * r > n)
         --r;
-    while ((r + 1) * (r + 1) <= n)
+    while (r < kMaxRoot && (r + 1) * (r + 1) <= n)
         ++r;
     return r;
 }
@@ -380,16 +384,20 @@ private:
         m_small.clear();
         m_medium.clear();
         m_large.clear();
-        const std::uint64_t top = end * 30;
+        // The last byte below 2^64 stands for numbers up to 2^64 + 13: the
+        // top and the multiples are reckoned in 128 bits there.
+        __extension__ typedef unsigned __int128 Wide;
+        const Wide top = Wide(end) * 30;
+        const std::uint64_t from = begin * 30;
         for (std::uint32_t p : m_primes) {
             if (p < kFirstSievingPrime)
                 continue;
-            if (std::uint64_t(p) * p >= top)
+            if (Wide(p) * p >= top)
                 break;
-            std::uint64_t m = std::max<std::uint64_t>(p, (begin * 30 + p - 1) / p);
+            std::uint64_t m = std::max<std::uint64_t>(p, from / p + (from % p != 0));
             while (kBitOf[m % 30] < 0)
                 ++m;
-            const WheelPrime s{std::uint32_t(std::uint64_t(p) * m / 30 - begin), p / 30};
+            const WheelPrime s{std::uint32_t(std::uint64_t(Wide(p) * m / 30) - begin), p / 30};
             if (p < kSmallPrimeLimit)
                 m_small.add(kBitOf[p % 30], kBitOf[m % 30], s);
             else if (p < kMediumPrimeLimit)
@@ -508,6 +516,26 @@ private:
     WheelLists<false> m_large;
 };
 
+// A range much shorter than the root of its end: testing each number
+// prime to 30 (a few microseconds each near 2^64) costs less than the
+// sieving primes up to √hi (near 2^64, 203 million of them, 800 MB).
+bool testsEachNumber(std::uint64_t lo, std::uint64_t hi)
+{
+    return hi >= lo && hi - lo < isqrt(hi) / 256;
+}
+
+// n is prime, certainly (the test is exact below 2^64).
+bool isPrime64(std::uint64_t n)
+{
+    if (n < 30)
+        return n == 2 || n == 3 || n == 5 || (n > 1 && kBitOf[n] >= 0);
+    if (kBitOf[n % 30] < 0)
+        return false;
+    mpz_class z;
+    mpz_import(z.get_mpz_t(), 1, 1, sizeof n, 0, 0, &n);
+    return primality(z) != Primality::NotPrime;
+}
+
 } // namespace
 
 SieveGrid sieveGrid(std::uint32_t n)
@@ -540,6 +568,10 @@ std::uint64_t primePi(std::uint64_t n, unsigned threads, const Progress &progres
 std::uint64_t primeCount(std::uint64_t lo, std::uint64_t hi, unsigned threads,
                          const Progress &progress)
 {
+    if (testsEachNumber(lo, hi)) {
+        progress.check();
+        return primesBetween(lo, hi).size();
+    }
     std::uint64_t count = 0;
     for (std::uint32_t p : kHandPrimes)
         if (p >= lo && p <= hi)
@@ -620,15 +652,31 @@ std::vector<std::uint64_t> primesBetween(std::uint64_t lo, std::uint64_t hi)
     lo = std::max<std::uint64_t>(lo, 2);
     if (hi < lo)
         return result;
+    if (testsEachNumber(lo, hi)) {
+        for (std::uint64_t i = 0; i <= hi - lo; ++i)
+            if (isPrime64(lo + i))
+                result.push_back(lo + i);
+        return result;
+    }
+    // Every step is taken so that no sum passes hi, which may be 2^64 − 1.
     std::vector<char> composite(std::size_t(hi - lo) + 1, 0);
     for (std::uint64_t p : primesBelow(isqrt(hi) + 1)) {
-        std::uint64_t m = std::max(p * p, (lo + p - 1) / p * p);
-        for (; m <= hi; m += p)
+        const std::uint64_t past = lo % p == 0 ? 0 : p - lo % p;
+        if (past > hi - lo)
+            continue;
+        std::uint64_t m = std::max(p * p, lo + past);
+        if (m > hi)
+            continue;
+        for (;;) {
             composite[m - lo] = 1;
+            if (hi - m < p)
+                break;
+            m += p;
+        }
     }
-    for (std::uint64_t i = lo; i <= hi; ++i)
-        if (!composite[i - lo])
-            result.push_back(i);
+    for (std::uint64_t i = 0; i <= hi - lo; ++i)
+        if (!composite[i])
+            result.push_back(lo + i);
     return result;
 }
 

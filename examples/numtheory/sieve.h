@@ -11,6 +11,13 @@
 // threads take chunks of blocks in ascending order, large ones first and
 // smaller ones towards the end. Its time is O(n log log n) divided by the
 // threads, its memory O(√n) for the sieving primes plus one block per thread.
+//
+// Range: every count and list takes bounds up to 2^64 − 1. A range much
+// shorter than the root of its upper end (hi − lo < √hi / 256) is not sieved:
+// each number prime to 30 gets the probable-prime test (exact below 2^64), a
+// few microseconds each, since the sieving primes up to √hi would cost more
+// (near 2^64, 203 million of them in 800 MB). A longer range near 2^64 does
+// need those 800 MB.
 #pragma once
 
 #include "numtheory/progress.h"

@@ -183,6 +183,20 @@ void TestModular::totientKnown_data()
                            << 1;
     QTest::newRow("p^3, p of 30 digits")
         << powerText(mpz_class("100000000000000000000000000319"), 3) << "" << 1;
+    // Parts beyond the splitting limit that are prime: tested, not left
+    // unsplit.
+    auto primeAbove = [](unsigned long digits) {
+        mpz_class p;
+        mpz_ui_pow_ui(p.get_mpz_t(), 10, digits - 1);
+        mpz_nextprime(p.get_mpz_t(), p.get_mpz_t());
+        return p;
+    };
+    const mpz_class p60 = primeAbove(60), p300 = primeAbove(300);
+    QTest::newRow("a prime of 60 digits") << QString::fromStdString(p60.get_str())
+                                          << QString::fromStdString(mpz_class(p60 - 1).get_str()) << 1;
+    QTest::newRow("2^5 times a prime of 300 digits")
+        << QString::fromStdString(mpz_class(32 * p300).get_str())
+        << QString::fromStdString(mpz_class(16 * (p300 - 1)).get_str()) << 2;
 }
 
 void TestModular::totientKnown()

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -97,6 +98,8 @@ private slots:
     void primesBetweenMatchesReference();
     void lastPrimesMatchGmp_data();
     void lastPrimesMatchGmp();
+    void rangesNearTwoTo64MatchGmp_data();
+    void rangesNearTwoTo64MatchGmp();
 
     void gridPassesCrossFromTheSquare();
     void gridOfTinyLimits_data();
@@ -270,6 +273,48 @@ void TestSieve::primesBetweenMatchesReference()
         if (primesBetween(lo, hi) != expected)
             QFAIL(qPrintable(QString("primes in [%1, %2] differ").arg(lo).arg(hi)));
     }
+}
+
+void TestSieve::rangesNearTwoTo64MatchGmp_data()
+{
+    QTest::addColumn<quint64>("lo");
+    QTest::addColumn<quint64>("hi");
+    const quint64 top = std::numeric_limits<quint64>::max();
+    const quint64 below = top - 0xFFFF'FFFFull + 100; // 2^64 − 2^32 + 100
+    QTest::newRow("2^64 - 101 ... 2^64 - 1") << top - 100 << top;
+    QTest::newRow("2^64 - 61 ... 2^64 - 1") << top - 60 << top;
+    QTest::newRow("2^64 - 1 alone") << top << top;
+    QTest::newRow("to 2^64 - 2^32 + 100") << below - 1000 << below;
+    QTest::newRow("across 2^64 - 2^32") << below - 5100 << below + 4900;
+    QTest::newRow("2^63 +- 3000") << (quint64(1) << 63) - 3000 << (quint64(1) << 63) + 3000;
+}
+
+// The primes of [lo, hi] by GMP's next-prime, compared with the three ways
+// of the sieve to give them: the list, the count and the last ones up to hi.
+void TestSieve::rangesNearTwoTo64MatchGmp()
+{
+    QFETCH(quint64, lo);
+    QFETCH(quint64, hi);
+    auto big = [](std::uint64_t n) { return mpz_class(std::to_string(n)); };
+    std::vector<std::uint64_t> expected;
+    mpz_class p = big(lo) - 1;
+    for (mpz_nextprime(p.get_mpz_t(), p.get_mpz_t()); p <= big(hi);
+         mpz_nextprime(p.get_mpz_t(), p.get_mpz_t()))
+        expected.push_back(std::stoull(p.get_str()));
+
+    QCOMPARE(primesBetween(lo, hi), expected);
+    QCOMPARE(quint64(primeCount(lo, hi, 2)), quint64(expected.size()));
+    const std::vector<std::uint64_t> last = lastPrimes(hi, 3);
+    QCOMPARE(last.size(), std::size_t(3));
+    for (std::size_t i = 0; i < last.size(); ++i)
+        QVERIFY2(gmpPrime(last[i]), qPrintable(QString::number(last[i])));
+    mpz_class next;
+    mpz_nextprime(next.get_mpz_t(), big(last[0]).get_mpz_t());
+    QCOMPARE(next, big(last[1]));
+    mpz_nextprime(next.get_mpz_t(), big(last[1]).get_mpz_t());
+    QCOMPARE(next, big(last[2]));
+    mpz_nextprime(next.get_mpz_t(), big(last[2]).get_mpz_t());
+    QVERIFY(next > big(hi));
 }
 
 void TestSieve::lastPrimesMatchGmp_data()

@@ -1,6 +1,7 @@
 // Tests of the shared example window, driven as a student would drive it, and
 // of the number parsing and result formatting every example relies on.
 #include "examplewindow.h"
+#include "numtheory/memory.h"
 #include "numerals.h"
 #include "parse.h"
 #include "report.h"
@@ -45,6 +46,18 @@ struct DoublingWindow
         window.setPrepare([this] {
             if (edit->text() == "prepare")
                 throw 7; // not even an exception class
+            if (edit->text() == "prepare oom")
+                throw std::bad_alloc();
+            if (edit->text() == "oom" || edit->text() == "reserve") {
+                const bool reserve = edit->text() == "reserve";
+                return frame::Job([reserve](const numtheory::Progress &) -> frame::Result {
+                    if (!reserve)
+                        throw std::bad_alloc();
+                    // As GMP's allocator does when the system refused it.
+                    numtheory::detail::gmpReserveUsed.store(true);
+                    return frame::Result{"<p>?</p>", "?", {}, {}};
+                });
+            }
             if (edit->text() == "throw" || edit->text() == "std") {
                 const bool standard = edit->text() == "std";
                 return frame::Job([standard](const numtheory::Progress &) -> frame::Result {
@@ -127,6 +140,7 @@ private slots:
     void jobErrorShowsInErrorLine();
     void anyExceptionBecomesTheMessage_data();
     void anyExceptionBecomesTheMessage();
+    void memoryModelRefusesBeforeTheRun();
     void longPasteIsRefusedWhole();
     void cancelStopsLongRun();
 };
@@ -519,6 +533,42 @@ void TestFrame::anyExceptionBecomesTheMessage_data()
                                                   << "Внутренняя ошибка: logic";
     QTest::newRow("while reading the inputs") << "prepare"
                                               << "неизвестное исключение";
+    QTest::newRow("in the job, out of memory") << "oom"
+                                               << "Не хватило памяти.";
+    QTest::newRow("in the job, GMP on its reserve") << "reserve"
+                                                    << "Не хватило памяти.";
+    QTest::newRow("while reading the inputs, out of memory") << "prepare oom"
+                                                             << "Не хватило памяти.";
+}
+
+// A run whose model needs more than is free is refused before it starts,
+// with both figures and what would fit; the model's name of the run goes
+// into the message of a run that ran out all the same.
+void TestFrame::memoryModelRefusesBeforeTheRun()
+{
+    DoublingWindow w;
+    double bytes = 1e18;
+    w.window.setMemoryModel([&bytes] {
+        frame::MemoryNeed need;
+        need.bytes = bytes;
+        need.what = QStringLiteral("удвоение");
+        need.fitting = [](double) { return QStringLiteral("числа до 5 цифр"); };
+        return need;
+    });
+    QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Failed);
+    const QString error = w.window.errorText().remove(QChar(0x202F)); // digit groups
+    QVERIFY2(error.startsWith("Не хватит памяти: на удвоение нужно около 953674316407 МБ, а свободно"),
+             qPrintable(error));
+    QVERIFY2(error.endsWith("Уместятся числа до 5 цифр."), qPrintable(error));
+    QVERIFY(w.window.resultText().isEmpty());
+
+    bytes = 1024;
+    QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Done);
+    w.edit->setText("oom");
+    QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Failed);
+    QVERIFY2(w.window.errorText().startsWith("Не хватило памяти на удвоение (нужно около 1 МБ). "
+                                             "Сейчас уместятся числа до 5 цифр."),
+             qPrintable(w.window.errorText()));
 }
 
 void TestFrame::anyExceptionBecomesTheMessage()
