@@ -251,9 +251,14 @@ void addEcm(frame::Report &report, const EcmStep &s)
     report.heading(QStringLiteral("ECM для m = %1: множители %2")
                        .arg(frame::plainFromHtml(frame::shortNum(s.n, kCellDigits)),
                             frame::count("до %n цифр", s.digits)));
+    const QString curve =
+        s.param == EcmParam::Batch
+            ? QStringLiteral("A = 4σ<sup>2</sup>/2<sup>64</sup> − 2 (mod m) и начальной точкой "
+                             "x = 2")
+            : QStringLiteral("A из параметризации Суямы (u = σ<sup>2</sup> − 5, v = 4σ) и "
+                             "начальной точкой x = u<sup>3</sup>/v<sup>3</sup>");
     QString text = QStringLiteral("Кривые библиотеки GMP-ECM: By<sup>2</sup> = x<sup>3</sup> + "
-                                  "Ax<sup>2</sup> + x с A = 4σ<sup>2</sup>/2<sup>64</sup> − 2 "
-                                  "(mod m) и начальной точкой x = 2. Стадия 1 умножает точку на "
+                                  "Ax<sup>2</sup> + x с %5. Стадия 1 умножает точку на "
                                   "все степени простых до B1 = %1; если порядок кривой по модулю "
                                   "простого p | m раскладывается на такие степени, точка "
                                   "обращается в бесконечность по модулю p, и p делит m. Стадия 2 "
@@ -261,7 +266,7 @@ void addEcm(frame::Report &report, const EcmStep &s)
                        .arg(grouped(s.b1), grouped(s.b2),
                             frame::count("Испытано %n кривых",
                                          static_cast<long long>(s.curvesRun)),
-                            grouped(s.curvesPlanned));
+                            grouped(s.curvesPlanned), curve);
     if (s.divisor != 0)
         text += QStringLiteral(" <b>Найден делитель %1.</b> Кривые считаются на всех ядрах сразу, "
                                "по одной на ядро; "

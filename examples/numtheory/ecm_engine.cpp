@@ -134,6 +134,11 @@ const std::vector<EcmLevel> &ecmLevels()
     return levels;
 }
 
+EcmParam ecmParamFor(std::uint64_t b1)
+{
+    return b1 <= 50'000 ? EcmParam::Batch : EcmParam::Suyama;
+}
+
 std::uint64_t ecmDefaultB2(std::uint64_t b1)
 {
     return std::uint64_t(std::llround(std::pow(11.0 / 6.0 * double(b1), 1.43)));
@@ -159,6 +164,7 @@ EcmStep ecmRun(const mpz_class &n, const EcmLevel &level, std::uint64_t seed, un
     step.digits = level.digits;
     step.b1 = level.b1;
     step.b2 = level.b2;
+    step.param = ecmParamFor(level.b1);
     step.curvesPlanned = level.curves;
     threads = unsigned(std::min<std::uint64_t>(threadsToUse(threads), level.curves));
 
@@ -181,9 +187,9 @@ EcmStep ecmRun(const mpz_class &n, const EcmLevel &level, std::uint64_t seed, un
                 // Each level draws σ of its own: a curve that failed with a
                 // smaller B1 is not tried again.
                 const std::uint64_t sigma =
-                    2 + splitmix(splitmix(seed ^ level.digits) + index) % ((1ull << 32) - 2);
+                    6 + splitmix(splitmix(seed ^ level.digits) + index) % ((1ull << 32) - 6);
                 std::optional<EcmCurve> curve =
-                    engine.run(n, sigma, EcmParam::Batch, level.b1, level.b2, &stopped);
+                    engine.run(n, sigma, step.param, level.b1, level.b2, &stopped);
                 if (!curve)
                     return;
                 curve->index = index + 1;

@@ -23,7 +23,9 @@
 // Failure: std::invalid_argument for an even n or n ≤ 3, and for σ or B1, B2
 // out of range; std::runtime_error when GMP-ECM reports an error. Every
 // thread checks progress between curves and GMP-ECM checks it within a
-// curve, so Cancelled is thrown here soon after progress is cancelled.
+// curve (in batch mode only in stage 2, hence ecmParamFor()), so Cancelled
+// is thrown here within about a tenth of a second of progress being
+// cancelled.
 #pragma once
 
 #include "numtheory/progress.h"
@@ -60,6 +62,7 @@ struct EcmStep
     unsigned digits = 0;
     std::uint64_t b1 = 0;
     std::uint64_t b2 = 0;
+    EcmParam param = EcmParam::Batch;
     std::uint64_t curvesPlanned = 0;
     std::uint64_t curvesRun = 0;  // curves that ran to the end
     std::vector<EcmCurve> curves; // the first curves and the one that succeeded
@@ -80,6 +83,11 @@ struct EcmLevel
 
 // The levels in increasing size (15, 20, …, 45 digits).
 const std::vector<EcmLevel> &ecmLevels();
+
+// The parametrisation ecmRun() takes for b1: the batch one, 1.2 to 1.5 times
+// faster, up to B1 = 50 000, where a curve's stage 1, which does not stop
+// early in batch mode, lasts a few hundredths of a second; Suyama's above.
+EcmParam ecmParamFor(std::uint64_t b1);
 
 // GMP-ECM's default stage 2 bound for b1: (11/6 · B1)^1.43, rounded.
 std::uint64_t ecmDefaultB2(std::uint64_t b1);

@@ -35,10 +35,12 @@ constexpr std::uint64_t kSieveRho = 1u << 15;
 //   pretest short there.
 constexpr double kSieveLogSeconds0 = -12.29, kSieveLogSecondsPerDigit = 0.216;
 //   A curve, EcmLevel/<level>/<digits>: at 60 digits 2.8 ms (B1 = 2000),
-//   16 ms (11 000), 44 ms (50 000), 0.22 s (250 000), 1.06 s (10^6), so
-//   c·(B1 + b) with a fixed part b; from 40 to 100 digits it grows as
-//   (digits/60)^e.
+//   16 ms (11 000), 44 ms (50 000), 0.22 s (250 000), 1.06 s (10^6) in
+//   batch mode, so c·(B1 + b) with a fixed part b; from 40 to 100 digits it
+//   grows as (digits/60)^e. Suyama's curves (ecmParamFor()) cost s times
+//   as much (0.36 s against 0.28 s at B1 = 250 000, 60 digits).
 constexpr double kCurveSecondsPerB1 = 1.0e-6, kCurveFixedB1 = 700.0, kCurveSizeExponent = 0.5;
+constexpr double kSuyamaCost = 1.3;
 
 double sieveSeconds(std::size_t digits)
 {
@@ -48,7 +50,8 @@ double sieveSeconds(std::size_t digits)
 double levelSeconds(const EcmLevel &level, std::size_t digits)
 {
     return double(level.curves) * kCurveSecondsPerB1 * (double(level.b1) + kCurveFixedB1) *
-           std::pow(double(digits) / 60.0, kCurveSizeExponent);
+           std::pow(double(digits) / 60.0, kCurveSizeExponent) *
+           (ecmParamFor(level.b1) == EcmParam::Suyama ? kSuyamaCost : 1.0);
 }
 
 // The part [from, to] of the whole bar that a stage of the work gets.

@@ -578,6 +578,7 @@ void TestFactor::cancelsWhileEcmRuns()
         mpz_class("1000000000000000000000000000057") * mpz_class("1000000000000000000000000000099");
     FactorOptions deep = twoThreads();
     deep.ecmDigits = 40;
+    deep.sieveDigits = 0; // ECM alone, level by level
     std::atomic<bool> cancel{false};
     std::atomic<int> permille{0};
     std::thread canceller([&] {

@@ -8,7 +8,11 @@
 
 #include <QTest>
 
+#include <QElapsedTimer>
+
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <numeric>
 #include <random>
 #include <set>
@@ -85,6 +89,7 @@ private slots:
     void ecmCurvesFollowTheGroupOrder();
     void ecmRunRecordsItsCurves();
     void ecmRunCancels();
+    void ecmRunCancelsWithinACurve();
     void levelsGrow();
 };
 
@@ -310,6 +315,7 @@ void TestFactorMethods::ecmRunRecordsItsCurves()
         QCOMPARE(c.divisor != 0, k + 1 == step.curves.size());
     }
     QCOMPARE(sigmas.size(), step.curves.size());
+    QCOMPARE(step.param, EcmParam::Batch);
     QVERIFY(step.curves.back().divisor == step.divisor);
 }
 
@@ -321,6 +327,31 @@ void TestFactorMethods::ecmRunCancels()
         mpz_class("1000000000000000000000000000057") * mpz_class("1000000000000000000000000000099");
     QVERIFY_THROWS_EXCEPTION(Cancelled,
                              ecmRun(n, ecmLevels().back(), 1, 2, Progress(&cancel, &permille)));
+}
+
+void TestFactorMethods::ecmRunCancelsWithinACurve()
+{
+    // The 40-digit level's curves on a 60-digit prime take seconds each;
+    // cancelled while the first two run, the run returns long before they
+    // would end (GMP-ECM sees the stop test within a curve).
+    mpz_class n, from;
+    mpz_ui_pow_ui(from.get_mpz_t(), 10, 59);
+    mpz_nextprime(n.get_mpz_t(), from.get_mpz_t());
+    const EcmLevel &level = ecmLevels()[5];
+    QCOMPARE(level.digits, 40u);
+    QCOMPARE(ecmParamFor(level.b1), EcmParam::Suyama);
+    std::atomic<bool> cancel{false};
+    std::atomic<int> permille{0};
+    QElapsedTimer clock;
+    clock.start();
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        cancel = true;
+    });
+    QVERIFY_THROWS_EXCEPTION(Cancelled, ecmRun(n, level, 1, 2, Progress(&cancel, &permille)));
+    canceller.join();
+    QCOMPARE(permille.load(), 0); // no curve ended
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestFactorMethods::levelsGrow()
