@@ -516,8 +516,8 @@ frame::ExampleWindow *example6::makeWindow(QWidget *parent)
         frame::IntegerRange range;
         range.least = 2;
         range.digits = kMaxDigits;
-        range.why = QStringLiteral("У более длинных чисел даже ECM до 20 цифр идёт минутами, а найти "
-                                   "успевает лишь малые множители.");
+        range.why = QStringLiteral("У более длинных чисел ECM идёт всё дольше, а найти успевает лишь "
+                                   "малые множители.");
         const Request request{frame::readInteger(inputs->numberEdit(), "Число n", range),
                               inputs->ecmDigits()};
         return frame::Job([request](const Progress &progress) { return run(request, progress); });

@@ -4,7 +4,8 @@
 // GMP-ECM keeps there the product of the prime powers up to B1, which the
 // next curve with the same B1 reuses. Before each curve the parameters that
 // ecm_factor() changes (σ, the point, B1done) are set again. The special
-// arithmetic for divisors of 2^k ± 1 is turned off (ECM_MOD_NOBASE2): its
+// arithmetic for divisors of 2^k ± 1 is never used (ECM_MOD_MODMULN in
+// batch mode, ECM_MOD_NOBASE2 otherwise): its
 // Schönhage–Strassen code for Fermat numbers keeps its scratch number in a
 // global, which curves on several threads would share.
 //
@@ -55,7 +56,9 @@ public:
         m_params->param = static_cast<int>(param);
         mpz_set_ui(m_params->sigma, static_cast<unsigned long>(sigma)); // below 2^32
         mpz_set_d(m_params->B2, double(b2));
-        m_params->repr = ECM_MOD_NOBASE2;
+        // Batch mode needs Montgomery's quadratic multiplication, which is
+        // also the faster up to thousands of digits.
+        m_params->repr = param == EcmParam::Batch ? ECM_MOD_MODMULN : ECM_MOD_NOBASE2;
         m_params->stop_asap = stopped ? stopAsap : nullptr;
         tl_stop = stopped;
 
@@ -134,9 +137,10 @@ const std::vector<EcmLevel> &ecmLevels()
     return levels;
 }
 
-EcmParam ecmParamFor(std::uint64_t b1)
+EcmParam ecmParamFor(std::uint64_t b1, std::size_t digits)
 {
-    return b1 <= 50'000 ? EcmParam::Batch : EcmParam::Suyama;
+    const double longer = std::max(1.0, double(digits) / 60.0);
+    return double(b1) * std::pow(longer, 1.5) <= 50'000.0 ? EcmParam::Batch : EcmParam::Suyama;
 }
 
 std::uint64_t ecmDefaultB2(std::uint64_t b1)
@@ -164,7 +168,7 @@ EcmStep ecmRun(const mpz_class &n, const EcmLevel &level, std::uint64_t seed, un
     step.digits = level.digits;
     step.b1 = level.b1;
     step.b2 = level.b2;
-    step.param = ecmParamFor(level.b1);
+    step.param = ecmParamFor(level.b1, mpz_sizeinbase(n.get_mpz_t(), 10));
     step.curvesPlanned = level.curves;
     threads = unsigned(std::min<std::uint64_t>(threadsToUse(threads), level.curves));
 

@@ -84,10 +84,12 @@ struct EcmLevel
 // The levels in increasing size (15, 20, …, 45 digits).
 const std::vector<EcmLevel> &ecmLevels();
 
-// The parametrisation ecmRun() takes for b1: the batch one, 1.2 to 1.5 times
-// faster, up to B1 = 50 000, where a curve's stage 1, which does not stop
-// early in batch mode, lasts a few hundredths of a second; Suyama's above.
-EcmParam ecmParamFor(std::uint64_t b1);
+// The parametrisation ecmRun() takes for b1 on an n of `digits` digits: the
+// batch one, 1.1 to 1.5 times faster, while a curve's stage 1, which does
+// not stop early in batch mode, lasts a few hundredths of a second (B1 up
+// to 50 000 at 60 digits, less on a longer n, as B1·(digits/60)^1.5);
+// Suyama's beyond.
+EcmParam ecmParamFor(std::uint64_t b1, std::size_t digits);
 
 // GMP-ECM's default stage 2 bound for b1: (11/6 · B1)^1.43, rounded.
 std::uint64_t ecmDefaultB2(std::uint64_t b1);

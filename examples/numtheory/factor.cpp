@@ -51,7 +51,7 @@ double levelSeconds(const EcmLevel &level, std::size_t digits)
 {
     return double(level.curves) * kCurveSecondsPerB1 * (double(level.b1) + kCurveFixedB1) *
            std::pow(double(digits) / 60.0, kCurveSizeExponent) *
-           (ecmParamFor(level.b1) == EcmParam::Suyama ? kSuyamaCost : 1.0);
+           (ecmParamFor(level.b1, digits) == EcmParam::Suyama ? kSuyamaCost : 1.0);
 }
 
 // The part [from, to] of the whole bar that a stage of the work gets.

@@ -21,7 +21,7 @@
 // costs come from a model measured with bench_factor (EcmLevel, SieveOneThread;
 // the figures are beside the model in factor.cpp); only their ratio counts.
 // The depths that come out, for parts of d digits:
-//     d:      30–52  53–64  65–76  77–89  90–104  105–110
+//     d:      30–52  53–64  65–77  78–89  90–104  105–110
 //     depth:    —     15     20     25     30      35
 // (2/9 to 1/3 of the digits from 53 on; FactorOptions::ecmDigits caps the
 // depth, at 25 by default). A 20-digit prime times a 50-digit one is split

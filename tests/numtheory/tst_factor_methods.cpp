@@ -339,7 +339,7 @@ void TestFactorMethods::ecmRunCancelsWithinACurve()
     mpz_nextprime(n.get_mpz_t(), from.get_mpz_t());
     const EcmLevel &level = ecmLevels()[5];
     QCOMPARE(level.digits, 40u);
-    QCOMPARE(ecmParamFor(level.b1), EcmParam::Suyama);
+    QCOMPARE(ecmParamFor(level.b1, 60), EcmParam::Suyama);
     std::atomic<bool> cancel{false};
     std::atomic<int> permille{0};
     QElapsedTimer clock;
