@@ -89,6 +89,7 @@ private slots:
     void ecmCurvesFollowTheGroupOrder();
     void ecmRunRecordsItsCurves();
     void ecmRunCancels();
+    void ecmCurvesOnALongNumber();
     void ecmRunCancelsWithinACurve();
     void levelsGrow();
 };
@@ -327,6 +328,25 @@ void TestFactorMethods::ecmRunCancels()
         mpz_class("1000000000000000000000000000057") * mpz_class("1000000000000000000000000000099");
     QVERIFY_THROWS_EXCEPTION(Cancelled,
                              ecmRun(n, ecmLevels().back(), 1, 2, Progress(&cancel, &permille)));
+}
+
+void TestFactorMethods::ecmCurvesOnALongNumber()
+{
+    // 100003 times a 1000-digit number: both parametrisations run (GMP-ECM
+    // would pick a multiplication for so long a number that batch mode
+    // refuses), and the level's curves find 100003.
+    mpz_class big;
+    mpz_ui_pow_ui(big.get_mpz_t(), 10, 999);
+    const mpz_class n = 100003 * (big + 7);
+    for (const EcmParam param : {EcmParam::Batch, EcmParam::Suyama}) {
+        const EcmCurve curve = ecmCurve(n, 1234567, 2000, ecmDefaultB2(2000), param);
+        QVERIFY(curve.divisor == 0 || curve.divisor == 100003);
+    }
+    QCOMPARE(ecmParamFor(2000, 1000), EcmParam::Suyama);
+    QCOMPARE(ecmParamFor(2000, 200), EcmParam::Batch);
+    const EcmStep step = ecmRun(n, ecmLevels().front(), 1, 2);
+    QVERIFY(step.divisor == 100003);
+    QCOMPARE(step.param, EcmParam::Suyama);
 }
 
 void TestFactorMethods::ecmRunCancelsWithinACurve()
