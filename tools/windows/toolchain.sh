@@ -124,7 +124,12 @@ prefix=$cache/$name
 ecm_ver=7.0.6+ds-1
 ecm_release=trixie
 ecm_options=(--enable-shared --disable-static --disable-asm-redc --disable-openmp)
-ecm_hash=$(printf '%s\n' "${ecm_options[@]}" | sha256sum | cut -c1-10)
+# In 7.0.6 stage 1 asks stop_asap inside the loop over a prime's powers, and
+# its break leaves only that loop, so a curve ran on to stage 2: the loop
+# over the primes asks it too.
+ecm_stage1_loop='for (p = getprime_mt (prime_info); p <= B1; p = getprime_mt (prime_info))'
+ecm_stage1_stop='for (p = getprime_mt (prime_info); p <= B1 && !(stop_asap != NULL && (*stop_asap) ()); p = getprime_mt (prime_info))'
+ecm_hash=$(printf '%s\n' "${ecm_options[@]}" "$ecm_stage1_stop" | sha256sum | cut -c1-10)
 ecm_name="gmp-ecm-$ecm_ver.$ecm_hash.$name"
 ecm_prefix=$cache/$ecm_name
 
@@ -292,6 +297,12 @@ part_ecm() {
     # The +ds tarball has no generated build files; Debian's build makes
     # them with autoreconf too.
     [ -e "$src/configure" ] || (cd "$src" && run ecm autoreconf -fi)
+    local code
+    code=$(<"$src/ecm.c")
+    if [[ $code != *"$ecm_stage1_stop"* ]]; then
+        [[ $code == *"  $ecm_stage1_loop"$'\n'* ]] || die "gmp-ecm: no stage 1 loop to mend in ecm.c"
+        printf '%s\n' "${code/"  $ecm_stage1_loop"$'\n'/"  $ecm_stage1_stop"$'\n'}" >"$src/ecm.c"
+    fi
     rm -rf "$work/ecm-build"
     mkdir -p "$work/ecm-build"
     say "gmp-ecm $ecm_ver: configure"
