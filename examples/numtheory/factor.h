@@ -25,7 +25,10 @@
 //     depth:    —     15     20     25     30      35
 // (2/9 to 1/3 of the digits from 53 on; FactorOptions::ecmDigits caps the
 // depth, at 25 by default). A 20-digit prime times a 50-digit one is split
-// by the pretest's 20-digit level, not by the sieve.
+// by the pretest's 20-digit level, not by the sieve: bench_factor_cli took
+// 0.9 s and 0.15 s on two such products on one core, 0.09 s and 0.07 s on
+// all cores, where the build without the pretest, run beside it, took 22 s
+// on each on one core and 2.6 s and 2.9 s on all.
 //
 // Cost: trial division is about the number of primes below the bound (6542
 // below the default 65 536); rho needs about √p steps for a prime factor p;
