@@ -60,7 +60,6 @@ public:
         // also the faster up to thousands of digits.
         m_params->repr = param == EcmParam::Batch ? ECM_MOD_MODMULN : ECM_MOD_NOBASE2;
         m_params->stop_asap = stopped ? stopAsap : nullptr;
-        tl_stop = stopped;
 
         EcmCurve curve;
         curve.sigma = sigma;
@@ -69,6 +68,7 @@ public:
             return curve;
 
         mpz_class f, m = n;
+        tl_stop = stopped;
         const int found = ecm_factor(f.get_mpz_t(), m.get_mpz_t(), double(b1), m_params);
         tl_stop = nullptr;
         if (ECM_ERROR_P(found))
