@@ -7,13 +7,22 @@
 //                        else T threads; bench/factor_vs_gp.sh times whole
 //                        factorisations beside PARI/GP)
 //   Split12Rho, Split12Ecm   the 12-digit factor by rho alone, by ECM alone
+//   EcmLevel/D/N         GMP-ECM's curves of the D-digit level on an N-digit
+//                        prime (no factor ends them early), one thread;
+//                        "curve" is the seconds of one curve (the pretest's
+//                        cost model)
+//   SieveOneThread/N     the quadratic sieve alone on a product of two
+//                        N/2-digit primes, one thread (the same model)
 //   FermatClose/gap10^G  Fermat's method on 30-digit primes p and q ≈ p + 10^G
 #include "numtheory/factor.h"
-#include "numtheory/factor_methods.h"
+#include "numtheory/ecm_engine.h"
+#include "numtheory/rho.h"
+#include "numtheory/siqs.h"
 #include "numtheory/fermat.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -83,11 +92,56 @@ void Split12Ecm(benchmark::State &state)
     static const std::vector<mpz_class> numbers = products(12, 18, 16);
     std::size_t k = 0;
     for (auto _ : state) {
-        const EcmLevel level{15, 2000, 200'000, 10'000};
+        const EcmLevel level{15, 2000, ecmDefaultB2(2000), 10'000};
         const EcmStep step = ecmRun(numbers[k++ % numbers.size()], level, 1, 1);
         if (step.divisor == 0)
             throw std::runtime_error("ECM failed");
     }
+}
+
+std::vector<mpz_class> primes(unsigned digits, int count)
+{
+    gmp_randclass rng(gmp_randinit_default);
+    rng.seed(digits);
+    std::vector<mpz_class> out;
+    for (int k = 0; k < count; ++k)
+        out.push_back(randomPrime(rng, digits));
+    return out;
+}
+
+// The curves of one level that find nothing: on a prime, every curve runs
+// to its end at the cost it has on a composite of that size.
+void EcmLevelCurves(benchmark::State &state)
+{
+    const unsigned digits = unsigned(state.range(0)), size = unsigned(state.range(1));
+    const auto level = std::find_if(ecmLevels().begin(), ecmLevels().end(),
+                                    [&](const EcmLevel &l) { return l.digits == digits; });
+    if (level == ecmLevels().end())
+        throw std::invalid_argument("no such level");
+    const std::vector<mpz_class> numbers = primes(size, 4);
+    const std::uint64_t curves = std::max<std::uint64_t>(1, 4'000'000 / level->b1);
+    const EcmLevel some{level->digits, level->b1, level->b2, curves};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const EcmStep step = ecmRun(numbers[k % numbers.size()], some, k + 1, 1);
+        ++k;
+        if (step.curvesRun != curves)
+            throw std::runtime_error("curves left out");
+    }
+    state.counters["curve"] = benchmark::Counter(double(curves) * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+void SieveOneThread(benchmark::State &state)
+{
+    const unsigned size = unsigned(state.range(0));
+    const std::vector<mpz_class> numbers = products(size / 2, size - size / 2, 4);
+    SiqsOptions options;
+    options.threads = 1;
+    std::size_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(quadraticSieve(numbers[k++ % numbers.size()], options));
 }
 
 void FermatClose(benchmark::State &state)
@@ -127,6 +181,19 @@ BENCHMARK(Factor40)
     ->Iterations(8);
 BENCHMARK(Split12Rho)->Unit(benchmark::kMillisecond)->Iterations(16);
 BENCHMARK(Split12Ecm)->Unit(benchmark::kMillisecond)->Iterations(16);
+BENCHMARK(EcmLevelCurves)
+    ->Name("EcmLevel")
+    ->ArgsProduct({{15, 20, 25, 30, 35}, {40, 60, 80, 100}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(SieveOneThread)
+    ->ArgName("digits")
+    ->Arg(40)
+    ->Arg(50)
+    ->Arg(56)
+    ->Arg(62)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(FermatClose)->ArgName("gap10^")->Arg(16)->Arg(17)->Arg(18)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -240,7 +240,7 @@ QString totientPart(frame::Report &report, const mpz_class &m, const numtheory::
                                  "простоту.",
                                  qint64(kFactorDigits)) +
                     " На этом компьютере ρ-метод и ECM до 25 цифр шли на 100-значном числе без "
-                    "малых делителей полторы минуты, а на 1000-значном не закончили и за 13 "
+                    "малых делителей 3–5 с, а на 1000-значном — около двух с половиной "
                     "минут.");
             else
                 report.paragraph(

@@ -28,7 +28,9 @@ const char *const kExplanation =
     "значения многочлена Q(x) раскладываются над базой малых простых, а зависимость между ними "
     "по модулю 2 даёт x<sup>2</sup> ≡ y<sup>2</sup> (mod m) и делитель НОД(x − y, m). Для двух "
     "множителей одной длины решето быстрее ECM, потому что его время зависит только от длины m, "
-    "а время ECM — от длины наименьшего множителя, а она здесь наибольшая из возможных.</p>"
+    "а время ECM — от длины наименьшего множителя, а она здесь наибольшая из возможных. Поэтому "
+    "перед решетом ECM (кривые библиотеки GMP-ECM) ищет множители лишь до глубины, которая "
+    "растёт с длиной m, пока это стоит малую долю времени решета.</p>"
     "<p>Следите, каким методом найден каждый множитель и чего это стоило: ρ-методу — около √p "
     "итераций, ECM — кривых, число которых задаёт длина множителя, решету — соотношений, чуть "
     "больше, чем простых в его базе.</p>";
@@ -100,11 +102,12 @@ QString methodText(const Factorization &f, const Factor &p)
     case FactorMethod::Ecm:
         if (const auto *s = step ? std::get_if<EcmStep>(step) : nullptr) {
             const EcmCurve &c = s->curves.back();
-            return QStringLiteral("ECM: кривая № %1 (σ = %2), стадия %3, B1 = %4")
+            return QStringLiteral("ECM (GMP-ECM): кривая № %1 (σ = %2), стадия %3, B1 = %4, "
+                                  "B2 = %5")
                 .arg(c.index)
                 .arg(c.sigma)
                 .arg(c.stage)
-                .arg(grouped(s->b1));
+                .arg(grouped(s->b1), grouped(s->b2));
         }
         return QStringLiteral("ECM");
     case FactorMethod::QuadraticSieve:
@@ -254,14 +257,25 @@ void addEcm(frame::Report &report, const EcmStep &s)
     report.heading(QStringLiteral("ECM для m = %1: множители %2")
                        .arg(frame::plainFromHtml(frame::shortNum(s.n, kCellDigits)),
                             frame::count("до %n цифр", s.digits)));
-    QString text = QStringLiteral("Кривые Монтгомери с параметром Суямы σ; B1 = %1, B2 = %2. "
-                                  "%3 из %4.")
+    const QString curve =
+        s.param == EcmParam::Batch
+            ? QStringLiteral("A = 4σ<sup>2</sup>/2<sup>64</sup> − 2 (mod m) и начальной точкой "
+                             "x = 2")
+            : QStringLiteral("A из параметризации Суямы (u = σ<sup>2</sup> − 5, v = 4σ) и "
+                             "начальной точкой x = u<sup>3</sup>/v<sup>3</sup>");
+    QString text = QStringLiteral("Кривые библиотеки GMP-ECM: By<sup>2</sup> = x<sup>3</sup> + "
+                                  "Ax<sup>2</sup> + x с %5. Стадия 1 умножает точку на "
+                                  "все степени простых до B1 = %1; если порядок кривой по модулю "
+                                  "простого p | m раскладывается на такие степени, точка "
+                                  "обращается в бесконечность по модулю p, и p делит m. Стадия 2 "
+                                  "допускает в порядке ещё одно простое до B2 = %2. %3 из %4.")
                        .arg(grouped(s.b1), grouped(s.b2),
                             frame::count("Испытано %n кривых",
                                          static_cast<long long>(s.curvesRun)),
-                            grouped(s.curvesPlanned));
+                            grouped(s.curvesPlanned), curve);
     if (s.divisor != 0)
-        text += QStringLiteral(" <b>Найден делитель %1.</b> Кривые считаются на всех ядрах сразу; "
+        text += QStringLiteral(" <b>Найден делитель %1.</b> Кривые считаются на всех ядрах сразу, "
+                               "по одной на ядро; "
                                "когда одна находит делитель, начатые на других ядрах "
                                "прерываются, поэтому испытанных кривых бывает меньше, чем номер "
                                "удачной.")
@@ -278,7 +292,7 @@ void addEcm(frame::Report &report, const EcmStep &s)
         const QString sentence =
             c.divisor == 0
                 ? QStringLiteral("Кривая № %1, σ = %2: делителя нет.").arg(c.index).arg(c.sigma)
-                : QStringLiteral("Кривая № %1, σ = %2: на стадии %3 НОД(z, m) = %4 — делитель.")
+                : QStringLiteral("Кривая № %1, σ = %2: на стадии %3 найден делитель %4.")
                       .arg(c.index)
                       .arg(c.sigma)
                       .arg(c.stage)
@@ -293,6 +307,36 @@ void addEcm(frame::Report &report, const EcmStep &s)
     if (s.divisor == 0 && s.curvesRun > previous)
         table.addOmitted(s.curvesRun - previous);
     report.table(table);
+}
+
+void addPretest(frame::Report &report, const PretestStep &s)
+{
+    report.heading(QStringLiteral("Поиск ECM перед решетом, m = %1")
+                       .arg(frame::plainFromHtml(frame::shortNum(s.n, kCellDigits))));
+    const auto percent = [](double share) {
+        return frame::decimal(100.0 * share, share < 0.1 ? 1 : 0) + " %";
+    };
+    QString text = QStringLiteral("Время решета зависит только от длины m (%1), а время ECM — от "
+                                  "длины искомого множителя, поэтому перед решетом ECM ищет "
+                                  "множители, пока это дёшево: не длиннее трети цифр m (%2) и "
+                                  "пока кривые в сумме стоят по оценке не больше %3 времени "
+                                  "решета. ")
+                       .arg(frame::count("%n цифр", static_cast<long long>(s.digits)),
+                            frame::count("%n цифр", s.depthLimit), percent(s.shareLimit));
+    if (s.depth == 0)
+        text += QStringLiteral("Даже кривые для множителей до %1 стоили бы %2 времени решета: "
+                               "поиск не нужен.")
+                    .arg(frame::count("%n цифр", s.nextDepth), percent(s.nextShare));
+    else
+        text += QStringLiteral("<b>Глубина поиска: множители до %1</b> (%2 времени решета)")
+                    .arg(frame::count("%n цифр", s.depth), percent(s.costShare)) +
+                (s.nextDepth == 0 ? QStringLiteral(".")
+                 : s.nextDepth > s.depthLimit
+                     ? QStringLiteral("; следующий уровень, %1, длиннее трети цифр m.")
+                           .arg(frame::count("%n цифр", s.nextDepth))
+                     : QStringLiteral("; с уровнем %1 вышло бы %2.")
+                           .arg(frame::count("%n цифр", s.nextDepth), percent(s.nextShare)));
+    report.paragraph(text);
 }
 
 void addSieve(frame::Report &report, const SiqsStep &s)
@@ -457,6 +501,8 @@ frame::Result run(const Request &request, const Progress &progress)
                                                   : QStringLiteral("вероятно простое")));
         else if (const auto *s = std::get_if<RhoStep>(&step))
             addRho(report, *s);
+        else if (const auto *s = std::get_if<PretestStep>(&step))
+            addPretest(report, *s);
         else if (const auto *s = std::get_if<EcmStep>(&step))
             addEcm(report, *s);
         else if (const auto *s = std::get_if<SiqsStep>(&step))
@@ -527,8 +573,8 @@ frame::ExampleWindow *example6::makeWindow(QWidget *parent)
         frame::IntegerRange range;
         range.least = 2;
         range.digits = kMaxDigits;
-        range.why = QStringLiteral("У более длинных чисел даже ECM до 20 цифр идёт минутами, а найти "
-                                   "успевает лишь малые множители.");
+        range.why = QStringLiteral("У более длинных чисел ECM идёт всё дольше, а найти успевает лишь "
+                                   "малые множители.");
         const Request request{frame::readInteger(inputs->numberEdit(), "Число n", range),
                               inputs->ecmDigits()};
         return frame::Job([request](const Progress &progress) { return run(request, progress); });

@@ -9,10 +9,10 @@
 // pending part at once, so no prime is searched for twice.
 #include "numtheory/factor.h"
 #include "numtheory/bignum.h"
-#include "numtheory/factor_methods.h"
 #include "numtheory/primality.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -24,6 +24,35 @@ namespace {
 // Rho's budget on a part the quadratic sieve will take: most factors of up
 // to 9 digits, about 10 ms at 40 digits, as long as the sieve would take.
 constexpr std::uint64_t kSieveRho = 1u << 15;
+
+// The pretest's cost model (factor.h): seconds of one thread, measured with
+// bench_factor on the machine the program was developed on; only their
+// ratio is used, which a faster or slower machine changes little.
+//   The sieve, SieveOneThread/<digits>: 0.026 s at 40 digits, 0.23 s at 50,
+//   0.78 s at 56, 3.0 s at 62, so e^(a + b·digits). Above 62 digits this
+//   overestimates the sieve, whose time grows more slowly than
+//   exponentially; the depth limit of a third of the digits keeps the
+//   pretest short there.
+constexpr double kSieveLogSeconds0 = -12.29, kSieveLogSecondsPerDigit = 0.216;
+//   A curve, EcmLevel/<level>/<digits>: at 60 digits 2.8 ms (B1 = 2000),
+//   16 ms (11 000), 44 ms (50 000), 0.22 s (250 000), 1.06 s (10^6) in
+//   batch mode, so c·(B1 + b) with a fixed part b; from 40 to 100 digits it
+//   grows as (digits/60)^e. Suyama's curves (ecmParamFor()) cost s times
+//   as much (0.36 s against 0.28 s at B1 = 250 000, 60 digits).
+constexpr double kCurveSecondsPerB1 = 1.0e-6, kCurveFixedB1 = 700.0, kCurveSizeExponent = 0.5;
+constexpr double kSuyamaCost = 1.3;
+
+double sieveSeconds(std::size_t digits)
+{
+    return std::exp(kSieveLogSeconds0 + kSieveLogSecondsPerDigit * double(digits));
+}
+
+double levelSeconds(const EcmLevel &level, std::size_t digits)
+{
+    return double(level.curves) * kCurveSecondsPerB1 * (double(level.b1) + kCurveFixedB1) *
+           std::pow(double(digits) / 60.0, kCurveSizeExponent) *
+           (ecmParamFor(level.b1, digits) == EcmParam::Suyama ? kSuyamaCost : 1.0);
+}
 
 // The part [from, to] of the whole bar that a stage of the work gets.
 struct Share
@@ -186,8 +215,15 @@ private:
                                       : m_options.rhoIterations;
         if (splitByRho(part, {from, rhoEnd}, rho))
             return;
-        const double ecmEnd = sieve ? rhoEnd + (1.0 - rhoEnd) * 0.1 : 1.0;
-        if (splitByEcm(part, {rhoEnd, ecmEnd}, sieve ? shortEcmDigits(m) : m_options.ecmDigits))
+        unsigned depth = m_options.ecmDigits;
+        double ecmEnd = 1.0;
+        if (sieve) {
+            const PretestStep plan = pretest(m);
+            depth = plan.depth;
+            ecmEnd = rhoEnd + (1.0 - rhoEnd) * plan.costShare / (1.0 + plan.costShare);
+            record(plan);
+        }
+        if (splitByEcm(part, {rhoEnd, ecmEnd}, depth))
             return;
         if (sieve && splitBySieve(part, {ecmEnd, 1.0}))
             return;
@@ -252,14 +288,30 @@ private:
         return size >= 30 && size <= std::min(m_options.sieveDigits, 110u);
     }
 
-    // Before the sieve, ECM looks for factors only where it costs a small
-    // part of the sieve's time. Its 15-digit level takes about 0.4 s of
-    // processor time whatever the part, the sieve 0.35 s at 50 digits and
-    // 3.5 s at 60; the 20-digit level takes seconds and waits for 75 digits.
-    unsigned shortEcmDigits(const mpz_class &m) const
+    // Before the sieve, ECM's levels in increasing size, up to a third of
+    // the part's digits, while their planned cost stays within the set share
+    // of the sieve's predicted time.
+    PretestStep pretest(const mpz_class &m) const
     {
-        const std::size_t size = decimalDigits(m);
-        return std::min(m_options.ecmDigits, size < 60 ? 0u : size < 75 ? 15u : 20u);
+        PretestStep plan;
+        plan.n = m;
+        plan.digits = decimalDigits(m);
+        plan.depthLimit = std::min<unsigned>(m_options.ecmDigits, unsigned(plan.digits / 3));
+        plan.shareLimit = kPretestShare;
+        const double sieve = sieveSeconds(plan.digits);
+        double cost = 0.0;
+        for (const EcmLevel &level : ecmLevels()) {
+            const double total = cost + levelSeconds(level, plan.digits);
+            if (level.digits > plan.depthLimit || total > kPretestShare * sieve) {
+                plan.nextDepth = level.digits;
+                plan.nextShare = total / sieve;
+                break;
+            }
+            cost = total;
+            plan.depth = level.digits;
+        }
+        plan.costShare = cost / sieve;
+        return plan;
     }
 
     bool splitBySieve(const Part &part, Share share)
@@ -280,12 +332,14 @@ private:
 
     bool splitByEcm(const Part &part, Share share, unsigned maxDigits)
     {
-        // Levels up to the size of the smallest factor a part of this size
-        // can have, with some room, and no higher than the options allow.
+        // Levels up to the first that reaches past the size of the smallest
+        // factor a part of this size can have, with some room (a level
+        // misses a factor of its size with probability about 1/e), and no
+        // higher than the options allow.
         std::vector<EcmLevel> levels;
         const std::size_t most = decimalDigits(part.value) / 2 + 5;
         for (const EcmLevel &level : ecmLevels())
-            if (level.digits <= maxDigits && (level.digits <= most || levels.empty()))
+            if (level.digits <= maxDigits && (levels.empty() || levels.back().digits < most))
                 levels.push_back(level);
         double total = 0;
         for (const EcmLevel &level : levels)

@@ -5,36 +5,52 @@
 // strong probable-prime test (primality.h) is a factor; a composite one is
 // first tried as a perfect power, and then
 //   - from 30 up to FactorOptions::sieveDigits digits (100 by default, 110 at
-//     most) gets a short run of Pollard's rho in Brent's form, from 60 digits
-//     a short run of Lenstra's elliptic-curve method (factors up to 15
-//     digits; 20 from 75 digits), and then the quadratic sieve (siqs.h),
-//     which always splits it, at a cost set by the size of the part alone;
+//     most) gets a short run of Pollard's rho in Brent's form (rho.h), the
+//     ECM pretest, and then the quadratic sieve (siqs.h), which always
+//     splits it, at a cost set by the size of the part alone;
 //   - of any other size gets rho for up to FactorOptions::rhoIterations
-//     steps, then ECM (Montgomery curves, Suyama's parametrisation, a
-//     two-stage search) level by level up to FactorOptions::ecmDigits-digit
-//     factors.
+//     steps, then ECM (ecm_engine.h, GMP-ECM's curves) level by level up
+//     to FactorOptions::ecmDigits-digit factors.
 // A divisor found splits the part in two and both pieces go back into the
 // queue; a prime found is divided out of every part still waiting.
 //
+// The pretest is chosen by cost: ECM's levels (15, 20, 25, … digits) run in
+// increasing size while the level's digits stay within a third of the
+// part's and the planned cost of all the levels so far (every curve run to
+// its end) stays within kPretestShare of the sieve's predicted time. Both
+// costs come from a model measured with bench_factor (EcmLevel, SieveOneThread;
+// the figures are beside the model in factor.cpp); only their ratio counts.
+// The depths that come out, for parts of d digits:
+//     d:      30–52  53–64  65–77  78–89  90–104  105–110
+//     depth:    —     15     20     25     30      35
+// (2/9 to 1/3 of the digits from 53 on; FactorOptions::ecmDigits caps the
+// depth, at 25 by default). A 20-digit prime times a 50-digit one is split
+// by the pretest's 20-digit level, not by the sieve: bench_factor_cli took
+// 0.9 s and 0.15 s on two such products on one core, 0.09 s and 0.07 s on
+// all cores, where the build without the pretest, run beside it, took 22 s
+// on each on one core and 2.6 s and 2.9 s on all.
+//
 // Cost: trial division is about the number of primes below the bound (6542
 // below the default 65 536); rho needs about √p steps for a prime factor p;
-// ECM's cost grows with the size of the factor, not of n (a 12-digit factor
-// of a 30-digit number: some 27 ms on one thread, Split12Ecm in
-// bench/bench_factor); the sieve's with the size of the part. Whole
-// factorisations of a product of two primes of equal length
-// (bench/factor_vs_gp.sh, one run on a shared 15-core machine under a load
-// of about 7), on all cores and on one thread: 40 digits 0.06 s and 0.07 s,
-// 50 digits 0.14 s and 0.6 s, 60 digits 1.0 s and 4.6 s, 70 digits 7 s and
-// 50 s. The curves and the sieve run on FactorOptions::threads threads.
+// ECM's cost grows with the size of the factor, not of n; the sieve's with
+// the size of the part. Whole factorisations of a product of two primes of
+// equal length (bench/factor_vs_gp.sh, one run on a shared 15-core machine
+// under a load of about 7), on all cores and on one thread: 40 digits 0.06 s
+// and 0.07 s, 50 digits 0.14 s and 0.6 s, 60 digits 1.0 s and 4.6 s, 70
+// digits 7 s and 50 s. The curves and the sieve run on
+// FactorOptions::threads threads.
 //
 // Failure: factorize() throws std::invalid_argument for n < 1 and Cancelled
 // when progress is cancelled; the sieve's std::runtime_error, should it find
-// no proper divisor (siqs.h), passes through. A part that no method split
-// within the limits, or one longer than FactorOptions::maxPartDigits (not
-// even tested then), is reported as Unsplit and composite, never as prime.
+// no proper divisor (siqs.h), and GMP-ECM's (ecm_engine.h) pass through. A
+// part that no method split within the limits, or one longer than
+// FactorOptions::maxPartDigits (not even tested then), is reported as
+// Unsplit and composite, never as prime.
 #pragma once
 
+#include "numtheory/ecm_engine.h"
 #include "numtheory/progress.h"
+#include "numtheory/rho.h"
 #include "numtheory/siqs.h"
 
 #include <gmpxx.h>
@@ -96,58 +112,25 @@ struct PrimalityStep
     bool proven = false; // and is certainly prime
 };
 
-// One iteration of rho: x_i = x_{i-1}² + c mod n, and y, the value saved at
-// the last power of two; compared tells whether |x_i − y| entered the product.
-struct RhoRow
-{
-    std::uint64_t i = 0;
-    mpz_class x;
-    mpz_class y;
-    bool compared = false;
-};
+// The share of the sieve's predicted time that the ECM pretest may cost.
+inline constexpr double kPretestShare = 0.2;
 
-// One run of rho on n with the map x ↦ x² + c, starting from x_0 = 2.
-struct RhoStep
+// The plan of the ECM pretest before the quadratic sieve: the depth it runs
+// to, chosen by cost (see the top of this file).
+struct PretestStep
 {
     mpz_class n;
-    unsigned long c = 1;
-    std::uint64_t iterations = 0; // up to last.i when a gcd exceeded 1
-    std::uint64_t gcds = 0;       // gcd(∏|x − y|, n) computations
-    std::vector<RhoRow> rows;     // the first iterations (at most kRhoTraceRows)
-    RhoRow last;                  // when a gcd exceeded 1: the iteration that brought it in
-    mpz_class divisor;            // a proper divisor of n, or 0 when the run failed
-    bool cycleClosed = false;     // failed because the sequence closed its cycle mod n
+    std::size_t digits = 0;   // of n
+    unsigned depth = 0;       // ECM's levels up to factors of this size run (0: none)
+    unsigned depthLimit = 0;  // a third of the digits, and no more than ecmDigits
+    double shareLimit = 0.0;  // the share of the sieve's time they may cost (kPretestShare)
+    double costShare = 0.0;   // their curves' planned cost as a share of the sieve's
+    unsigned nextDepth = 0;   // the next level, left out (0: none left)
+    double nextShare = 0.0;   // what the levels up to it would cost, as a share
 };
 
-inline constexpr std::size_t kRhoTraceRows = 12;
-
-// One elliptic curve: By² = x³ + Ax² + x with Suyama's parameter sigma.
-struct EcmCurve
-{
-    std::uint64_t index = 0; // number of the curve in the run, from 1
-    std::uint64_t sigma = 0;
-    int stage = 0;     // 0: nothing found; 1 or 2: the stage that found divisor
-    mpz_class divisor; // a proper divisor of n, or 0
-};
-
-// A batch of curves on n with the bounds B1 (stage 1) and B2 (stage 2),
-// chosen to find factors of about `digits` digits.
-struct EcmStep
-{
-    mpz_class n;
-    unsigned digits = 0;
-    std::uint64_t b1 = 0;
-    std::uint64_t b2 = 0;
-    std::uint64_t curvesPlanned = 0;
-    std::uint64_t curvesRun = 0;
-    std::vector<EcmCurve> curves; // the first curves and the one that succeeded
-    mpz_class divisor;            // a proper divisor of n, or 0
-};
-
-inline constexpr std::size_t kEcmTraceCurves = 8;
-
-using FactorStep =
-    std::variant<TrialDivisionStep, PerfectPowerStep, PrimalityStep, RhoStep, EcmStep, SiqsStep>;
+using FactorStep = std::variant<TrialDivisionStep, PerfectPowerStep, PrimalityStep, RhoStep,
+                                PretestStep, EcmStep, SiqsStep>;
 
 struct FactorOptions
 {

@@ -2,7 +2,7 @@
 // becomes periodic modulo each prime p of n after about √p steps. Brent
 // saves the value y at each power of two and multiplies the differences
 // |x_i − y| together, taking one gcd with n per batch instead of per step.
-#include "numtheory/factor_methods.h"
+#include "numtheory/rho.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -110,6 +110,13 @@ FactorOptions twoThreads()
     return o;
 }
 
+mpz_class nextPrime(const char *from)
+{
+    mpz_class p, start(from);
+    mpz_nextprime(p.get_mpz_t(), start.get_mpz_t());
+    return p;
+}
+
 } // namespace
 
 class TestFactor : public QObject
@@ -131,6 +138,8 @@ private slots:
     void partsBeyondTheDigitLimit();
     void primalityOfEveryIntegerNearZero();
     void traceDescribesTheWork();
+    void pretestChoosesTheMethod_data();
+    void pretestChoosesTheMethod();
     void rejectsNonPositive_data();
     void rejectsNonPositive();
     void cancelsBeforeStart();
@@ -471,6 +480,74 @@ void TestFactor::traceDescribesTheWork()
     QVERIFY(sawRho && sawEcm);
 }
 
+void TestFactor::pretestChoosesTheMethod_data()
+{
+    // Parts the sieve would take, and what the ECM pretest before it does:
+    // a factor within its depth is ECM's, so the sieve never runs; a
+    // balanced product is left to the sieve; a prime power is the perfect
+    // power's, before any pretest.
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("expected"); // canonical()
+    QTest::addColumn<QList<FactorMethod>>("methods");
+    QTest::addColumn<int>("depth"); // of the pretest (factor.h's table); −1: no pretest
+    QTest::addColumn<bool>("sieve");
+
+    const mpz_class p20 = nextPrime("31415926535897932384"),
+                    p25 = nextPrime("2718281828459045235360287"),
+                    p30 = nextPrime("141421356237309504880168872420"),
+                    p50 = nextPrime("17320508075688772935274463415058723669428052538103");
+    QTest::newRow("20-digit × 50-digit prime")
+        << str(p20 * p50) << str(p20) + "*" + str(p50)
+        << QList<FactorMethod>{FactorMethod::Ecm, FactorMethod::ProbablePrime} << 20 << false;
+    QTest::newRow("20-digit prime squared × 30-digit prime")
+        << str(p20 * p20 * p30) << str(p20) + "^2*" + str(p30)
+        << QList<FactorMethod>{FactorMethod::Ecm, FactorMethod::ProbablePrime} << 20 << false;
+    QTest::newRow("cube of a 20-digit prime")
+        << str(mpz_class(p20 * p20 * p20)) << str(p20) + "^3"
+        << QList<FactorMethod>{FactorMethod::PerfectPower} << -1 << false;
+    QTest::newRow("two 25-digit primes")
+        << str(p25 * nextPrime("5772156649015328606065120")) << ""
+        << QList<FactorMethod>{FactorMethod::QuadraticSieve, FactorMethod::QuadraticSieve} << 0
+        << true;
+}
+
+void TestFactor::pretestChoosesTheMethod()
+{
+    QFETCH(QString, n);
+    QFETCH(QString, expected);
+    QFETCH(QList<FactorMethod>, methods);
+    QFETCH(int, depth);
+    QFETCH(bool, sieve);
+    const Factorization f = factorize(mpz_class(n.toStdString()), {}, twoThreads());
+    if (!expected.isEmpty())
+        QCOMPARE(canonical(f), expected);
+    QVERIFY(f.complete());
+    QCOMPARE(f.factors.size(), std::size_t(methods.size()));
+    for (std::size_t k = 0; k < f.factors.size(); ++k) {
+        const Factor &p = f.factors[k];
+        QCOMPARE(p.method, methods[qsizetype(k)]);
+        if (p.method == FactorMethod::Ecm)
+            QVERIFY2(std::holds_alternative<EcmStep>(f.trace[std::size_t(p.step)]),
+                     qPrintable(str(p.value)));
+    }
+    const auto pretest = std::find_if(f.trace.begin(), f.trace.end(), [](const FactorStep &s) {
+        return std::holds_alternative<PretestStep>(s);
+    });
+    QCOMPARE(pretest != f.trace.end(), depth >= 0);
+    if (pretest != f.trace.end()) {
+        const PretestStep &plan = std::get<PretestStep>(*pretest);
+        QCOMPARE(int(plan.depth), depth);
+        QVERIFY(plan.depth <= plan.digits / 3 && plan.depth <= plan.depthLimit);
+        QVERIFY(plan.costShare <= plan.shareLimit);
+        QVERIFY(plan.nextDepth == 0 || plan.nextDepth > plan.depthLimit ||
+                plan.nextShare > plan.shareLimit);
+    }
+    const bool sieved = std::any_of(f.trace.begin(), f.trace.end(), [](const FactorStep &s) {
+        return std::holds_alternative<SiqsStep>(s);
+    });
+    QCOMPARE(sieved, sieve);
+}
+
 void TestFactor::rejectsNonPositive_data()
 {
     QTest::addColumn<int>("n");
@@ -501,6 +578,7 @@ void TestFactor::cancelsWhileEcmRuns()
         mpz_class("1000000000000000000000000000057") * mpz_class("1000000000000000000000000000099");
     FactorOptions deep = twoThreads();
     deep.ecmDigits = 40;
+    deep.sieveDigits = 0; // ECM alone, level by level
     std::atomic<bool> cancel{false};
     std::atomic<int> permille{0};
     std::thread canceller([&] {

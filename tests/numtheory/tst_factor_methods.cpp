@@ -1,17 +1,25 @@
 // Tests of the splitting methods one at a time: Brent's rho against the
-// map it iterates and on every small composite, and ECM against the group
-// order of each curve, counted point by point modulo a small prime.
-#include "numtheory/factor_methods.h"
+// map it iterates and on every small composite, and GMP-ECM's curves
+// against the group order of each, counted point by point modulo a small
+// prime.
+#include "numtheory/ecm_engine.h"
+#include "numtheory/rho.h"
 #include "numtheory/primality.h"
 
 #include <QTest>
 
+#include <QElapsedTimer>
+
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <numeric>
 #include <random>
 #include <set>
 
 using namespace numtheory;
+
+Q_DECLARE_METATYPE(numtheory::EcmParam)
 
 namespace {
 
@@ -81,6 +89,8 @@ private slots:
     void ecmCurvesFollowTheGroupOrder();
     void ecmRunRecordsItsCurves();
     void ecmRunCancels();
+    void ecmCurvesOnALongNumber();
+    void ecmRunCancelsWithinACurve();
     void levelsGrow();
 };
 
@@ -180,21 +190,26 @@ void TestFactorMethods::rhoKeepsItsBudget()
 
 void TestFactorMethods::ecmCurvesFollowTheGroupOrder_data()
 {
+    QTest::addColumn<EcmParam>("param");
     QTest::addColumn<unsigned>("b1");
     QTest::addColumn<unsigned>("b2");
-    QTest::newRow("giant step 30") << 60u << 3000u;
-    QTest::newRow("giant step 210") << 150u << 8000u;
-    QTest::newRow("giant step 2310") << 1200u << 90000u;
+    QTest::newRow("Suyama, B1 60") << EcmParam::Suyama << 60u << 3000u;
+    QTest::newRow("Suyama, B1 150") << EcmParam::Suyama << 150u << 8000u;
+    QTest::newRow("Suyama, B1 1200") << EcmParam::Suyama << 1200u << 90000u;
+    QTest::newRow("batch, B1 150") << EcmParam::Batch << 150u << 8000u;
+    QTest::newRow("batch, B1 1200") << EcmParam::Batch << 1200u << 90000u;
 }
 
 void TestFactorMethods::ecmCurvesFollowTheGroupOrder()
 {
     // n = p·q with p = 100003 and q a 31-digit prime. For each sigma the
-    // order #E of Suyama's curve modulo p is counted point by point:
+    // order #E of the curve modulo p (Suyama's, or A = 4σ²/2^64 − 2 with
+    // x0 = 2 for the batch one) is counted point by point:
     //   #E = p + 1 + χ(f(x0)) Σ_x χ(f(x)),  f(x) = x³ + Ax² + x,
     // since the curve is By² = f(x) with B = f(x0)/y0². If #E divides the
     // stage 1 multiplier, stage 1 must find p; if #E is that times one
     // prime ℓ in (B1, B2], stage 2 must.
+    QFETCH(EcmParam, param);
     QFETCH(unsigned, b1);
     QFETCH(unsigned, b2);
     const std::uint64_t p = 100003;
@@ -208,28 +223,38 @@ void TestFactorMethods::ecmCurvesFollowTheGroupOrder()
 
     int stage1Predicted = 0, stage2Predicted = 0, found = 0;
     for (std::uint64_t sigma = 6; sigma < 206; ++sigma) {
-        const std::uint64_t u = (sigma * sigma + p - 5) % p, v = 4 * sigma % p;
-        if (u == 0 || v == 0)
-            continue;
-        const std::uint64_t u3 = powmod(u, 3, p), v3 = powmod(v, 3, p);
-        const std::uint64_t vu = (v + p - u) % p;
-        const std::uint64_t a = (mulmod(mulmod(powmod(vu, 3, p), (3 * u + v) % p, p),
-                                        inverse(mulmod(4 * u3 % p, v, p), p), p) +
-                                 p - 2) %
-                                p;
+        std::uint64_t a = 0, x0 = 2;
+        if (param == EcmParam::Suyama) {
+            const std::uint64_t u = (sigma * sigma + p - 5) % p, v = 4 * sigma % p;
+            if (u == 0 || v == 0)
+                continue;
+            const std::uint64_t u3 = powmod(u, 3, p), v3 = powmod(v, 3, p);
+            const std::uint64_t vu = (v + p - u) % p;
+            a = (mulmod(mulmod(powmod(vu, 3, p), (3 * u + v) % p, p),
+                        inverse(mulmod(4 * u3 % p, v, p), p), p) +
+                 p - 2) %
+                p;
+            x0 = mulmod(u3, inverse(v3, p), p);
+        } else {
+            // A = 4d − 2 with d = σ²/2^64.
+            const std::uint64_t d = mulmod(mulmod(sigma, sigma, p), inverse(powmod(2, 64, p), p), p);
+            a = (4 * d + p - 2) % p;
+        }
         if (mulmod(a, a, p) == 4)
             continue; // singular modulo p
         const auto f = [&](std::uint64_t x) {
             return (mulmod(mulmod(x, x, p), (x + a) % p, p) + x) % p;
         };
-        const std::uint64_t x0 = mulmod(u3, inverse(v3, p), p);
         if (f(x0) == 0)
             continue; // a point of order 2
         long sum = 0;
         for (std::uint64_t x = 0; x < p; ++x)
             sum += chi[f(x)];
         const std::uint64_t order = std::uint64_t(long(p) + 1 + chi[f(x0)] * sum);
-        QVERIFY2(order % 12 == 0, qPrintable(QString("sigma %1: #E = %2").arg(sigma).arg(order)));
+        // Suyama's curves have a point of order 12; every Montgomery curve one of order 4.
+        const std::uint64_t torsion = param == EcmParam::Suyama ? 12 : 4;
+        QVERIFY2(order % torsion == 0,
+                 qPrintable(QString("sigma %1: #E = %2").arg(sigma).arg(order)));
 
         bool smooth = true;
         std::uint64_t large = 0;
@@ -248,15 +273,18 @@ void TestFactorMethods::ecmCurvesFollowTheGroupOrder()
         stage1Predicted += expect1;
         stage2Predicted += expect2;
 
-        const EcmCurve curve = ecmCurve(n, sigma, b1, b2);
+        const EcmCurve curve = ecmCurve(n, sigma, b1, b2, param);
         const QString where = QString("sigma %1, #E = %2, stage %3, divisor %4")
                                   .arg(sigma)
                                   .arg(order)
                                   .arg(curve.stage)
                                   .arg(str(curve.divisor));
         QVERIFY2(curve.divisor == 0 || curve.divisor == pz, qPrintable(where));
+        // Batch mode's stage 1 may leave a small prime power of the order to
+        // stage 2; Suyama's multiplies by every prime power up to B1.
         if (expect1)
-            QVERIFY2(curve.stage == 1 && curve.divisor == pz, qPrintable(where));
+            QVERIFY2(curve.divisor == pz && (curve.stage == 1 || param == EcmParam::Batch),
+                     qPrintable(where));
         if (expect2)
             QVERIFY2(curve.divisor == pz, qPrintable(where));
         found += curve.divisor != 0;
@@ -271,7 +299,7 @@ void TestFactorMethods::ecmRunRecordsItsCurves()
 {
     // F7's 17-digit factor at the 15-digit level, on two threads.
     const mpz_class f7("340282366920938463463374607431768211457");
-    const EcmLevel level{15, 2000, 200000, 400};
+    const EcmLevel level{15, 2000, ecmDefaultB2(2000), 400};
     const EcmStep step = ecmRun(f7, level, 1, 2);
     QVERIFY(step.divisor == mpz_class("59649589127497217") ||
             step.divisor == mpz_class("5704689200685129054721"));
@@ -288,6 +316,7 @@ void TestFactorMethods::ecmRunRecordsItsCurves()
         QCOMPARE(c.divisor != 0, k + 1 == step.curves.size());
     }
     QCOMPARE(sigmas.size(), step.curves.size());
+    QCOMPARE(step.param, EcmParam::Batch);
     QVERIFY(step.curves.back().divisor == step.divisor);
 }
 
@@ -301,13 +330,56 @@ void TestFactorMethods::ecmRunCancels()
                              ecmRun(n, ecmLevels().back(), 1, 2, Progress(&cancel, &permille)));
 }
 
+void TestFactorMethods::ecmCurvesOnALongNumber()
+{
+    // 100003 times a 1000-digit number: both parametrisations run (GMP-ECM
+    // would pick a multiplication for so long a number that batch mode
+    // refuses), and the level's curves find 100003.
+    mpz_class big;
+    mpz_ui_pow_ui(big.get_mpz_t(), 10, 999);
+    const mpz_class n = 100003 * (big + 7);
+    for (const EcmParam param : {EcmParam::Batch, EcmParam::Suyama}) {
+        const EcmCurve curve = ecmCurve(n, 1234567, 2000, ecmDefaultB2(2000), param);
+        QVERIFY(curve.divisor == 0 || curve.divisor == 100003);
+    }
+    QCOMPARE(ecmParamFor(2000, 1000), EcmParam::Suyama);
+    QCOMPARE(ecmParamFor(2000, 200), EcmParam::Batch);
+    const EcmStep step = ecmRun(n, ecmLevels().front(), 1, 2);
+    QVERIFY(step.divisor == 100003);
+    QCOMPARE(step.param, EcmParam::Suyama);
+}
+
+void TestFactorMethods::ecmRunCancelsWithinACurve()
+{
+    // The 40-digit level's curves on a 60-digit prime take seconds each;
+    // cancelled while the first two run, the run returns long before they
+    // would end (GMP-ECM sees the stop test within a curve).
+    mpz_class n, from;
+    mpz_ui_pow_ui(from.get_mpz_t(), 10, 59);
+    mpz_nextprime(n.get_mpz_t(), from.get_mpz_t());
+    const EcmLevel &level = ecmLevels()[5];
+    QCOMPARE(level.digits, 40u);
+    QCOMPARE(ecmParamFor(level.b1, 60), EcmParam::Suyama);
+    std::atomic<bool> cancel{false};
+    std::atomic<int> permille{0};
+    QElapsedTimer clock;
+    clock.start();
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        cancel = true;
+    });
+    QVERIFY_THROWS_EXCEPTION(Cancelled, ecmRun(n, level, 1, 2, Progress(&cancel, &permille)));
+    canceller.join();
+    QCOMPARE(permille.load(), 0); // no curve ended
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+}
+
 void TestFactorMethods::levelsGrow()
 {
     const std::vector<EcmLevel> &levels = ecmLevels();
     QVERIFY(!levels.empty());
     for (std::size_t k = 0; k < levels.size(); ++k) {
-        QVERIFY(levels[k].b2 >= 10 * levels[k].b1);
-        QVERIFY(levels[k].b1 >= 1155); // the largest giant step's reach
+        QVERIFY(levels[k].b2 >= 50 * levels[k].b1);
         if (k > 0)
             QVERIFY(levels[k].digits > levels[k - 1].digits && levels[k].b1 > levels[k - 1].b1 &&
                     levels[k].curves > levels[k - 1].curves);

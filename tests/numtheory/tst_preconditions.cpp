@@ -8,7 +8,6 @@
 #include "numtheory/crt.h"
 #include "numtheory/division.h"
 #include "numtheory/factor.h"
-#include "numtheory/factor_methods.h"
 #include "numtheory/fermat.h"
 #include "numtheory/fibonacci.h"
 #include "numtheory/fraction.h"
@@ -94,8 +93,12 @@ const std::vector<Case> &cases()
         {"divisorSum of an unsplit part", [] { divisorSum(unsplit()); }, {}},
         {"eulerPhi of an unsplit part", [] { eulerPhi(unsplit()); }, {}},
         {"rho n = 3", [] { rhoBrent(3, 1, 10); }, [] { rhoBrent(4, 1, 10); }},
-        {"ecmCurve sigma < 6", [] { ecmCurve(15, 5, 100, 1000); },
-         [] { ecmCurve(15, 6, 100, 1000); }},
+        {"ecmCurve Suyama sigma < 6", [] { ecmCurve(15, 5, 100, 1000, EcmParam::Suyama); },
+         [] { ecmCurve(15, 6, 100, 1000, EcmParam::Suyama); }},
+        {"ecmCurve batch sigma < 2", [] { ecmCurve(900720143, 1, 100, 1000); },
+         [] { ecmCurve(900720143, 2, 100, 1000); }},
+        {"ecmCurve sigma 2^32", [] { ecmCurve(900720143, 1ull << 32, 100, 1000); },
+         [] { ecmCurve(900720143, (1ull << 32) - 1, 100, 1000); }},
         {"ecmCurve even n", [] { ecmCurve(16, 6, 100, 1000); }, {}},
         {"ecmCurve b2 < b1", [] { ecmCurve(15, 6, 100, 99); },
          [] { ecmCurve(15, 6, 100, 100); }},

@@ -2,7 +2,8 @@
 # The Windows installer and zip of the program, made on Debian:
 #   tools/windows/package.sh
 # installs what is missing (mingw-w64, nsis, …), builds the Windows
-# toolchain when it is not in its cache yet (tools/windows/toolchain.sh,
+# toolchain (Qt and GMP, and GMP-ECM in a folder of its own) when it is not
+# in its cache yet (tools/windows/toolchain.sh,
 # the first time only: about 20 minutes with 8 jobs, an hour on 2 cores),
 # builds the program, its examples and their tests for Windows in build-windows/ (preset windows-mingw) and makes
 # build-windows/dorvenal-<version>-windows.exe (the installer) and .zip.
@@ -18,8 +19,9 @@ jobs=${DORVENAL_WINDOWS_JOBS:-$(nproc)}
 [ -n "${DORVENAL_WINDOWS_JOBS:-}" ] || [ "$jobs" -le 8 ] || jobs=8
 
 prefix=$(tools/windows/toolchain.sh)
+ecm=$(tools/windows/toolchain.sh --ecm-folder)
 start=$SECONDS
-cmake --preset windows-mingw -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --preset windows-mingw -DCMAKE_PREFIX_PATH="$prefix;$ecm" >/dev/null
 cmake --build --preset windows-mingw -j "$jobs" >&2
 echo "[windows package] program, examples and tests built in $((SECONDS - start)) s" >&2
 

@@ -4,7 +4,9 @@
 # PrintSupport, the windows and offscreen platform plugins, the windowsvista
 # style), cross
 # compiled with Debian's g++-mingw-w64-x86-64-posix for
-# x86_64-w64-mingw32, against the host's Qt tools (QT_HOST_PATH=/usr).
+# x86_64-w64-mingw32, against the host's Qt tools (QT_HOST_PATH=/usr);
+# and, in a folder of its own beside it, GMP-ECM's library (libecm-1.dll
+# and ecm.h) built against that GMP.
 # Qt Svg and Qt Charts are not in it: their source tarballs (qt6-svg,
 # qt6-charts 6.4.2) answer 404 on the Debian mirror here, so the Windows
 # build leaves out example 3 (DORVENAL_CHARTS=OFF) and saving as SVG
@@ -12,6 +14,7 @@
 #
 #   tools/windows/toolchain.sh            build it when missing; print its folder
 #   tools/windows/toolchain.sh --folder   only print the folder it is (or would be) in
+#   tools/windows/toolchain.sh --ecm-folder   the same for GMP-ECM's folder
 #   tools/windows/toolchain.sh --install  only install the Debian packages it needs
 #
 # The last line on standard output is the install folder; progress and the
@@ -21,17 +24,25 @@
 # source versions, the compiler and a hash of the options, so a changed
 # option builds anew and an unchanged one is reused at no cost. The source
 # versions are those of the host's Qt and GMP packages: Qt's cross build
-# needs host tools of its own version.
+# needs host tools of its own version. GMP-ECM's folder is named
+# gmp-ecm-<version>.<hash of its options>.<the Qt and GMP folder's name>, so
+# that the Qt and GMP folder keeps its name: the program's build is given
+# both (CMAKE_PREFIX_PATH="<folder>;<ECM folder>", as tools/windows/package.sh
+# does). Its version is trixie's 7.0.6+ds-1: the source of bookworm's
+# 7.0.5+ds-1 answers 404 on the mirror (its .dsc alone downloads).
 #
 # Sources come through `apt-get source` from a deb-src entry made from the
 # machine's Debian entries, in a private apt folder (its own sources list,
-# lists and cache), so the machine's apt set-up is left as it is. apt checks
+# lists and cache), so the machine's apt set-up is left as it is; a trixie
+# deb-src entry on the machine's Debian mirror is added for GMP-ECM, whose
+# version is pinned. apt checks
 # the Release file's signature against Debian's archive keyring and every
 # downloaded file against the signed hashes; it refuses what it cannot check.
 #
 # Costs: 18 minutes with 10 jobs on a shared 15-core machine (GMP 51 s,
 # qtbase 1021 s), 56.6 minutes on two cores (taskset -c 0,1: GMP 159 s,
 # qtbase about 3 230 s; 108 minutes of CPU time); 100 MB once installed.
+# GMP-ECM: 30 s with 3 jobs (autoreconf, configure, the library alone), 2 MB.
 # DORVENAL_WINDOWS_JOBS sets the
 # number of parallel jobs (default: the cores, at most 8). Fails with the
 # tail of the part's log when a part fails; a half-built folder is removed
@@ -49,7 +60,7 @@ die() { say "error: $*"; exit 1; }
 # built), GMP's version, apt's source download and what the builds run.
 "$here/tools/dev" packages >&2 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
     qt6-base-dev qt6-base-dev-tools libgmp-dev dpkg-dev debian-archive-keyring \
-    cmake ninja-build m4 fonts-liberation
+    cmake ninja-build m4 autoconf automake libtool fonts-liberation
 [ "${1:-}" != --install ] || exit 0
 
 # --- what is built, and with which options --------------------------------
@@ -107,11 +118,26 @@ fi
 name="qtbase-${qt_ver#*:}.gmp-${gmp_ver#*:}.gcc-$gcc_ver.$options_hash"
 prefix=$cache/$name
 
-if [ "${1:-}" = --folder ]; then
-    echo "$prefix"
-    exit 0
-fi
-[ $# -eq 0 ] || die "usage: tools/windows/toolchain.sh [--folder | --install]"
+# GMP-ECM: trixie's source (bookworm's answers 404), a DLL as GMP is (its
+# configure refuses a static library on a GMP DLL); the assembler
+# multiplication is for the Unix calling convention, not Windows'.
+ecm_ver=7.0.6+ds-1
+ecm_release=trixie
+ecm_options=(--enable-shared --disable-static --disable-asm-redc --disable-openmp)
+# In 7.0.6 stage 1 asks stop_asap inside the loop over a prime's powers, and
+# its break leaves only that loop, so a curve ran on to stage 2: the loop
+# over the primes asks it too.
+ecm_stage1_loop='for (p = getprime_mt (prime_info); p <= B1; p = getprime_mt (prime_info))'
+ecm_stage1_stop='for (p = getprime_mt (prime_info); p <= B1 && !(stop_asap != NULL && (*stop_asap) ()); p = getprime_mt (prime_info))'
+ecm_hash=$(printf '%s\n' "${ecm_options[@]}" "$ecm_stage1_stop" | sha256sum | cut -c1-10)
+ecm_name="gmp-ecm-$ecm_ver.$ecm_hash.$name"
+ecm_prefix=$cache/$ecm_name
+
+case "${1:-}" in
+--folder) echo "$prefix"; exit 0 ;;
+--ecm-folder) echo "$ecm_prefix"; exit 0 ;;
+esac
+[ $# -eq 0 ] || die "usage: tools/windows/toolchain.sh [--folder | --ecm-folder | --install]"
 
 mkdir -p "$cache"
 exec 9>"$cache/$name.lock"
@@ -119,24 +145,25 @@ if ! flock -n 9; then
     say "another run is building $name; waiting for it"
     flock 9
 fi
+main_built=
 if [ -e "$prefix/.complete" ]; then
     say "reusing $prefix"
-    echo "$prefix"
-    exit 0
+    main_built=1
 fi
 
 jobs=${DORVENAL_WINDOWS_JOBS:-$(nproc)}
 [ -n "${DORVENAL_WINDOWS_JOBS:-}" ] || [ "$jobs" -le 8 ] || jobs=8
-say "building $name with $jobs jobs"
-say "into $prefix"
+total_start=$SECONDS
+part_start=$SECONDS
+if [ -z "$main_built" ]; then
+    say "building $name with $jobs jobs"
+    say "into $prefix"
+fi
 
 # Each part leaves a stamp when installed; a run after a failure goes on
 # from the first part without one.
 work=$cache/$name.work
 logs=$prefix/share/dorvenal-toolchain
-mkdir -p "$work" "$logs"
-total_start=$SECONDS
-part_start=$SECONDS
 
 # run PART COMMAND...: runs the command with its output in PART's log; on
 # failure shows the log's tail.
@@ -198,6 +225,13 @@ apt_update() {
             echo "deb-src [signed-by=$keyring] $uri $release $component"
         done >"$apt_dir/sources.list"
     [ -s "$apt_dir/sources.list" ] || die "the machine's apt set-up has no Debian entry to take sources from"
+    # GMP-ECM's release, from the mirror of the machine's main archive.
+    local codename
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    sed -n "s|^\(deb-src \[[^]]*\] [^ ]*\) $codename main\$|\1 $ecm_release main|p" \
+        "$apt_dir/sources.list" | head -n 1 >>"$apt_dir/sources.list"
+    grep -q " $ecm_release main\$" "$apt_dir/sources.list" ||
+        die "no Debian entry for $codename main to take $ecm_release's sources from"
     say "sources from $(wc -l <"$apt_dir/sources.list") Debian entries; apt-get update in $apt_dir"
     run sources "${apt[@]}" update
     apt_ready=1
@@ -258,19 +292,66 @@ part_fonts() {
     cp "$dir"/*.ttf "$prefix/lib/fonts/"
 }
 
-for part in gmp qtbase fonts; do
-    if [ -e "$logs/$part.done" ]; then
-        say "$part: already built"
-        continue
+part_ecm() {
+    fetch gmp-ecm "$ecm_ver"
+    # The +ds tarball has no generated build files; Debian's build makes
+    # them with autoreconf too.
+    [ -e "$src/configure" ] || (cd "$src" && run ecm autoreconf -fi)
+    local code
+    code=$(<"$src/ecm.c")
+    if [[ $code != *"$ecm_stage1_stop"* ]]; then
+        [[ $code == *"  $ecm_stage1_loop"$'\n'* ]] || die "gmp-ecm: no stage 1 loop to mend in ecm.c"
+        printf '%s\n' "${code/"  $ecm_stage1_loop"$'\n'/"  $ecm_stage1_stop"$'\n'}" >"$src/ecm.c"
     fi
-    part_start=$SECONDS
-    rm -f "$logs/$part.log"
-    "part_$part"
-    echo "$((SECONDS - part_start)) s with $jobs jobs" >"$logs/$part.done"
-    say "$part done in $((SECONDS - part_start)) s"
-done
+    rm -rf "$work/ecm-build"
+    mkdir -p "$work/ecm-build"
+    say "gmp-ecm $ecm_ver: configure"
+    (cd "$work/ecm-build" &&
+        run ecm "$src/configure" --host=$triple --build="$(dpkg-architecture -qDEB_BUILD_GNU_TYPE)" \
+            --prefix="$ecm_prefix" --with-gmp="$prefix" CC=$triple-gcc-posix "${ecm_options[@]}")
+    say "gmp-ecm: make"
+    run ecm make -C "$work/ecm-build" -j "$jobs" libecm.la
+    run ecm make -C "$work/ecm-build" install-libLTLIBRARIES install-includeHEADERS
+}
 
-rm -rf "$work"
-printf '%s\n' "$name" >"$prefix/.complete"
-say "all built in $((SECONDS - total_start)) s ($(du -sh "$prefix" | cut -f1) installed)"
+# run_parts PART...: builds each part without a stamp.
+run_parts() {
+    mkdir -p "$work" "$logs"
+    for part in "$@"; do
+        if [ -e "$logs/$part.done" ]; then
+            say "$part: already built"
+            continue
+        fi
+        part_start=$SECONDS
+        rm -f "$logs/$part.log"
+        "part_$part"
+        echo "$((SECONDS - part_start)) s with $jobs jobs" >"$logs/$part.done"
+        say "$part done in $((SECONDS - part_start)) s"
+    done
+    rm -rf "$work"
+}
+
+if [ -z "$main_built" ]; then
+    run_parts gmp qtbase fonts
+    printf '%s\n' "$name" >"$prefix/.complete"
+    say "all built in $((SECONDS - total_start)) s ($(du -sh "$prefix" | cut -f1) installed)"
+fi
+
+# GMP-ECM, in its own folder and under its own lock.
+exec 8>"$cache/$ecm_name.lock"
+if ! flock -n 8; then
+    say "another run is building $ecm_name; waiting for it"
+    flock 8
+fi
+if [ -e "$ecm_prefix/.complete" ]; then
+    say "reusing $ecm_prefix"
+else
+    say "building $ecm_name into $ecm_prefix"
+    work=$cache/$ecm_name.work
+    logs=$ecm_prefix/share/dorvenal-toolchain
+    ecm_start=$SECONDS
+    run_parts ecm
+    printf '%s\n' "$ecm_name" >"$ecm_prefix/.complete"
+    say "gmp-ecm built in $((SECONDS - ecm_start)) s"
+fi
 echo "$prefix"

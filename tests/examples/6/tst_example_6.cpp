@@ -52,6 +52,7 @@ private slots:
     void defaultInputAnswers();
     void stepsPlayBack();
     void ecmTrace();
+    void pretestTrace();
     void sieveTrace();
     void primeBelowTrialBound_data();
     void primeBelowTrialBound();
@@ -152,11 +153,41 @@ void TestExample6::ecmTrace()
     QCOMPARE(windowtest::compute(*window, 60000), Status::Done);
     const QString text = traceText(*window);
     QVERIFY2(text.startsWith("n = 61444598007773 · 90785697153413"), qPrintable(text.left(300)));
-    QVERIFY(text.contains("ECM: кривая №"));
+    // GMP-ECM's find: the curve, its σ, both bounds and the stage.
+    QVERIFY(text.contains(QRegularExpression(
+        "ECM \\(GMP-ECM\\): кривая № \\d+ \\(σ = \\d+\\), стадия [12], B1 = [\\d\u202F]+, "
+        "B2 = [\\d\u202F]+")));
     QVERIFY(text.contains("ECM для m = 5578290666446883336947479249: множители до "));
-    QVERIFY(text.contains(QRegularExpression("Кривая № \\d+, σ = \\d+: ")));
-    QVERIFY(text.contains(" — делитель."));
+    QVERIFY(text.contains(QRegularExpression("Кривая № \\d+, σ = \\d+: на стадии [12] найден "
+                                             "делитель (61444598007773|90785697153413)\\.")));
+    QVERIFY(text.contains(QRegularExpression("Испытан[аоы] \\d+ крив(ая|ые|ых) из \\d+")));
+    // Below the sieve's sizes there is no pretest.
+    QVERIFY(!text.contains("Поиск ECM перед решетом"));
     QVERIFY(!text.contains("Квадратичное решето"));
+}
+
+void TestExample6::pretestTrace()
+{
+    // A 20-digit prime times a 50-digit one: 69 digits, a size for the
+    // sieve, but the pretest's 20-digit level splits it first.
+    mpz_class p, q;
+    const mpz_class from20("31415926535897932384"),
+        from50("17320508075688772935274463415058723669428052538103");
+    mpz_nextprime(p.get_mpz_t(), from20.get_mpz_t());
+    mpz_nextprime(q.get_mpz_t(), from50.get_mpz_t());
+    windowtest::type(number, str(p * q));
+    QCOMPARE(windowtest::compute(*window, 60000), Status::Done);
+    const QString text = traceText(*window);
+    QVERIFY2(text.startsWith("n = " + str(p) + " · "), qPrintable(text.left(300)));
+    QVERIFY(text.contains("Поиск ECM перед решетом, m = "));
+    QVERIFY(text.contains("не длиннее трети цифр m (23 цифры)"));
+    QVERIFY(text.contains(QRegularExpression("Глубина поиска: множители до 20 цифр \\([\\d,]+ % "
+                                             "времени решета\\); следующий уровень, 25 цифр, "
+                                             "длиннее трети цифр m\\.")));
+    QVERIFY(text.contains("ECM для m = "));
+    QVERIFY(text.contains(QRegularExpression(str(p) + "\\sECM \\(GMP-ECM\\): кривая № \\d+ "
+                                             "\\(σ = \\d+\\), стадия [12], B1 = 11\\D?000, B2 = \\d")));
+    QVERIFY(!text.contains("Квадратичное решето для m"));
 }
 
 void TestExample6::sieveTrace()
