@@ -35,57 +35,6 @@ QString decimal(double x, int decimals)
     return russian().toString(x, 'f', decimals);
 }
 
-QString num(const mpz_class &n)
-{
-    QString s = QString::fromStdString(n.get_str());
-    if (!s.isEmpty() && s[0] == '-')
-        s[0] = kMinus;
-    return s;
-}
-
-QString num(long n)
-{
-    return num(mpz_class(n));
-}
-
-QString num(const mpq_class &q)
-{
-    if (q.get_den() == 1)
-        return num(q.get_num());
-    return num(q.get_num()) + "/" + num(q.get_den());
-}
-
-std::size_t digitCount(const mpz_class &n)
-{
-    return numtheory::decimalDigits(n);
-}
-
-QString shortDigits(QStringView text, qsizetype keep, Counted counted)
-{
-    if (text.size() <= keep)
-        return text.toString();
-    const qsizetype part = std::max<qsizetype>(1, keep / 2 - 2);
-    return text.left(part).toString() + QChar(0x2026) + text.right(part).toString() + " (" +
-           (counted == Counted::Digits ? digitsText(text.size())
-                                       : count("%n знаков", text.size())) +
-           ")";
-}
-
-QString shortNum(const mpz_class &n, int keep)
-{
-    if (mpz_sizeinbase(n.get_mpz_t(), 10) <= std::size_t(keep))
-        return num(n);
-    const QString s = QString::fromStdString(mpz_class(abs(n)).get_str());
-    return (n < 0 ? QString(kMinus) : QString()) + shortDigits(s, keep);
-}
-
-QString shortNum(const mpq_class &q, int keep)
-{
-    if (q.get_den() == 1)
-        return shortNum(q.get_num(), keep);
-    return shortNum(q.get_num(), keep) + "/" + shortNum(q.get_den(), keep);
-}
-
 QString bracketed(const mpz_class &n, int keep)
 {
     return n < 0 ? "(" + shortNum(n, keep) + ")" : shortNum(n, keep);

@@ -32,7 +32,8 @@
 // safe to call on the worker thread.
 #pragma once
 
-#include "examplewindow.h"
+#include "numerals.h"
+#include "result.h"
 #include "tracedoc.h"
 #include "numtheory/trace.h"
 
@@ -47,23 +48,6 @@
 
 namespace frame {
 
-// The decimal digits of n, with "−" (U+2212) for a negative one. The result
-// view shows a number longer than kViewDigits shortened (Report does it, see
-// below); the plain text keeps it whole.
-QString num(const mpz_class &n);
-QString num(long n);
-// "a/b" in lowest terms (an integer for denominator 1).
-QString num(const mpq_class &q);
-// n itself when it has at most `keep` digits, otherwise its first and last
-// digits around "…" and the count of digits: "12345…67890 (10 000 цифр)".
-QString shortNum(const mpz_class &n, int keep = 60);
-QString shortNum(const mpq_class &q, int keep = 60);
-// What shortDigits() counts: decimal digits, or the characters of a number in
-// another base.
-enum class Counted { Digits, Characters };
-// The same for a run of characters: "1A2B…FF00 (2 000 знаков)" with
-// Counted::Characters, "(2 000 цифр)" with digits.
-QString shortDigits(QStringView text, qsizetype keep = 60, Counted counted = Counted::Digits);
 // A negative number in brackets, as a factor of a product: "(−5)", "7".
 QString bracketed(const mpz_class &n, int keep = 60);
 QString bracketed(const mpq_class &q);
@@ -71,8 +55,6 @@ QString bracketed(const mpq_class &q);
 // square brackets: "[1000…0049 (50 цифр)]^2".
 QString factorPower(const mpz_class &p, unsigned long long exponent, bool composite = false,
                     int keep = 0);
-// Number of decimal digits of |n| (1 for zero); numtheory::decimalDigits.
-std::size_t digitCount(const mpz_class &n);
 
 // Numbers with more digits than this are shown shortened in the result view.
 inline constexpr qsizetype kViewDigits = 3000;
