@@ -340,30 +340,8 @@ void ExampleWindow::clearResult()
 
 QString ExampleWindow::saveTo(const QString &path)
 {
-    QString message;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (!m_doc) {
-        message = QStringLiteral("Сохранять нечего: сначала нажмите «Вычислить».");
-    } else if (suffix == "html" || suffix == "htm") {
-        message = saveHtml(*m_doc, path);
-    } else if (suffix == "txt") {
-        message = saveText(*m_doc, path);
-    } else if (suffix == "csv") {
-        // "name.csv" is the first table, "name-2.csv" the second, …
-        static const QRegularExpression numbered(QStringLiteral("-(\\d+)$"));
-        const QRegularExpressionMatch m = numbered.match(QFileInfo(path).completeBaseName());
-        message = saveCsv(*m_doc, m.hasMatch() ? m.captured(1).toLongLong() - 1 : 0, path);
-    } else if (suffix == "pdf") {
-        message = savePdf(*m_doc, path);
-    } else if ((suffix == "png" || suffix == "svg") && m_chart) {
-        message = suffix == "png" ? savePng(m_chart, path) : saveSvg(m_chart, path, m_doc->title);
-    } else {
-        message = QStringLiteral("Файл «%1» не сохранён: такого вида файлов нет (есть .html, .txt, "
-                                 ".csv, .pdf%2).")
-                      .arg(path, !m_chart ? QString()
-                                 : savesSvg ? QStringLiteral(", .png, .svg")
-                                            : QStringLiteral(", .png"));
-    }
+    const QString message = m_doc ? saveAs(*m_doc, path, m_chart)
+                                  : QStringLiteral("Сохранять нечего: сначала нажмите «Вычислить».");
     setError(message);
     return message;
 }

@@ -163,13 +163,14 @@ void appendTabRow(QString &out, const Row &row)
     out += cells.join('\t') + '\n';
 }
 
-void appendCsvRow(QByteArray &out, const Row &row)
+void appendCsvRow(QByteArray &out, const Row &row, char separator)
 {
     for (qsizetype c = 0; c < row.size(); ++c) {
         if (c > 0)
-            out += ',';
+            out += separator;
         const QByteArray field = row[c].text.toUtf8();
-        if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r')) {
+        if (field.contains(separator) || field.contains('"') || field.contains('\n') ||
+            field.contains('\r')) {
             QByteArray quoted = field;
             quoted.replace("\"", "\"\"");
             out += '"' + quoted + '"';
@@ -338,13 +339,19 @@ QString toPlainText(const TraceDoc &doc)
     return out;
 }
 
-QByteArray csv(const Section &table)
+QChar csvSeparator(const QLocale &locale)
 {
+    return locale.decimalPoint() == QLatin1String(",") ? QChar(';') : QChar(',');
+}
+
+QByteArray csv(const Section &table, QChar separator)
+{
+    const char sep = char(separator.unicode());
     QByteArray out("\xEF\xBB\xBF");
-    appendCsvRow(out, table.header);
+    appendCsvRow(out, table.header, sep);
     forEachLine(
-        table, [&](const Row &row) { appendCsvRow(out, row); },
-        [&](const QString &line) { appendCsvRow(out, {line}); });
+        table, [&](const Row &row) { appendCsvRow(out, row, sep); },
+        [&](const QString &line) { appendCsvRow(out, {line}, sep); });
     return out;
 }
 

@@ -36,6 +36,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <utility>
@@ -140,11 +141,14 @@ QString bodyHtml(const TraceDoc &doc, const StepView &view = {});
 QString toHtml(const TraceDoc &doc);
 // The same as readable plain text; tables as tab-separated rows.
 QString toPlainText(const TraceDoc &doc);
-// One table (a Table section, or a Steps one with a header) as CSV: UTF-8
-// with a byte order mark (spreadsheet programs otherwise guess the encoding),
-// comma separators, CRLF line ends, a field quoted when it holds a comma, a
+// The CSV separator a spreadsheet in that locale expects: ";" where the
+// decimal separator is a comma (Russian, German …), "," elsewhere.
+QChar csvSeparator(const QLocale &locale = QLocale::system());
+// One table (a Table section, or a Steps one with a header) as CSV (RFC 4180):
+// UTF-8 with a byte order mark (spreadsheet programs otherwise guess the
+// encoding), CRLF line ends, a field quoted when it holds the separator, a
 // quote or a line break, quotes doubled. One plain value per cell.
-QByteArray csv(const Section &table);
+QByteArray csv(const Section &table, QChar separator = csvSeparator());
 // Lays the page out on a printer or a PDF writer (QTextDocument::print).
 void print(const TraceDoc &doc, QPagedPaintDevice *device);
 

@@ -70,6 +70,9 @@ private slots:
     void stepView();
 
     void saveWritesWhatRenders();
+    void suffixChoosesTheWriter_data();
+    void suffixChoosesTheWriter();
+    void oneWriterForEverySave();
     void failedSaveLeavesNoFile();
     void pdfHoldsTitle();
     void chartFiles();
@@ -194,11 +197,19 @@ void TraceDocTest::csvFiles()
     const TraceDoc doc = fixture();
     const QList<const frame::Section *> tables = doc.tables();
     QCOMPARE(tables.size(), 2);
-    QCOMPARE(frame::csv(*tables[0]), QByteArray("\xEF\xBB\xBF"
+    QCOMPARE(frame::csv(*tables[0], ','), QByteArray("\xEF\xBB\xBF"
                                                  "x,x^2\r\n"
                                                  "\"1,5\",\"он сказал \"\"да\"\"\"\r\n"
                                                  "\"a\nb\",2^3\r\n"));
-    QCOMPARE(frame::csv(*tables[1]), QByteArray("\xEF\xBB\xBF"
+    // With ";" a decimal comma needs no quotes.
+    QCOMPARE(frame::csv(*tables[0], ';'), QByteArray("\xEF\xBB\xBF"
+                                                      "x;x^2\r\n"
+                                                      "1,5;\"он сказал \"\"да\"\"\"\r\n"
+                                                      "\"a\nb\";2^3\r\n"));
+    QCOMPARE(frame::csvSeparator(QLocale(QLocale::Russian, QLocale::Russia)), QChar(';'));
+    QCOMPARE(frame::csvSeparator(QLocale(QLocale::German, QLocale::Germany)), QChar(';'));
+    QCOMPARE(frame::csvSeparator(QLocale(QLocale::English, QLocale::UnitedStates)), QChar(','));
+    QCOMPARE(frame::csv(*tables[1], ','), QByteArray("\xEF\xBB\xBF"
                                                  "i,r\r\n"
                                                  "1,12\r\n"
                                                  "2,7\r\n"
@@ -242,6 +253,55 @@ void TraceDocTest::saveWritesWhatRenders()
     const QString missing = frame::saveCsv(doc, 2, dir.filePath("none.csv"));
     QVERIFY2(missing.contains("нет таблицы №3"), qPrintable(missing));
     QVERIFY(!QFile::exists(dir.filePath("none.csv")));
+}
+
+void TraceDocTest::suffixChoosesTheWriter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected"); // the suffix of the filter
+    QTest::addColumn<bool>("chart");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("typed suffix wins") << "t.txt" << "html" << false << "t.txt";
+    QTest::newRow("letter case ignored") << "t.CSV" << "pdf" << false << "t.CSV";
+    QTest::newRow("no suffix") << "t" << "pdf" << false << "t.pdf";
+    QTest::newRow("unknown suffix") << "t.v2" << "csv" << false << "t.v2.csv";
+    QTest::newRow("a chart suffix without a chart") << "t.png" << "html" << false << "t.png.html";
+    QTest::newRow("a chart suffix with one") << "t.png" << "html" << true << "t.png";
+    QTest::newRow("a dot in the folder") << "/a.b/t" << "txt" << false << "/a.b/t.txt";
+}
+
+void TraceDocTest::suffixChoosesTheWriter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    QFETCH(bool, chart);
+    QFETCH(QString, path);
+    QCOMPARE(frame::chosenPath(typed, {selected, {}}, chart), path);
+}
+
+void TraceDocTest::oneWriterForEverySave()
+{
+    // The one writer goes by the suffix too.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TraceDoc doc = fixture();
+    QCOMPARE(frame::saveAs(doc, dir.filePath("r.TXT")), QString());
+    QCOMPARE(readback::bytes(dir.filePath("r.TXT")), frame::toPlainText(doc).toUtf8());
+    QCOMPARE(frame::saveAs(doc, dir.filePath("r-2.csv")), QString());
+    QCOMPARE(readback::bytes(dir.filePath("r-2.csv")), frame::csv(*doc.tables()[1]));
+    QCOMPARE(frame::saveAs(doc, dir.filePath("s.csv"), nullptr, 1), QString());
+    QCOMPARE(readback::bytes(dir.filePath("s.csv")), frame::csv(*doc.tables()[1]));
+    const QString unknown = frame::saveAs(doc, dir.filePath("r.doc"));
+    QVERIFY2(unknown.contains("не сохранён") && unknown.contains(".pdf"), qPrintable(unknown));
+    QVERIFY(!QFile::exists(dir.filePath("r.doc")));
+
+    // The dialog offers every format, and CSV says its separator.
+    QStringList offered;
+    for (const frame::SaveFormat &f : frame::saveFormats(doc, false))
+        offered << f.suffix;
+    QCOMPARE(offered, (QStringList{"html", "txt", "pdf", "csv", "csv"}));
+    QVERIFY(frame::saveFormats(doc, false)[3].filter.contains(QStringLiteral("через «%1»").arg(frame::csvSeparator())));
+    QCOMPARE(frame::saveFormats(doc, false)[4].table, 1);
 }
 
 void TraceDocTest::failedSaveLeavesNoFile()
