@@ -153,10 +153,25 @@ QString plainFromHtml(const QString &html)
 QString cleanCopy(QString text)
 {
     text.remove(QChar(0x200B));
-    for (qsizetype i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == kMinus && text[i + 1].isDigit())
-            text[i] = '-';
-    return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool next = i + 1 < text.size();
+        // A sign ("−17", "−FF", "−(2·3 + 1)/3") is the ASCII one; a minus
+        // between spaced terms ("a − b") is left as it is.
+        if (c == kMinus && next && !text[i + 1].isSpace()) {
+            out += '-';
+            continue;
+        }
+        // The thin spaces between digit groups go: "1 000 000" is pasted as
+        // one number.
+        if ((c == QChar(kGroupSpace) || c == QChar(0x2009)) && i > 0 && next && text[i - 1].isDigit() &&
+            text[i + 1].isDigit())
+            continue;
+        out += c;
+    }
+    return out;
 }
 
 QString forView(const QString &html, bool *shortened)
@@ -322,8 +337,8 @@ void Report::answer(const QString &html)
 void Report::heading(const QString &text)
 {
     m_html += "<h3>" + esc(text) + "</h3>";
-    m_plain += "\n" + text + "\n";
-    m_doc->addHeading(text);
+    m_plain += "\n" + cleanCopy(text) + "\n";
+    m_doc->addHeading(Cell(cleanCopy(text), esc(text)));
 }
 
 void Report::paragraph(const QString &html)
@@ -344,7 +359,7 @@ void Report::preformatted(const QString &text)
 {
     m_html += "<pre style=\"font-family:'Liberation Mono',monospace\">" + esc(text) + "</pre>";
     m_plain += cleanCopy(text) + (text.endsWith('\n') ? "" : "\n");
-    m_doc->addPreformatted(text);
+    m_doc->addPreformatted(Cell(cleanCopy(text), esc(text)));
 }
 
 void Report::raw(const QString &html, const QString &plain)

@@ -78,8 +78,9 @@ QString power(const QString &base, unsigned long long exponent);
 // Plain text of a rich-text fragment: tags dropped, <br> and </p> as line
 // breaks, <sup>/<sub> as ^ and _, entities decoded, and cleaned as below.
 QString plainFromHtml(const QString &html);
-// Text as a copy gives it to another program: no zero-width spaces, and "-"
-// for the minus sign of a number ("−17" becomes "-17"; "a − b" stays).
+// Text as a copy gives it to another program: no zero-width spaces, digit
+// groups without their thin spaces ("1 000 000" becomes "1000000"), and "-"
+// for a sign ("−17", "−FF", "−(1 + 2)" begin with "-"; "a − b" stays).
 QString cleanCopy(QString text);
 
 // A measured time with three significant digits in the unit that suits it:

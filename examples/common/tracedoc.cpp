@@ -198,7 +198,7 @@ void Section::addOmitted(long long count)
     omittedAt = kind == Kind::Table ? rows.size() : steps.size();
 }
 
-void TraceDoc::addHeading(const QString &text)
+void TraceDoc::addHeading(const Cell &text)
 {
     sections << textSection(Section::Kind::Heading, text);
 }
@@ -208,7 +208,7 @@ void TraceDoc::addParagraph(const Cell &text)
     sections << textSection(Section::Kind::Paragraph, text);
 }
 
-void TraceDoc::addPreformatted(const QString &text)
+void TraceDoc::addPreformatted(const Cell &text)
 {
     sections << textSection(Section::Kind::Preformatted, text);
 }

@@ -108,9 +108,9 @@ struct TraceDoc
     explicit TraceDoc(const QString &title_ = {}) : title(title_) {}
 
     void addInput(const QString &label, const QString &text) { inputs.append({label, text}); }
-    void addHeading(const QString &text);
+    void addHeading(const Cell &text);
     void addParagraph(const Cell &text);
-    void addPreformatted(const QString &text);
+    void addPreformatted(const Cell &text);
     void addRaw(const Cell &text);
     // The new section; the reference is valid until the next add.
     Section &addTable(const Row &header, const QString &caption = {});

@@ -99,7 +99,7 @@ void TestExample2::randomFactorsOfTheChosenLength()
     QVERIFY(child<QRadioButton>("generatedRadio")->isChecked());
     QVERIFY(!child<QLineEdit>("aEdit")->isEnabled());
     QCOMPARE(runWithEnter(child<QLineEdit>("aDigitsEdit")), ExampleWindow::Status::Done);
-    const QString sizes = "В множителе a 50\u202F000 цифр, в b — 25 цифр";
+    const QString sizes = "В множителе a 50000 цифр, в b — 25 цифр";
     QVERIFY2(m_window->resultText().contains(sizes), qPrintable(m_window->resultText().left(400)));
 }
 
@@ -205,7 +205,7 @@ void TestExample2::statementsFollowTheMeasurements_data()
     // 700 000 digits each: 36 334² ≈ 1,3·10⁹ word products, above the limit.
     QTest::newRow("700 000 by 700 000 skips schoolbook")
         << false << "700000" << "700000" << 1
-        << QStringList{"Школьный метод не запускался: ему нужно n·m = 36\u202F334·36\u202F334 ≈ "
+        << QStringList{"Школьный метод не запускался: ему нужно n·m = 36334·36334 ≈ "
                        "1,3·10^9 умножений машинных слов", "На этом компьютере"}
         << QStringList{"слишком долго", "300 000"};
     QTest::newRow("signs of 7 by -8")
@@ -231,10 +231,10 @@ void TestExample2::statementsFollowTheMeasurements()
         QCOMPARE(runWithEnter(aEdit), ExampleWindow::Status::Done);
         const QString text = m_window->resultText();
         for (const QString &phrase : must)
-            QVERIFY2(text.contains(phrase),
+            QVERIFY2(text.contains(frame::cleanCopy(phrase)),
                      qPrintable(phrase + "\n---\n" + text.left(1500)));
         for (const QString &phrase : mustNot)
-            QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text.left(1500)));
+            QVERIFY2(!text.contains(frame::cleanCopy(phrase)), qPrintable(phrase + "\n---\n" + text.left(1500)));
     }
 }
 

@@ -102,7 +102,7 @@ void TestExample6::defaultInputAnswers()
     QVERIFY(text.contains("2 делит m 4 раза: m = 2450033041"));
     QVERIFY(text.contains(" / 2^4 = 1531270651"));
     QVERIFY(text.contains("5 делит m 1 раз"));
-    QVERIFY(text.contains("Все простые меньше 65\u202F536 испробованы"));
+    QVERIFY(text.contains("Все простые меньше 65536 испробованы"));
     QVERIFY(text.contains("Бюджет итераций исчерпан, делитель не найден: вероятно"));
     QVERIFY(text.contains("x_(i-1)^2 + 1 mod m"));
     QVERIFY(text.contains("x_3 = x_2^2 + 1 mod m = "));
@@ -169,7 +169,7 @@ void TestExample6::sieveTrace()
     QVERIFY(text.contains("τ(n) = ∏(e_i + 1) = 4"));
     for (const char *phrase :
          {"квадратичное решето: k = ", "Квадратичное решето для m = ", "Множитель k = ",
-          "База множителей: ", "наибольшее простое базы", "каждый просеян на −M ≤ x < M, M = ",
+          "База множителей: ", "наибольшее простое базы", "каждый просеян на -M ≤ x < M, M = ",
           "Соотношений найдено: полных (Q(x) разложилось над базой целиком) — ",
           "из пар неполных с общим большим простым меньше ", "Матрица показателей по модулю 2: ",
           "x^2 ≡ y^2 (mod m) при x = ", "НОД(x − y, m) = "}) {

@@ -1,6 +1,7 @@
 // Example 9's window on the offscreen platform: the default input, the
 // complete numbers behind Копировать, the smallest values and bad moduli.
 #include "fibonacciwindow.h"
+#include "report.h"
 #include "stepplayer.h"
 #include "windowtest.h"
 
@@ -90,10 +91,10 @@ void TestExample9::copyHoldsEveryNumberWhole()
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     QTest::mouseClick(w.window->findChild<QPushButton *>("copyButton"), Qt::LeftButton);
     const QString copied = QApplication::clipboard()->text();
-    QVERIFY(copied.contains("F(1\u202F000\u202F000) = " + QString::fromStdString(fib(1'000'000))));
+    QVERIFY(copied.contains("F(1000000) = " + QString::fromStdString(fib(1'000'000))));
     QVERIFY(copied.contains("\n10000\t" + QString::fromStdString(fib(10000)) + "\n"));
     QVERIFY(copied.contains("\n5000\t" + QString::fromStdString(fib(5000)) + "\n"));
-    QVERIFY(copied.contains("= 1\u202F500\u202F000\u202F000\u202F000\u202F000\u202F000"));
+    QVERIFY(copied.contains("= 1500000000000000000"));
     // The screen shows the first rows and a shortened F(n) only, and says so.
     // The trace has steps, so the step player shows it.
     const QString shown =
@@ -213,9 +214,9 @@ void TestExample9::statements()
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     const QString text = w.window->resultText();
     for (const QString &phrase : must)
-        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text.right(2500)));
+        QVERIFY2(text.contains(frame::cleanCopy(phrase)), qPrintable(phrase + "\n---\n" + text.right(2500)));
     for (const QString &phrase : mustNot)
-        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text.right(2500)));
+        QVERIFY2(!text.contains(frame::cleanCopy(phrase)), qPrintable(phrase + "\n---\n" + text.right(2500)));
     const QString explanation = w.window->findChild<QLabel *>("explanationLabel")->text();
     QVERIFY(!explanation.contains("ведь π(p"));
     QVERIFY(explanation.contains("вопрос Уолла"));

@@ -176,9 +176,13 @@ void addEveryExample()
 void verifyClean(const QString &text)
 {
     QVERIFY2(!text.contains(QChar(0x200B)), "a zero-width space");
-    for (qsizetype i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == QChar(0x2212) && text[i + 1].isDigit())
-            QFAIL(qPrintable("a minus sign that is not ASCII: " + text.mid(i, 20)));
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QChar(0x2212) && !text[i + 1].isSpace())
+            QFAIL(qPrintable("a sign that is not ASCII: " + text.mid(i, 20)));
+        if (i > 0 && text[i].isDigit() == false && text[i - 1].isDigit() && text[i + 1].isDigit() &&
+            (text[i] == QChar(0x202F) || text[i] == QChar(0x2009)))
+            QFAIL(qPrintable("a digit group space: " + text.mid(std::max<qsizetype>(0, i - 10), 20)));
+    }
 }
 
 // Answers the modal dialogs as they open, one answer for each new one on top,
