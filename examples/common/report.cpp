@@ -82,6 +82,11 @@ QString timesText(double ratio)
     return count("%n раз", n).replace(' ', QChar(0x00A0));
 }
 
+Cell numberCell(const mpz_class &n, int keep)
+{
+    return Cell(cleanCopy(num(n)), shortNum(n, keep));
+}
+
 QString esc(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -215,6 +220,15 @@ Row dataRow(const QStringList &cells)
         row << Cell(plainCell(c), c);
     return row;
 }
+
+// Cells given as values: one without a rich form is rich text.
+Row valueRow(const Row &cells)
+{
+    Row row;
+    for (const Cell &c : cells)
+        row << (c.html.isEmpty() ? Cell(plainCell(c.text), c.text) : c);
+    return row;
+}
 } // namespace
 
 TraceTable::TraceTable(const QStringList &headers) : m_headers(headers)
@@ -223,7 +237,7 @@ TraceTable::TraceTable(const QStringList &headers) : m_headers(headers)
     m_section.header = dataRow(headers);
 }
 
-void TraceTable::keepRow(const QStringList &cells)
+void TraceTable::keepRow(const Row &cells)
 {
     m_rows << cells;
     m_omitted << false;
@@ -231,26 +245,38 @@ void TraceTable::keepRow(const QStringList &cells)
 
 void TraceTable::addRow(const QStringList &cells)
 {
-    keepRow(cells);
+    addValues(dataRow(cells));
+}
+
+void TraceTable::addValues(const Row &cells)
+{
+    const Row row = valueRow(cells);
+    keepRow(row);
     if (m_section.kind == Section::Kind::Table)
-        m_section.addRow(dataRow(cells));
+        m_section.addRow(row);
     else if (m_section.steps.isEmpty())
-        m_section.addStep({}, dataRow(cells));
+        m_section.addStep({}, row);
     else
-        m_section.steps.last().rows << dataRow(cells);
+        m_section.steps.last().rows << row;
 }
 
 void TraceTable::addStep(const QString &sentence, const QStringList &cells)
 {
-    keepRow(cells);
+    addStepValues(sentence, dataRow(cells));
+}
+
+void TraceTable::addStepValues(const QString &sentence, const Row &cells)
+{
+    const Row row = valueRow(cells);
+    keepRow(row);
     if (m_section.kind == Section::Kind::Table) {
         // The rows so far become steps without a sentence of their own.
         m_section.kind = Section::Kind::Steps;
-        for (const Row &row : std::as_const(m_section.rows))
-            m_section.addStep({}, row);
+        for (const Row &r : std::as_const(m_section.rows))
+            m_section.addStep({}, r);
         m_section.rows.clear();
     }
-    m_section.addStep(sentence, dataRow(cells));
+    m_section.addStep(sentence, row);
 }
 
 void TraceTable::setTextColumns(int count)
@@ -261,8 +287,8 @@ void TraceTable::setTextColumns(int count)
 
 void TraceTable::addOmitted(std::size_t count)
 {
-    m_rows << QStringList{QChar(0x2026) + QStringLiteral(" ") +
-                          frame::count("ещё %n строк не показаны", static_cast<long long>(count))};
+    m_rows << Row{Cell(QString(QChar(0x2026) + QStringLiteral(" ") +
+                                frame::count("ещё %n строк не показаны", static_cast<long long>(count))))};
     m_omitted << true;
     m_section.addOmitted(static_cast<long long>(count));
 }
@@ -278,12 +304,12 @@ QString TraceTable::html() const
         if (m_omitted[i]) {
             out += QStringLiteral("<tr><td colspan=\"%1\" align=\"center\"><i>")
                        .arg(m_headers.size()) +
-                   m_rows[i].value(0) + "</i></td></tr>";
+                   m_rows[i].value(0).text + "</i></td></tr>";
             continue;
         }
         out += "<tr>";
         for (qsizetype c = 0; c < m_rows[i].size(); ++c)
-            out += (c < m_textColumns ? "<td>" : "<td align=\"right\">") + m_rows[i][c] + "</td>";
+            out += (c < m_textColumns ? "<td>" : "<td align=\"right\">") + m_rows[i][c].rich() + "</td>";
         out += "</tr>";
     }
     return out + "</table>";
@@ -315,10 +341,10 @@ QString TraceTable::plain() const
     for (const QString &h : m_headers)
         head << plainCell(h);
     lines << head.join('\t');
-    for (const QStringList &row : m_rows) {
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
         QStringList cells;
-        for (const QString &c : row)
-            cells << plainCell(c);
+        for (const Cell &c : m_rows[i])
+            cells << (m_omitted[i] ? plainCell(c.text) : c.text);
         lines << cells.join('\t');
     }
     return lines.join('\n') + '\n';

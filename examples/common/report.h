@@ -64,6 +64,10 @@ const QLocale &russian();
 // x with `decimals` digits after the decimal comma: "0,25".
 QString decimal(double x, int decimals);
 
+// A number as a table cell: whole in the copy and the files (ASCII sign, no
+// digit groups), shortened to `keep` digits on the screen (shortNum()).
+Cell numberCell(const mpz_class &n, int keep = 60);
+
 // HTML escaping of plain text.
 QString esc(const QString &text);
 // "<sup>e</sup>": an exponent in rich text (^e in the plain text).
@@ -102,6 +106,12 @@ public:
     void addRow(const QStringList &cells);
     // A row that is one step, and the one sentence saying what it did.
     void addStep(const QString &sentence, const QStringList &cells);
+    // The same with cells given as values: a Cell's plain text is what the
+    // copy and the files hold (a number whole, see numberCell()), its rich
+    // form what the screen shows; a cell without a rich form is rich text,
+    // as in addRow().
+    void addValues(const Row &cells);
+    void addStepValues(const QString &sentence, const Row &cells);
     // A full-width row "… ещё N строк не показаны" at this point.
     void addOmitted(std::size_t count);
     // All kept steps of a bounded trace, the omitted count between head and
@@ -136,10 +146,10 @@ private:
         for (const T &step : steps.tail())
             add(step);
     }
-    void keepRow(const QStringList &cells);
+    void keepRow(const Row &cells);
 
     QStringList m_headers;
-    QList<QStringList> m_rows; // an omitted row holds one cell and m_omitted marks it
+    QList<Row> m_rows; // an omitted row holds one cell and m_omitted marks it
     QList<bool> m_omitted;
     int m_textColumns = 0;
     Section m_section;

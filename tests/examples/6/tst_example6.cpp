@@ -110,6 +110,20 @@ void TestExample6::defaultInputAnswers()
     QVERIFY(text.contains("квадратичное решето: k = "));
     for (const char *wrong : {"видимо", "Малых простых делителей нет", "пока p^2 ≤ n"})
         QVERIFY2(!text.contains(QString::fromUtf8(wrong)), wrong);
+
+    // The trial division's m, 41 digits, is shortened on the screen only:
+    // the copy and the table's CSV hold it whole.
+    const mpz_class n = 720 * (mpz_class(1) << 128) + 720;
+    const QString m = str(n / 16);
+    QVERIFY2(window->resultText().contains("\n2\t4\t" + m + "\n"), qPrintable(window->resultText().left(600)));
+    const frame::TraceDoc *doc = window->document();
+    QVERIFY(doc);
+    QByteArray csv;
+    for (const frame::Section *table : doc->tables())
+        if (frame::csv(*table, ';').startsWith("\xEF\xBB\xBFp;e;m\r\n"))
+            csv = frame::csv(*table, ';');
+    QVERIFY2(csv.contains("\r\n2;4;" + m.toLatin1() + "\r\n"), csv.constData());
+    QVERIFY(!csv.contains("\xE2\x80\xA6")); // no "…"
 }
 
 void TestExample6::stepsPlayBack()
