@@ -29,6 +29,9 @@ namespace frame {
 
 namespace {
 
+// The reason in Russian from the error code alone: the system's own text
+// (file.errorString()) comes in the system's language, or as "Unknown
+// error" for a write the disk could take only in part.
 QString failure(const QString &path, const QFileDevice &file)
 {
     QString reason;
@@ -37,16 +40,18 @@ QString failure(const QString &path, const QFileDevice &file)
     case QFileDevice::OpenError:
         reason = QStringLiteral("нет такой папки или нет прав на запись в неё");
         break;
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        reason = QStringLiteral("запись прервалась — возможно, на диске нет места");
+    case QFileDevice::RenameError:
+    case QFileDevice::CopyError:
+        reason = QStringLiteral("не удалось заменить прежний файл — возможно, он открыт в другой "
+                                "программе или на его месте папка");
         break;
     default:
-        reason = QStringLiteral("ошибка записи");
+        // A write that stopped part-way: a full disk, a quota, a file size
+        // limit, a removed drive.
+        reason = QStringLiteral("запись прервалась — возможно, на диске нет места");
         break;
     }
-    return QStringLiteral("Файл «%1» не сохранён: %2 (%3).")
-        .arg(QDir::toNativeSeparators(path), reason, file.errorString());
+    return QStringLiteral("Файл «%1» не сохранён: %2.").arg(QDir::toNativeSeparators(path), reason);
 }
 
 // Opens path through a QSaveFile, lets write() fill it, and renames it into

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -315,6 +316,12 @@ void TraceDocTest::failedSaveLeavesNoFile()
     const QString message = frame::saveHtml(doc, nowhere);
     QVERIFY2(message.startsWith("Файл «" + QDir::toNativeSeparators(nowhere) + "» не сохранён: "),
              qPrintable(message));
+    // The reason is in Russian, whatever the system's language.
+    const auto russianReason = [](const QString &m) {
+        const QString reason = m.mid(m.indexOf("» не сохранён: "));
+        return !reason.contains(QRegularExpression("[A-Za-z]")) && reason.endsWith('.');
+    };
+    QVERIFY2(russianReason(message), qPrintable(message));
 
     // A target that is a folder: the rename fails and the written bytes go.
     QVERIFY(QDir(dir.path()).mkdir("r.html"));
@@ -338,7 +345,8 @@ void TraceDocTest::failedSaveLeavesNoFile()
     const QString full = frame::saveText(big, dir.filePath("old.txt"));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    QVERIFY2(full.contains("old.txt") && full.contains("не сохранён"), qPrintable(full));
+    QVERIFY2(full.contains("old.txt") && full.contains("на диске нет места"), qPrintable(full));
+    QVERIFY2(russianReason(full), qPrintable(full));
     QCOMPARE(readback::bytes(dir.filePath("old.txt")), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              (QStringList{"old.txt", "r.html"}));
