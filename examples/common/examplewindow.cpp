@@ -242,8 +242,9 @@ QString ExampleWindow::fieldName(const QWidget *field) const
 {
     for (const QLabel *label : window()->findChildren<QLabel *>())
         if (label->buddy() == field) {
-            QString name = label->text().remove('&').trimmed();
-            if (name.endsWith(':'))
+            // "a =" and "Число:" are captions; the file writes "a: …".
+            QString name = label->text().remove('&').simplified();
+            while (name.endsWith(':') || name.endsWith('=') || name.endsWith(' '))
                 name.chop(1);
             return name;
         }
@@ -267,7 +268,7 @@ QList<std::pair<QString, QString>> ExampleWindow::collectInputs() const
                                                          !qobject_cast<QComboBox *>(w->parentWidget()))
                 out.append({fieldName(edit), edit->text()});
             else if (auto *combo = qobject_cast<QComboBox *>(w))
-                out.append({fieldName(combo), combo->currentText()});
+                out.append({fieldName(combo), combo->currentText().simplified()});
             else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
                 out.append({fieldName(spin), spin->text()});
             else if (auto *check = qobject_cast<QCheckBox *>(w))

@@ -577,6 +577,12 @@ void TestWindows::savedPageHoldsTitleInputsAndAnswer()
     for (const auto &[label, value] : doc->inputs)
         fieldListed = fieldListed || (value == typed && !label.isEmpty());
     QVERIFY2(fieldListed, qPrintable(typed));
+    // The header reads "a: 17", "Действие: − вычитание": captions without
+    // their own "=" or ":", single spaces.
+    for (const auto &[label, value] : doc->inputs) {
+        QVERIFY2(!label.endsWith('=') && !label.endsWith(':') && label == label.simplified(), qPrintable(label));
+        QVERIFY2(!value.contains("  "), qPrintable(label + ": " + value));
+    }
 
     // Ctrl+S opens the dialog; the file typed there is written as HTML.
     QTemporaryDir dir;
