@@ -4,6 +4,8 @@
 #include "numerals.h"
 
 #include <QLocale>
+#include <QAbstractTextDocumentLayout>
+#include <QPagedPaintDevice>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -22,12 +24,14 @@ QString dateText(const QDateTime &date)
     return QLocale(QLocale::Russian).toString(date, QStringLiteral("d MMMM yyyy, HH:mm"));
 }
 
+// In a <thead>, which a printed page repeats at the top of every page the
+// table continues on.
 QString headerHtml(const Row &header)
 {
-    QString out = QStringLiteral("<tr>");
+    QString out = QStringLiteral("<thead><tr>");
     for (const Cell &c : header)
         out += "<th style=\"background:#eef\">" + c.rich() + "</th>";
-    return out + "</tr>";
+    return out + "</tr></thead>";
 }
 
 // A name anchor around the content: an empty one is lost on the way into a
@@ -357,8 +361,14 @@ QByteArray csv(const Section &table, QChar separator)
 
 void print(const TraceDoc &doc, QPagedPaintDevice *device)
 {
+    // Laid out on the device itself, one page the size of its printable
+    // area: QTextDocument::print() would otherwise lay the text out anew with
+    // 2 cm of its own inside the page layout's margins.
     QTextDocument page;
+    page.documentLayout()->setPaintDevice(device);
+    page.setDocumentMargin(0);
     page.setHtml(toHtml(doc));
+    page.setPageSize(QSizeF(device->width(), device->height()));
     page.print(device);
 }
 

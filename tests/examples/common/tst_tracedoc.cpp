@@ -76,6 +76,7 @@ private slots:
     void oneWriterForEverySave();
     void failedSaveLeavesNoFile();
     void pdfHoldsTitle();
+    void pdfPagesKeepMarginsAndHeaders();
     void chartFiles();
 };
 
@@ -376,6 +377,40 @@ void TraceDocTest::pdfHoldsTitle()
     QVERIFY(!printed || printed->contains("Деление с остатком"));
     printer.setOutputFileName(dir.filePath("нет/printed.pdf"));
     QVERIFY(frame::printTo(doc, &printer).contains("не сохранён"));
+}
+
+void TraceDocTest::pdfPagesKeepMarginsAndHeaders()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TraceDoc doc("Длинная таблица");
+    doc.addParagraph(QString("слово ").repeated(400));
+    auto &table = doc.addTable({"номер", "квадрат"});
+    for (int i = 1; i <= 150; ++i)
+        table.addRow({QString::number(i), QString::number(i * i)});
+    const QString path = dir.filePath("long.pdf");
+    QCOMPARE(frame::savePdf(doc, path), QString());
+    const std::optional<QImage> first = readback::pdfPage(path, 1);
+    if (!first)
+        QSKIP("no pdftoppm to draw the pages");
+    QVERIFY(!first->isNull());
+    // A4 at 72 dpi: 595 × 842 points; 15 mm is 42.5 points. The text starts
+    // at the left margin and the full-width paragraph ends near the right one.
+    int left = first->width(), right = 0;
+    for (int y = 0; y < first->height(); ++y)
+        for (int x = 0; x < first->width(); ++x)
+            if (qGray(first->pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    const double mm = 25.4 / 72;
+    QVERIFY2(std::abs(left * mm - 15) < 2, qPrintable(QString::number(left * mm) + " mm on the left"));
+    QVERIFY2(std::abs((first->width() - 1 - right) * mm - 15) < 6,
+             qPrintable(QString::number((first->width() - 1 - right) * mm) + " mm on the right"));
+    // The table runs onto a second page, and its header row with it.
+    const std::optional<QString> second = readback::pdfText(path, 2, 2);
+    QVERIFY(second && !second->isEmpty());
+    QVERIFY2(second->simplified().startsWith("номер квадрат"), qPrintable(second->left(200)));
 }
 
 void TraceDocTest::chartFiles()
