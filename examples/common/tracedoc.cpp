@@ -359,17 +359,31 @@ QByteArray csv(const Section &table, QChar separator)
     return out;
 }
 
-void print(const TraceDoc &doc, QPagedPaintDevice *device)
+namespace {
+// Laid out on the device itself, one page the size of its printable area:
+// QTextDocument::print() would otherwise lay the text out anew with 2 cm of
+// its own inside the page layout's margins.
+void layOut(QTextDocument &page, const TraceDoc &doc, QPagedPaintDevice *device)
 {
-    // Laid out on the device itself, one page the size of its printable
-    // area: QTextDocument::print() would otherwise lay the text out anew with
-    // 2 cm of its own inside the page layout's margins.
-    QTextDocument page;
     page.documentLayout()->setPaintDevice(device);
     page.setDocumentMargin(0);
     page.setHtml(toHtml(doc));
     page.setPageSize(QSizeF(device->width(), device->height()));
+}
+} // namespace
+
+void print(const TraceDoc &doc, QPagedPaintDevice *device)
+{
+    QTextDocument page;
+    layOut(page, doc, device);
     page.print(device);
+}
+
+int pageCount(const TraceDoc &doc, QPagedPaintDevice *device)
+{
+    QTextDocument page;
+    layOut(page, doc, device);
+    return page.pageCount();
 }
 
 } // namespace frame

@@ -149,7 +149,11 @@ QChar csvSeparator(const QLocale &locale = QLocale::system());
 // encoding), CRLF line ends, a field quoted when it holds the separator, a
 // quote or a line break, quotes doubled. One plain value per cell.
 QByteArray csv(const Section &table, QChar separator = csvSeparator());
-// Lays the page out on a printer or a PDF writer (QTextDocument::print).
+// Lays the page out on a printer or a PDF writer (QTextDocument::print),
+// within the device's page layout: its margins, a table's header row
+// repeated on every page it continues on.
 void print(const TraceDoc &doc, QPagedPaintDevice *device);
+// How many pages print() makes on that device (the layout without painting).
+int pageCount(const TraceDoc &doc, QPagedPaintDevice *device);
 
 } // namespace frame

@@ -1,6 +1,9 @@
 // Saving and printing a trace document.
 #include "tracesaving.h"
 
+#include "numerals.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -75,6 +78,28 @@ QPageLayout defaultLayout()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                        QPageLayout::Millimeter);
+}
+
+// Past this many pages the student is asked before printing or saving.
+constexpr int kPagesWithoutAsking = 30;
+
+// True when the document takes at most kPagesWithoutAsking pages on the
+// device, or the student wants more all the same.
+bool agreeToPages(QWidget *parent, const TraceDoc &doc, QPagedPaintDevice *device)
+{
+    const int pages = pageCount(doc, device);
+    if (pages <= kPagesWithoutAsking)
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Много страниц"),
+                    count("Получится %n страниц", pages) +
+                        QStringLiteral(": длинные числа занимают страницу за страницей. "
+                                       "Продолжить?"),
+                    QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("manyPagesBox"));
+    QPushButton *go = box.addButton(QStringLiteral("Продолжить"), QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == go;
 }
 
 QString writePdf(const TraceDoc &doc, const QString &path, const QPageLayout &layout)
@@ -275,8 +300,16 @@ QString saveWithDialog(QWidget *parent, const TraceDoc &doc, QWidget *chart, con
     // any other name.
     const QString path = chosenPath(dialog.selectedFiles().first(), selected, chart != nullptr);
     lastFolder = QFileInfo(path).absolutePath();
-    const bool sameKind = QFileInfo(path).suffix().toLower() == selected.suffix;
-    return saveAs(doc, path, chart, sameKind ? selected.table : -1);
+    const QString written = QFileInfo(path).suffix().toLower();
+    if (written == QLatin1String("pdf")) {
+        QBuffer counted;
+        counted.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&counted);
+        writer.setPageLayout(defaultLayout());
+        if (!agreeToPages(parent, doc, &writer))
+            return {};
+    }
+    return saveAs(doc, path, chart, written == selected.suffix ? selected.table : -1);
 }
 
 QString printWithDialog(QWidget *parent, const TraceDoc &doc)
@@ -302,7 +335,7 @@ QString printWithDialog(QWidget *parent, const TraceDoc &doc)
     printer.setPageLayout(defaultLayout());
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Печать"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !agreeToPages(parent, doc, &printer))
         return {};
     return printTo(doc, &printer);
 }

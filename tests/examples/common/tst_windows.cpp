@@ -278,6 +278,7 @@ private slots:
     void typedNameChoosesTheFormat_data();
     void typedNameChoosesTheFormat();
     void printWithoutPrinterSavesPdf();
+    void manyPagesAreAskedFor();
 };
 
 void TestWindows::badTextIsExplainedAndKept_data()
@@ -776,6 +777,44 @@ void TestWindows::printWithoutPrinterSavesPdf()
     if (const std::optional<QString> pdf = readback::pdfText(path))
         QVERIFY2(pdf->simplified().contains(window->windowTitle().simplified()),
                  qPrintable(pdf->left(300)));
+}
+
+void TestWindows::manyPagesAreAskedFor()
+{
+    // Two factors of 100 000 digits: their product alone fills pages.
+    const auto window = open(2);
+    QVERIFY(window);
+    set(*window, "aEdit", windowtest::randomDigits(100000, 21));
+    set(*window, "bEdit", windowtest::randomDigits(100000, 22));
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *answer : {"Cancel", "Продолжить"}) {
+        QString said;
+        ModalAnswers answers({
+            [&](QWidget *top) { answerFileDialog(top, "pdf", dir.filePath("long")); },
+            [&](QWidget *top) {
+                auto *box = qobject_cast<QMessageBox *>(top);
+                QVERIFY(box);
+                said = box->text();
+                QAbstractButton *button = nullptr;
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text().remove('&') == QString::fromUtf8(answer) ||
+                        (box->standardButton(b) == QMessageBox::Cancel && QByteArray(answer) == "Cancel"))
+                        button = b;
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+            },
+        });
+        QTest::mouseClick(windowtest::button(*window, "saveButton"), Qt::LeftButton);
+        QCOMPARE(answers.left(), 0);
+        QVERIFY2(said.startsWith("Получится ") && said.contains(" страниц"), qPrintable(said));
+        const int pages = said.section(' ', 1, 1).toInt();
+        QVERIFY2(pages > 30, qPrintable(said));
+        QVERIFY2(window->errorText().isEmpty(), qPrintable(window->errorText()));
+        QCOMPARE(QFile::exists(dir.filePath("long.pdf")), QByteArray(answer) != "Cancel");
+    }
+    QVERIFY(readback::bytes(dir.filePath("long.pdf")).startsWith("%PDF-"));
 }
 
 QTEST_MAIN(TestWindows)
