@@ -84,7 +84,9 @@ QString timesText(double ratio)
 
 Cell numberCell(const mpz_class &n, int keep)
 {
-    return Cell(cleanCopy(num(n)), shortNum(n, keep));
+    Cell cell(cleanCopy(num(n)), shortNum(n, keep));
+    cell.shortened = digitCount(n) > std::size_t(keep);
+    return cell;
 }
 
 QString esc(const QString &text)
@@ -285,6 +287,12 @@ void TraceTable::setTextColumns(int count)
     m_section.textColumns = count;
 }
 
+void TraceTable::setScreenRows(qsizetype rows)
+{
+    m_screenRows = rows;
+    m_section.screenRows = rows;
+}
+
 void TraceTable::addOmitted(std::size_t count)
 {
     m_rows << Row{Cell(QString(QChar(0x2026) + QStringLiteral(" ") +
@@ -300,7 +308,8 @@ QString TraceTable::html() const
     for (const QString &h : m_headers)
         out += "<th style=\"background:#eef\">" + h + "</th>";
     out += "</tr>";
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+    const qsizetype shown = m_screenRows < 0 ? m_rows.size() : std::min(m_screenRows, m_rows.size());
+    for (qsizetype i = 0; i < shown; ++i) {
         if (m_omitted[i]) {
             out += QStringLiteral("<tr><td colspan=\"%1\" align=\"center\"><i>")
                        .arg(m_headers.size()) +
@@ -312,6 +321,11 @@ QString TraceTable::html() const
             out += (c < m_textColumns ? "<td>" : "<td align=\"right\">") + m_rows[i][c].rich() + "</td>";
         out += "</tr>";
     }
+    if (shown < m_rows.size())
+        out += QStringLiteral("<tr><td colspan=\"%1\" align=\"center\"><i>").arg(m_headers.size()) +
+               QChar(0x2026) + QStringLiteral(" ") +
+               count("ещё %n строк не показаны", static_cast<long long>(m_rows.size() - shown)) +
+               "</i></td></tr>";
     return out + "</table>";
 }
 

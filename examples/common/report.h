@@ -129,6 +129,9 @@ public:
     // The first `count` columns hold words and are aligned left (the others
     // hold numbers, aligned right).
     void setTextColumns(int count);
+    // The screen shows the first `rows` rows and says how many follow; the
+    // copy and the files hold them all.
+    void setScreenRows(qsizetype rows);
     std::size_t rowCount() const { return m_rows.size(); }
     QString html() const;
     // Tab-separated lines.
@@ -152,6 +155,7 @@ private:
     QList<Row> m_rows; // an omitted row holds one cell and m_omitted marks it
     QList<bool> m_omitted;
     int m_textColumns = 0;
+    qsizetype m_screenRows = -1;
     Section m_section;
 };
 

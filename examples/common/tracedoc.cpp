@@ -41,12 +41,15 @@ QString anchored(const QString &html, bool anchor)
     return anchor ? "<a name=\"current\">" + html + "</a>" : html;
 }
 
-QString rowHtml(const Row &row, int textColumns, const QString &attributes, bool anchor)
+// `whole` for the files: a shortened value is written as its plain text.
+QString rowHtml(const Row &row, int textColumns, const QString &attributes, bool anchor, bool whole)
 {
     QString out = "<tr" + attributes + ">";
     for (qsizetype c = 0; c < row.size(); ++c)
         out += (c < textColumns ? QStringLiteral("<td>") : QStringLiteral("<td align=\"right\">")) +
-               anchored(row[c].rich(), anchor && c == 0) + "</td>";
+               anchored(whole && row[c].shortened ? row[c].text.toHtmlEscaped() : row[c].rich(),
+                        anchor && c == 0) +
+               "</td>";
     return out + "</tr>";
 }
 
@@ -77,20 +80,25 @@ QString captionHtml(const Section &s)
                                                            : "<p><b>" + s.text.rich() + "</b></p>";
 }
 
-QString tableHtml(const Section &s)
+// Every row (`whole`, for the files), or the first screenRows ones.
+QString tableHtml(const Section &s, bool whole)
 {
+    const qsizetype shown = whole || s.screenRows < 0 ? s.rows.size()
+                                                      : std::min(s.screenRows, s.rows.size());
     QString out = captionHtml(s) + kTableOpen + headerHtml(s.header);
-    for (qsizetype i = 0; i <= s.rows.size(); ++i) {
+    for (qsizetype i = 0; i <= shown; ++i) {
         if (i == s.omittedAt && s.omitted > 0)
             out += noteRowHtml(s.header.size(), omittedRowsText(s.omitted));
-        if (i < s.rows.size())
-            out += rowHtml(s.rows[i], s.textColumns, {}, false);
+        if (i < shown)
+            out += rowHtml(s.rows[i], s.textColumns, {}, false, whole);
     }
+    if (shown < s.rows.size())
+        out += noteRowHtml(s.header.size(), omittedRowsText(s.rows.size() - shown));
     return out + "</table>";
 }
 
 // A step list from global step `base` on, as far as the view shows it.
-QString stepsHtml(const Section &s, qsizetype base, const StepView &view)
+QString stepsHtml(const Section &s, qsizetype base, const StepView &view, bool whole)
 {
     const qsizetype total = s.steps.size();
     const qsizetype shown = view.shown < 0 ? total : std::clamp<qsizetype>(view.shown - base, 0, total);
@@ -119,7 +127,7 @@ QString stepsHtml(const Section &s, qsizetype base, const StepView &view)
         if (table) {
             for (qsizetype r = 0; r < step.rows.size(); ++r)
                 out += rowHtml(step.rows[r], s.textColumns, isCurrent ? highlight : QString(),
-                               isCurrent && r == 0);
+                               isCurrent && r == 0, whole);
         } else {
             const QString style = (s.monospace ? QString(kPreStyle) : QString()) +
                                   (isCurrent ? QStringLiteral("; background-color:%1").arg(kCurrentBackground)
@@ -266,7 +274,8 @@ QList<const Section *> TraceDoc::tables() const
     return out;
 }
 
-QString bodyHtml(const TraceDoc &doc, const StepView &view)
+namespace {
+QString body(const TraceDoc &doc, const StepView &view, bool whole)
 {
     QString out;
     if (!doc.answer.text.isEmpty() || !doc.answer.html.isEmpty())
@@ -284,18 +293,24 @@ QString bodyHtml(const TraceDoc &doc, const StepView &view)
             out += QStringLiteral("<pre style=\"%1\">").arg(kPreStyle) + s.text.rich() + "</pre>";
             break;
         case Section::Kind::Table:
-            out += tableHtml(s);
+            out += tableHtml(s, whole);
             break;
         case Section::Kind::Raw:
             out += s.text.rich();
             break;
         case Section::Kind::Steps:
-            out += stepsHtml(s, base, view);
+            out += stepsHtml(s, base, view, whole);
             base += s.steps.size();
             break;
         }
     }
     return keepDigitGroups(out);
+}
+} // namespace
+
+QString bodyHtml(const TraceDoc &doc, const StepView &view)
+{
+    return body(doc, view, false);
 }
 
 QString toHtml(const TraceDoc &doc)
@@ -306,7 +321,7 @@ QString toHtml(const TraceDoc &doc)
     for (const auto &[label, text] : doc.inputs)
         out += label.toHtmlEscaped() + ": <b>" + text.toHtmlEscaped() + "</b><br>\n";
     out += "Дата: " + dateText(doc.date) + "</p>\n<hr>\n";
-    return out + bodyHtml(doc) + "\n</body>\n</html>\n";
+    return out + body(doc, {}, true) + "\n</body>\n</html>\n";
 }
 
 QString toPlainText(const TraceDoc &doc)

@@ -49,6 +49,9 @@ struct Cell
 {
     QString text; // the plain value
     QString html; // its rich form; empty: text, escaped
+    // html is the screen's shortened form of a long value: the files and the
+    // print write text, whole.
+    bool shortened = false;
 
     Cell() = default;
     Cell(const QString &plain) : text(plain) {}
@@ -83,6 +86,9 @@ struct Section
     QList<Row> rows;   // Table
     QList<Step> steps; // Steps
     int textColumns = 0; // the first columns hold words, aligned left (numbers go right)
+    // Table: the rows the screen shows (bodyHtml()), a line saying how many
+    // follow after them; -1 for all. The files and the print hold every row.
+    qsizetype screenRows = -1;
     bool monospace = false; // Steps without a header: the blocks are lines of a layout
     // Rows (Table) or steps (Steps) left out just before rows[omittedAt] /
     // steps[omittedAt].
@@ -135,7 +141,8 @@ struct StepView
     bool markCurrent = false;
 };
 
-// The answer and the sections, without the title block.
+// The answer and the sections, without the title block, as the screen shows
+// them (a table's first screenRows rows).
 QString bodyHtml(const TraceDoc &doc, const StepView &view = {});
 // A complete HTML page: the title, the inputs and the date on top, then the body.
 QString toHtml(const TraceDoc &doc);

@@ -77,6 +77,7 @@ private slots:
     void failedSaveLeavesNoFile();
     void pdfHoldsTitle();
     void pdfPagesKeepMarginsAndHeaders();
+    void filesHoldShortenedValuesWhole();
     void chartFiles();
 };
 
@@ -411,6 +412,41 @@ void TraceDocTest::pdfPagesKeepMarginsAndHeaders()
     const std::optional<QString> second = readback::pdfText(path, 2, 2);
     QVERIFY(second && !second->isEmpty());
     QVERIFY2(second->simplified().startsWith("номер квадрат"), qPrintable(second->left(200)));
+}
+
+void TraceDocTest::filesHoldShortenedValuesWhole()
+{
+    QString digits;
+    for (int i = 0; i < 3000; ++i)
+        digits += QChar('0' + (i * 7 + i / 10) % 10);
+    TraceDoc doc("Длинное число");
+    auto &table = doc.addTable({"k", "F(k)"});
+    frame::Cell value(digits, digits.left(10) + "…");
+    value.shortened = true;
+    table.addRow({"1", value});
+    QVERIFY(!frame::bodyHtml(doc).contains(digits));
+    QVERIFY(frame::toHtml(doc).contains(digits));
+    QVERIFY(frame::csv(table, ';').contains(digits.toLatin1()));
+
+    // In the PDF the number wraps inside the page's margins, every digit kept.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("long.pdf");
+    QCOMPARE(frame::savePdf(doc, path), QString());
+    const std::optional<QString> text = readback::pdfText(path);
+    if (!text)
+        return;
+    QVERIFY(QString(*text).remove(QRegularExpression("\\s")).contains(digits));
+    const std::optional<QImage> page = readback::pdfPage(path, 1);
+    if (!page)
+        QSKIP("no pdftoppm to draw the pages");
+    int right = 0;
+    for (int y = 0; y < page->height(); ++y)
+        for (int x = 0; x < page->width(); ++x)
+            if (qGray(page->pixel(x, y)) < 128)
+                right = std::max(right, x);
+    QVERIFY2((page->width() - 1 - right) * 25.4 / 72 > 13,
+             qPrintable(QString::number((page->width() - 1 - right) * 25.4 / 72) + " mm on the right"));
 }
 
 void TraceDocTest::chartFiles()
