@@ -1,6 +1,8 @@
-// Saving and printing a trace: «Сохранить…» as an HTML page, plain text, CSV
-// (one file per table), and a chart as PNG or SVG; «Печать…» on a printer or
-// into a PDF file, with the title, the inputs and the date on top.
+// Saving and printing a trace: «Сохранить…» as an HTML page, plain text, PDF,
+// CSV (one file per table), and a chart as PNG or SVG, all through one writer
+// chosen by the file's suffix (saveAs()); «Печать…» on a printer or into a
+// PDF file, with the title, the inputs and the date on top. Before more than
+// 30 pages are printed or saved as PDF, the student is asked.
 //
 //     connect(saveButton, &QPushButton::clicked, this, [this] {
 //         setError(frame::saveWithDialog(this, m_doc));           // or (this, m_doc, chart)
