@@ -227,8 +227,13 @@ Row dataRow(const QStringList &cells)
 Row valueRow(const Row &cells)
 {
     Row row;
-    for (const Cell &c : cells)
-        row << (c.html.isEmpty() ? Cell(plainCell(c.text), c.text) : c);
+    for (Cell c : cells) {
+        if (c.html.isEmpty()) {
+            c.html = c.text;
+            c.text = plainCell(c.html);
+        }
+        row << c;
+    }
     return row;
 }
 } // namespace

@@ -175,12 +175,20 @@ void appendTabRow(QString &out, const Row &row)
     out += cells.join('\t') + '\n';
 }
 
+QString csvValue(const Cell &cell, char separator)
+{
+    if (!cell.seconds)
+        return cell.text;
+    QString number = QString::number(*cell.seconds, 'g', 6);
+    return separator == ';' ? number.replace('.', ',') : number;
+}
+
 void appendCsvRow(QByteArray &out, const Row &row, char separator)
 {
     for (qsizetype c = 0; c < row.size(); ++c) {
         if (c > 0)
             out += separator;
-        const QByteArray field = row[c].text.toUtf8();
+        const QByteArray field = csvValue(row[c], separator).toUtf8();
         if (field.contains(separator) || field.contains('"') || field.contains('\n') ||
             field.contains('\r')) {
             QByteArray quoted = field;
@@ -366,8 +374,18 @@ QChar csvSeparator(const QLocale &locale)
 QByteArray csv(const Section &table, QChar separator)
 {
     const char sep = char(separator.unicode());
+    // The unit of a column of times goes into its header.
+    Row header = table.header;
+    forEachLine(
+        table,
+        [&](const Row &row) {
+            for (qsizetype c = 0; c < row.size() && c < header.size(); ++c)
+                if (row[c].seconds && !header[c].text.endsWith(QStringLiteral(", с")))
+                    header[c].text += QStringLiteral(", с");
+        },
+        [](const QString &) {});
     QByteArray out("\xEF\xBB\xBF");
-    appendCsvRow(out, table.header, sep);
+    appendCsvRow(out, header, sep);
     forEachLine(
         table, [&](const Row &row) { appendCsvRow(out, row, sep); },
         [&](const QString &line) { appendCsvRow(out, {line}, sep); });

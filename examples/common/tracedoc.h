@@ -39,6 +39,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 class QPagedPaintDevice;
@@ -52,6 +53,9 @@ struct Cell
     // html is the screen's shortened form of a long value: the files and the
     // print write text, whole.
     bool shortened = false;
+    // A measured time: CSV writes this number of seconds (its column header
+    // gets ", с"), the page and the text keep `text` ("3,2 мс").
+    std::optional<double> seconds;
 
     Cell() = default;
     Cell(const QString &plain) : text(plain) {}
@@ -154,7 +158,9 @@ QChar csvSeparator(const QLocale &locale = QLocale::system());
 // One table (a Table section, or a Steps one with a header) as CSV (RFC 4180):
 // UTF-8 with a byte order mark (spreadsheet programs otherwise guess the
 // encoding), CRLF line ends, a field quoted when it holds the separator, a
-// quote or a line break, quotes doubled. One plain value per cell.
+// quote or a line break, quotes doubled. One plain value per cell; a time as
+// its seconds, six significant digits with the decimal comma where the
+// separator is ";".
 QByteArray csv(const Section &table, QChar separator = csvSeparator());
 // Lays the page out on a printer or a PDF writer (QTextDocument::print),
 // within the device's page layout: its margins, a table's header row

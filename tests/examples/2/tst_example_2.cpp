@@ -101,6 +101,22 @@ void TestExample2::randomFactorsOfTheChosenLength()
     QCOMPARE(runWithEnter(child<QLineEdit>("aDigitsEdit")), ExampleWindow::Status::Done);
     const QString sizes = "В множителе a 50000 цифр, в b — 25 цифр";
     QVERIFY2(m_window->resultText().contains(sizes), qPrintable(m_window->resultText().left(400)));
+
+    // The times table as a spreadsheet reads it: seconds, the unit on top.
+    const frame::TraceDoc *doc = m_window->document();
+    QVERIFY(doc);
+    QByteArray times;
+    for (const frame::Section *table : doc->tables())
+        if (frame::csv(*table, ';').contains("Время, с"))
+            times = frame::csv(*table, ';');
+    const QList<QByteArray> lines = times.split('\n');
+    QVERIFY2(lines.size() >= 4 && lines[0].contains(";Время, с;"), times.constData());
+    for (const QByteArray &line : lines.mid(1))
+        if (line.startsWith("Карацуба") || line.startsWith("GMP")) {
+            bool number = false;
+            const double seconds = QString::fromUtf8(line.split(';').value(1)).replace(',', '.').toDouble(&number);
+            QVERIFY2(number && seconds > 0 && seconds < 10, line.constData());
+        }
 }
 
 

@@ -209,6 +209,28 @@ void TraceDocTest::csvFiles()
                                                       "x;x^2\r\n"
                                                       "1,5;\"он сказал \"\"да\"\"\"\r\n"
                                                       "\"a\nb\";2^3\r\n"));
+    // A time: its seconds as a number, the unit in the header; the page and
+    // the text keep the words.
+    frame::Section times;
+    times.kind = frame::Section::Kind::Table;
+    times.header = {"Метод", "Время"};
+    frame::Cell fast("3,2 мс (3,1 – 3,4 мс)");
+    fast.seconds = 0.0032;
+    frame::Cell slow("1,25 с");
+    slow.seconds = 1.25;
+    times.addRow({"наш", fast});
+    times.addRow({"GMP", slow});
+    times.addRow({"вычитание", "сдалось"});
+    QCOMPARE(frame::csv(times, ';'), QByteArray("\xEF\xBB\xBF"
+                                                "Метод;Время, с\r\n"
+                                                "наш;0,0032\r\n"
+                                                "GMP;1,25\r\n"
+                                                "вычитание;сдалось\r\n"));
+    QCOMPARE(frame::csv(times, ','), QByteArray("\xEF\xBB\xBF"
+                                                "Метод,\"Время, с\"\r\n"
+                                                "наш,0.0032\r\n"
+                                                "GMP,1.25\r\n"
+                                                "вычитание,сдалось\r\n"));
     QCOMPARE(frame::csvSeparator(QLocale(QLocale::Russian, QLocale::Russia)), QChar(';'));
     QCOMPARE(frame::csvSeparator(QLocale(QLocale::German, QLocale::Germany)), QChar(';'));
     QCOMPARE(frame::csvSeparator(QLocale(QLocale::English, QLocale::UnitedStates)), QChar(','));
