@@ -329,7 +329,7 @@ QString TraceTable::html() const
     if (shown < m_rows.size())
         out += QStringLiteral("<tr><td colspan=\"%1\" align=\"center\"><i>").arg(m_headers.size()) +
                QChar(0x2026) + QStringLiteral(" ") +
-               count("ещё %n строк не показаны", static_cast<long long>(m_rows.size() - shown)) +
+               frame::count("ещё %n строк не показаны", static_cast<long long>(m_rows.size() - shown)) +
                "</i></td></tr>";
     return out + "</table>";
 }
