@@ -495,8 +495,8 @@ frame::ExampleWindow *example10::makeWindow(QWidget *parent)
         const auto to = int(frame::readUnsigned(inputs->toEdit(), "в систему с основанием q", 2, 36,
                                                 QStringLiteral("Цифр 0–9 и A–Z — 36.")));
         QLineEdit *edit = inputs->numberEdit();
-        const frame::Ungrouped typed =
-            frame::ungroup(edit->text(), QStringLiteral("Число"), isRadixDigit, edit);
+        const frame::Ungrouped typed = frame::inField(
+            edit, [&] { return frame::ungroup(edit->text(), QStringLiteral("Число"), isRadixDigit); });
         auto parsed = radix::parse(typed.text.toStdString(), from);
         if (const auto *error = std::get_if<radix::InputError>(&parsed))
             throw frame::InputError(errorMessage(*error, from, typed), edit);

@@ -104,11 +104,14 @@ QString againstGmp(const numtheory::Timing &ours, const numtheory::Timing &gmp)
     return plainRatio(ours.median / gmp.median);
 }
 
-// "3,2 мс (3,1–3,4 мс)": the median and the spread of the repeats.
-QString timeCell(const numtheory::Timing &t)
+// "3,2 мс (3,1–3,4 мс)": the median and the spread of the repeats; the
+// median in seconds for a spreadsheet.
+frame::Cell timeCell(const numtheory::Timing &t)
 {
-    return frame::duration(t.median) + " (" + frame::duration(t.fastest) + " – " +
-           frame::duration(t.slowest) + ")";
+    frame::Cell cell(frame::duration(t.median) + " (" + frame::duration(t.fastest) + " – " +
+                     frame::duration(t.slowest) + ")");
+    cell.seconds = t.median;
+    return cell;
 }
 
 // Why the schoolbook method was left out.
@@ -164,13 +167,13 @@ frame::Result report(const mpz_class &a, const mpz_class &b, bool generated,
     frame::TraceTable times({"Метод", "Время", "Время / время GMP", "Совпадает с GMP"});
     auto yesNo = [](bool ok) { return ok ? QStringLiteral("да") : QStringLiteral("нет"); };
     if (race.schoolbookRan)
-        times.addRow({"Школьный (наш)", timeCell(race.schoolbook),
-                      againstGmp(race.schoolbook, race.gmp), yesNo(race.schoolbookAgrees)});
+        times.addValues({"Школьный (наш)", timeCell(race.schoolbook),
+                         againstGmp(race.schoolbook, race.gmp), yesNo(race.schoolbookAgrees)});
     else
         times.addRow({"Школьный (наш)", "не запускался", "—", "—"});
-    times.addRow({"Карацуба (наш)", timeCell(race.karatsuba), againstGmp(race.karatsuba, race.gmp),
-                  yesNo(race.karatsubaAgrees)});
-    times.addRow({"GMP, mpz_mul", timeCell(race.gmp), "1", "—"});
+    times.addValues({"Карацуба (наш)", timeCell(race.karatsuba),
+                     againstGmp(race.karatsuba, race.gmp), yesNo(race.karatsubaAgrees)});
+    times.addValues({"GMP, mpz_mul", timeCell(race.gmp), "1", "—"});
     r.table(times);
 
     if (!race.schoolbookRan) {

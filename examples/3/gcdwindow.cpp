@@ -83,10 +83,18 @@ frame::TraceTable timesTable(const std::vector<GcdRaceRow> &rows, bool fibonacci
     for (const GcdRaceRow &row : rows) {
         if (row.fibonacci != fibonacci)
             continue;
-        QStringList cells = sizeCells(row, fibonacci);
-        for (std::size_t m = 0; m < numtheory::kGcdMethods; ++m)
-            cells << timeCell(GcdMethod(m), row.methods[m], row.pairs, limit);
-        t.addRow(cells);
+        frame::Row cells;
+        for (const QString &size : sizeCells(row, fibonacci))
+            cells << frame::Cell(size);
+        for (std::size_t m = 0; m < numtheory::kGcdMethods; ++m) {
+            // A spreadsheet gets the seconds of a median measured on every
+            // pair; a lower bound and a method that gave up stay words.
+            frame::Cell time(timeCell(GcdMethod(m), row.methods[m], row.pairs, limit));
+            if (row.methods[m].gaveUp == 0)
+                time.seconds = row.methods[m].medianSeconds;
+            cells << time;
+        }
+        t.addValues(cells);
     }
     return t;
 }

@@ -179,14 +179,14 @@ void addTrialDivision(frame::Report &report, const TrialDivisionStep &s)
         mpz_class pe;
         mpz_ui_pow_ui(pe.get_mpz_t(), p, e);
         m /= pe;
-        table.addStep(QStringLiteral("%1 делит m %2: m = %3 / %4 = %5.")
+        table.addStepValues(QStringLiteral("%1 делит m %2: m = %3 / %4 = %5.")
                           .arg(frame::num(long(p)), frame::count("%n раз", e), said(before),
                                frame::power(frame::num(long(p)), e), said(m)),
-                      {frame::num(long(p)), QString::number(e), frame::shortNum(m, kCellDigits)});
+                      {frame::num(long(p)), QString::number(e), frame::numberCell(m, kCellDigits)});
     }
-    table.addStep(trialEnd(s),
+    table.addStepValues(trialEnd(s),
                   {s.stoppedAt != 0 ? frame::num(long(s.stoppedAt)) : QStringLiteral("—"),
-                   QStringLiteral("—"), frame::shortNum(s.cofactor, kCellDigits)});
+                   QStringLiteral("—"), frame::numberCell(s.cofactor, kCellDigits)});
     report.table(table);
 }
 

@@ -57,8 +57,9 @@ std::vector<mpz_class> CanonicalInputs::numbers() const
         range.why = QStringLiteral("Более длинные числа раскладывались бы дольше: произведение "
                                    "двух 35-значных простых — уже 20–30 секунд.");
         try {
-            values.push_back(
-                frame::parseInteger(piece, QStringLiteral("Числа: ") + label, range, edit));
+            values.push_back(frame::inField(edit, [&] {
+                return frame::parseInteger(piece, QStringLiteral("Числа: ") + label, range);
+            }));
         } catch (const frame::InputError &) {
             // Numbers typed with spaces between them, not groups of three.
             static const QRegularExpression blanks(QStringLiteral("\\s+"));

@@ -167,21 +167,19 @@ void addTableSection(frame::Report &report, const Request &request,
     const std::vector<mpz_class> numbers = fib::firstNumbers(request.count, progress);
     report.heading(request.count == 1 ? QStringLiteral("Число Фибоначчи F(1)")
                                       : "Числа Фибоначчи F(1) … " + fibName(request.count));
+    // Every number whole in the copy and the files, the first rows on the screen.
     frame::TraceTable table({"k", "F(k)", "Цифр"});
-    QString all;
+    table.setScreenRows(qsizetype(kShownRows));
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const std::string digits = numbers[i].get_str();
-        if (i < kShownRows)
-            table.addRow(
-                {QString::number(i + 1), shortDigits(digits, 80), QString::number(digits.size())});
-        all += QString::number(i + 1) + '\t' +
-               QString::fromLatin1(digits.data(), qsizetype(digits.size())) + '\n';
+        frame::Cell value(QString::fromLatin1(digits.data(), qsizetype(digits.size())),
+                          shortDigits(digits, 80));
+        value.shortened = digits.size() > 80;
+        table.addValues({QString::number(i + 1), value, QString::number(digits.size())});
         if (i % 512 == 0)
             progress.check();
     }
-    if (numbers.size() > kShownRows)
-        table.addOmitted(numbers.size() - kShownRows);
-    report.raw(table.html(), "k\tF(k)\n" + all);
+    report.table(table);
     if (numbers.size() > kShownRows)
         report.paragraph(frame::count("Кнопка «Копировать» копирует все %n чисел целиком.",
                                       static_cast<long long>(numbers.size())));

@@ -384,10 +384,10 @@ QString ExampleWindow::fieldName(const QWidget *field) const
 {
     for (const QLabel *label : window()->findChildren<QLabel *>())
         if (label->buddy() == field) {
-            // «a =» and «Число:» are named «a» and «Число», as the reader's
-            // messages name them.
-            QString name = label->text().remove('&').trimmed();
-            if (name.endsWith(':') || name.endsWith('='))
+            // «a =» and «Число:» are captions, named «a» and «Число» as the
+            // reader's messages name them; the file writes "a: …".
+            QString name = label->text().remove('&').simplified();
+            while (name.endsWith(':') || name.endsWith('=') || name.endsWith(' '))
                 name.chop(1);
             return name.trimmed();
         }
@@ -411,7 +411,7 @@ QList<std::pair<QString, QString>> ExampleWindow::collectInputs() const
                                                          !qobject_cast<QComboBox *>(w->parentWidget()))
                 out.append({fieldName(edit), edit->text()});
             else if (auto *combo = qobject_cast<QComboBox *>(w))
-                out.append({fieldName(combo), combo->currentText()});
+                out.append({fieldName(combo), combo->currentText().simplified()});
             else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
                 out.append({fieldName(spin), spin->text()});
             else if (auto *check = qobject_cast<QCheckBox *>(w))
@@ -512,30 +512,8 @@ void ExampleWindow::clearResult()
 
 QString ExampleWindow::saveTo(const QString &path)
 {
-    QString message;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (!m_doc) {
-        message = QStringLiteral("Сохранять нечего: сначала нажмите «Вычислить».");
-    } else if (suffix == "html" || suffix == "htm") {
-        message = saveHtml(*m_doc, path);
-    } else if (suffix == "txt") {
-        message = saveText(*m_doc, path);
-    } else if (suffix == "csv") {
-        // "name.csv" is the first table, "name-2.csv" the second, …
-        static const QRegularExpression numbered(QStringLiteral("-(\\d+)$"));
-        const QRegularExpressionMatch m = numbered.match(QFileInfo(path).completeBaseName());
-        message = saveCsv(*m_doc, m.hasMatch() ? m.captured(1).toLongLong() - 1 : 0, path);
-    } else if (suffix == "pdf") {
-        message = savePdf(*m_doc, path);
-    } else if ((suffix == "png" || suffix == "svg") && m_chart) {
-        message = suffix == "png" ? savePng(m_chart, path) : saveSvg(m_chart, path, m_doc->title);
-    } else {
-        message = QStringLiteral("Файл «%1» не сохранён: такого вида файлов нет (есть .html, .txt, "
-                                 ".csv, .pdf%2).")
-                      .arg(path, !m_chart ? QString()
-                                 : savesSvg ? QStringLiteral(", .png, .svg")
-                                            : QStringLiteral(", .png"));
-    }
+    const QString message = m_doc ? saveAs(*m_doc, path, m_chart)
+                                  : QStringLiteral("Сохранять нечего: сначала нажмите «Вычислить».");
     setError(message);
     return message;
 }

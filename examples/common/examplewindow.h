@@ -49,7 +49,7 @@
 // progress atomic while a job runs; nothing while idle.
 #pragma once
 
-#include "numtheory/progress.h"
+#include "result.h"
 #include "tracedoc.h"
 
 #include <QElapsedTimer>
@@ -60,7 +60,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 class QLabel;
 class QTextBrowser;
@@ -73,26 +72,6 @@ class ExampleWindow;
 }
 
 namespace frame {
-
-// What a job returns: the answer and its trace as rich text and as plain text
-// (what Копировать copies). Report (report.h) builds both at once.
-struct Result
-{
-    QString html;
-    QString plain;
-    // Runs on the GUI thread once the result is shown (may be empty).
-    std::function<void()> apply;
-    // The trace as data; the window sets its title, inputs and date. Without
-    // one the result is shown but cannot be saved or printed.
-    std::shared_ptr<TraceDoc> doc;
-};
-
-// Runs on the worker thread.
-using Job = std::function<Result(const numtheory::Progress &)>;
-
-// Runs on the GUI thread when Вычислить is pressed: reads the inputs, throws
-// InputError for a bad one, and returns the job to run.
-using Prepare = std::function<Job()>;
 
 // A run's peak memory for the inputs in the form, estimated before it starts.
 struct MemoryNeed
@@ -109,28 +88,6 @@ struct MemoryNeed
 // Runs on the GUI thread after Prepare returned the job; reads the form
 // (cheap: lengths and counts, not the numbers).
 using MemoryModel = std::function<MemoryNeed()>;
-
-// The most characters a line edit of the inputs takes: a million digits in
-// groups of three with a sign. A longer paste is refused as a whole.
-inline constexpr qsizetype kFieldChars = 1'400'000;
-
-// A bad input: the message says what is wrong, where, and what is allowed.
-// field, when set, is the widget that gets the focus (only the GUI thread
-// touches it).
-class InputError : public std::runtime_error
-{
-public:
-    explicit InputError(const QString &message, QWidget *field = nullptr)
-        : std::runtime_error(message.toStdString()), m_message(message), m_field(field)
-    {
-    }
-    const QString &message() const { return m_message; }
-    QWidget *field() const { return m_field; }
-
-private:
-    QString m_message;
-    QWidget *m_field;
-};
 
 class StepPlayer;
 struct CostModel;

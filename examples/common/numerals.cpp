@@ -1,12 +1,15 @@
-// Russian counts through the examples' translation file.
+// Numbers as text; Russian counts through the examples' translation file.
 #include "numerals.h"
 
-#include <QApplication>
+#include "numtheory/bignum.h"
+
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
 
+#include <algorithm>
 #include <climits>
 
 namespace frame {
@@ -14,6 +17,7 @@ namespace frame {
 namespace {
 
 constexpr char kContext[] = "frame";
+const QChar kMinus(0x2212);
 
 struct Loaded
 {
@@ -48,6 +52,57 @@ QString thousands(long long n)
     return n < 0 ? QChar(0x2212) + digits : digits;
 }
 
+QString num(const mpz_class &n)
+{
+    QString s = QString::fromStdString(n.get_str());
+    if (!s.isEmpty() && s[0] == '-')
+        s[0] = kMinus;
+    return s;
+}
+
+QString num(long n)
+{
+    return num(mpz_class(n));
+}
+
+QString num(const mpq_class &q)
+{
+    if (q.get_den() == 1)
+        return num(q.get_num());
+    return num(q.get_num()) + "/" + num(q.get_den());
+}
+
+std::size_t digitCount(const mpz_class &n)
+{
+    return numtheory::decimalDigits(n);
+}
+
+QString shortDigits(QStringView text, qsizetype keep, Counted counted)
+{
+    if (text.size() <= keep)
+        return text.toString();
+    const qsizetype part = std::max<qsizetype>(1, keep / 2 - 2);
+    return text.left(part).toString() + QChar(0x2026) + text.right(part).toString() + " (" +
+           (counted == Counted::Digits ? digitsText(text.size())
+                                       : count("%n знаков", text.size())) +
+           ")";
+}
+
+QString shortNum(const mpz_class &n, int keep)
+{
+    if (mpz_sizeinbase(n.get_mpz_t(), 10) <= std::size_t(keep))
+        return num(n);
+    const QString s = QString::fromStdString(mpz_class(abs(n)).get_str());
+    return (n < 0 ? QString(kMinus) : QString()) + shortDigits(s, keep);
+}
+
+QString shortNum(const mpq_class &q, int keep)
+{
+    if (q.get_den() == 1)
+        return shortNum(q.get_num(), keep);
+    return shortNum(q.get_num(), keep) + "/" + shortNum(q.get_den(), keep);
+}
+
 QString count(const char *text, long long n)
 {
     // The forms depend on the last two digits only; a count beyond int keeps
@@ -75,7 +130,7 @@ QString digitsText(long long n)
     return count("%n цифр", n);
 }
 
-bool installTranslator(QApplication &app)
+bool installTranslator(QCoreApplication &app)
 {
     const Loaded &l = loaded();
     if (l.ok)

@@ -1,5 +1,8 @@
+// Numbers as text, for every layer above the number library: the reader of
+// typed numbers (parse.h), the report (report.h) and the trace document.
 // Counts in Russian: the noun form chosen by the number through Qt's own
-// plural support, and numbers with their digit groups kept together.
+// plural support; numbers with their digit groups kept together; the decimal
+// digits of a long integer, whole or shortened for the screen.
 //
 //     frame::count("%n цифр", 21)     → "21 цифра"
 //     frame::count("%n цифр", 1001)   → "1 001 цифра"   (U+202F between groups)
@@ -20,12 +23,18 @@
 // print) when the system has them, and is called once from main().
 //
 // Cost: count() is one hash lookup in the loaded translation and the
-// formatting of n; thousands() is linear in the digits. Neither fails.
+// formatting of n; thousands() and the others are linear in the digits (num()
+// is GMP's conversion, subquadratic). None fails. Qt Core only.
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
-class QApplication;
+#include <gmpxx.h>
+
+#include <cstddef>
+
+class QCoreApplication;
 
 namespace frame {
 
@@ -39,6 +48,25 @@ QString thousands(long long n);
 // "1 цифра", "22 цифры", "1 001 цифра": a count of decimal digits.
 QString digitsText(long long n);
 
+// The decimal digits of n, with "−" (U+2212) for a negative one, whole (the
+// report shortens long ones for the screen only).
+QString num(const mpz_class &n);
+QString num(long n);
+// "a/b" in lowest terms (an integer for denominator 1).
+QString num(const mpq_class &q);
+// n itself when it has at most `keep` digits, otherwise its first and last
+// digits around "…" and the count of digits: "12345…67890 (10 000 цифр)".
+QString shortNum(const mpz_class &n, int keep = 60);
+QString shortNum(const mpq_class &q, int keep = 60);
+// What shortDigits() counts: decimal digits, or the characters of a number in
+// another base.
+enum class Counted { Digits, Characters };
+// The same for a run of characters: "1A2B…FF00 (2 000 знаков)" with
+// Counted::Characters, "(2 000 цифр)" with digits.
+QString shortDigits(QStringView text, qsizetype keep = 60, Counted counted = Counted::Digits);
+// Number of decimal digits of |n| (1 for zero); numtheory::decimalDigits.
+std::size_t digitCount(const mpz_class &n);
+
 // The no-break thin space between digit groups.
 inline constexpr char16_t kGroupSpace = u'\u202F';
 
@@ -50,7 +78,7 @@ QString keepDigitGroups(const QString &html);
 // Installs the examples' Russian translation (and Qt's own, when present) into
 // app. Returns false when the examples' translation could not be loaded, which
 // only a broken build causes; count() then writes the nouns as given.
-bool installTranslator(QApplication &app);
+bool installTranslator(QCoreApplication &app);
 
 #ifdef DORVENAL_LUPDATE
 // Seen only by lupdate: names "frame" as the context of frame::count() texts.

@@ -3,9 +3,6 @@
 #include "parse.h"
 
 #include "numerals.h"
-#include "report.h"
-
-#include <QLineEdit>
 
 #include <algorithm>
 
@@ -90,13 +87,12 @@ QString fieldPrefix(const QString &name)
 }
 
 [[noreturn]] void failAt(const QString &name, qsizetype index, const QString &what,
-                         const QString &rule, QWidget *field)
+                         const QString &rule)
 {
     throw InputError(QStringLiteral("%1, позиция %2: %3 %4")
                          .arg(fieldPrefix(name))
                          .arg(index + 1)
-                         .arg(what, rule),
-                     field);
+                         .arg(what, rule));
 }
 
 // A quoted piece of the typed text, when it is short enough to be read.
@@ -120,7 +116,7 @@ struct Run
 // digits (plain spaces only when `spaces`). Stops at the first other
 // character, or before a separator that no digit follows; `i` is left there.
 Run readRun(const QString &text, qsizetype &i, qsizetype end, bool spaces, const QString &name,
-            const QString &rule, QWidget *field)
+            const QString &rule)
 {
     Run run;
     run.begin = i;
@@ -138,8 +134,7 @@ Run readRun(const QString &text, qsizetype &i, qsizetype end, bool spaces, const
             break;
         if (i + 1 >= end || !isDigit(text[i + 1])) {
             if (c == '_')
-                failAt(name, i, QStringLiteral("знак «_» должен стоять между цифрами."), rule,
-                       field);
+                failAt(name, i, QStringLiteral("знак «_» должен стоять между цифрами."), rule);
             break;
         }
         run.groups.push_back(group);
@@ -172,7 +167,7 @@ qsizetype badGroup(const Run &run, bool fractional = false)
 }
 
 [[noreturn]] void failGroups(const QString &text, const Run &run, qsizetype at,
-                             const QString &name, QWidget *field)
+                             const QString &name)
 {
     throw InputError(
         QStringLiteral("%1, позиция %2: %3 делит число только на группы по три цифры, как в "
@@ -181,14 +176,13 @@ qsizetype badGroup(const Run &run, bool fractional = false)
             .arg(fieldPrefix(name))
             .arg(at + 1)
             .arg(separatorName(text[at]),
-                 quoted(QStringView(text).mid(run.begin, run.end - run.begin))),
-        field);
+                 quoted(QStringView(text).mid(run.begin, run.end - run.begin))));
 }
 
-void checkGroups(const QString &text, const Run &run, const QString &name, QWidget *field)
+void checkGroups(const QString &text, const Run &run, const QString &name)
 {
     if (const qsizetype at = badGroup(run); at >= 0)
-        failGroups(text, run, at, name, field);
+        failGroups(text, run, at, name);
 }
 
 IntegerText fromDigits(bool negative, const std::string &digits)
@@ -229,16 +223,14 @@ QString typedText(const IntegerText &t)
     return (t.negative ? QString(QChar(0x2212)) : QString()) + digits;
 }
 
-void checkRange(const IntegerText &t, const QString &name, const IntegerRange &range,
-                QWidget *field)
+void checkRange(const IntegerText &t, const QString &name, const IntegerRange &range)
 {
     const QString why = range.why.isEmpty() ? QString() : " " + range.why;
     if (t.digitCount() > range.digits)
         throw InputError(
             QStringLiteral("%1: в числе %2, а допустимо %3.%4")
                 .arg(fieldPrefix(name), digitsText(qint64(t.digitCount())),
-                     count("не больше %n цифр", qint64(range.digits)), why),
-            field);
+                     count("не больше %n цифр", qint64(range.digits)), why));
     const bool low = range.least && compare(t, *range.least) < 0;
     const bool high = range.most && compare(t, *range.most) > 0;
     if (!low && !high)
@@ -255,8 +247,7 @@ void checkRange(const IntegerText &t, const QString &name, const IntegerRange &r
     else
         allowed = QStringLiteral("число не больше %1").arg(boundText(*range.most));
     throw InputError(QStringLiteral("%1: нужно %2, а введено %3.%4")
-                         .arg(fieldPrefix(name), allowed, typedText(t), reason),
-                     field);
+                         .arg(fieldPrefix(name), allowed, typedText(t), reason));
 }
 
 // The bounds of the typed text without surrounding blanks: [begin, end).
@@ -285,12 +276,12 @@ bool readSign(const QString &text, qsizetype &i, qsizetype end)
 // An unsigned integer at text[i...end): digits in groups of three; `i` is
 // left after its last digit.
 IntegerText readNatural(const QString &text, qsizetype &i, qsizetype end, const QString &name,
-                        const QString &rule, QWidget *field)
+                        const QString &rule)
 {
     if (!isDigit(text[i]))
-        failAt(name, i, charName(text, i) + QStringLiteral(" здесь недопустим."), rule, field);
-    const Run run = readRun(text, i, end, true, name, rule, field);
-    checkGroups(text, run, name, field);
+        failAt(name, i, charName(text, i) + QStringLiteral(" здесь недопустим."), rule);
+    const Run run = readRun(text, i, end, true, name, rule);
+    checkGroups(text, run, name);
     return fromDigits(false, run.digits);
 }
 
@@ -309,20 +300,30 @@ Run joined(const std::vector<Run> &runs, std::size_t count)
     return all;
 }
 
+// read(), the error it throws labelled with the field's caption.
+template <class Read> auto labelled(const QString &name, Read read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (InputError &e) {
+        e.setLabel(name);
+        throw;
+    }
+}
+
 bool lessDigits(const std::string &a, const std::string &b)
 {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 void checkPartLength(const IntegerText &part, const QString &where, std::size_t digits,
-                     const QString &name, const QString &why, QWidget *field)
+                     const QString &name, const QString &why)
 {
     if (part.digitCount() > digits)
         throw InputError(QStringLiteral("%1: в %2 %3, а допустимо %4.%5")
                              .arg(fieldPrefix(name), where, digitsText(qint64(part.digitCount())),
                                   count("не больше %n цифр", qint64(digits)),
-                                  why.isEmpty() ? QString() : " " + why),
-                         field);
+                                  why.isEmpty() ? QString() : " " + why));
 }
 
 } // namespace
@@ -341,8 +342,7 @@ mpq_class FractionText::value() const
     return negative ? mpq_class(-q) : q;
 }
 
-IntegerText checkInteger(const QString &text, const QString &name, const IntegerRange &range,
-                         QWidget *field)
+static IntegerText integerText(const QString &text, const QString &name, const IntegerRange &range)
 {
     qsizetype i = 0, end = 0;
     trim(text, i, end);
@@ -351,76 +351,56 @@ IntegerText checkInteger(const QString &text, const QString &name, const Integer
         throw InputError(QStringLiteral("%1: пусто. Введите целое число, например %2.")
                              .arg(fieldPrefix(name),
                                   range.least && *range.least >= 0 ? QStringLiteral("42")
-                                                                   : QStringLiteral("42 или −17")),
-                         field);
+                                                                   : QStringLiteral("42 или −17")));
     const bool negative = readSign(text, i, end);
     if (i == end)
-        failAt(name, i - 1, QStringLiteral("после знака нет цифр."), kIntegerRule, field);
+        failAt(name, i - 1, QStringLiteral("после знака нет цифр."), kIntegerRule);
     if (!isDigit(text[i]))
-        failAt(name, i, charName(text, i) + QStringLiteral(" здесь недопустим."), kIntegerRule,
-               field);
-    const Run run = readRun(text, i, end, true, name, kIntegerRule, field);
+        failAt(name, i, charName(text, i) + QStringLiteral(" здесь недопустим."), kIntegerRule);
+    const Run run = readRun(text, i, end, true, name, kIntegerRule);
     if (i < end) {
         while (isBlank(text[i]))
             ++i; // the text ends with a non-blank, so this stops inside it
         const QChar c = text[i];
         if (c == '/' || c == '.' || c == ',')
             failAt(name, i, QStringLiteral("здесь нужно целое число, а «%1» начинает дробь.").arg(c),
-                   kIntegerRule, field);
-        failAt(name, i, charName(text, i) + QStringLiteral(" здесь недопустим."), kIntegerRule, field);
+                   kIntegerRule);
+        failAt(name, i, charName(text, i) + QStringLiteral(" здесь недопустим."), kIntegerRule);
     }
-    checkGroups(text, run, name, field);
+    checkGroups(text, run, name);
     const IntegerText t = fromDigits(negative, run.digits);
-    checkRange(t, name, range, field);
+    checkRange(t, name, range);
     return t;
 }
 
-IntegerText checkInteger(const QLineEdit *edit, const QString &name, const IntegerRange &range)
+IntegerText checkInteger(const QString &text, const QString &name, const IntegerRange &range)
 {
-    return checkInteger(edit->text(), name, range, const_cast<QLineEdit *>(edit));
+    return labelled(name, [&] { return integerText(text, name, range); });
 }
 
-mpz_class parseInteger(const QString &text, const QString &name, const IntegerRange &range,
-                       QWidget *field)
+mpz_class parseInteger(const QString &text, const QString &name, const IntegerRange &range)
 {
-    return checkInteger(text, name, range, field).value();
+    return checkInteger(text, name, range).value();
 }
 
-mpz_class readInteger(const QLineEdit *edit, const QString &name, const IntegerRange &range)
-{
-    return checkInteger(edit, name, range).value();
-}
-
-std::uint64_t readUnsigned(const QLineEdit *edit, const QString &name, std::uint64_t least,
-                           std::uint64_t most, const QString &why)
-{
-    IntegerRange range;
-    range.least = mpz_class(std::to_string(least));
-    range.most = mpz_class(std::to_string(most));
-    range.why = why;
-    return std::stoull(checkInteger(edit, name, range).digits);
-}
-
-FractionText checkFraction(const QString &text, const QString &name, std::size_t digits,
-                           const QString &why, QWidget *field)
+static FractionText fractionText(const QString &text, const QString &name, std::size_t digits,
+                                 const QString &why)
 {
     qsizetype i = 0, end = 0;
     trim(text, i, end);
     if (i == end)
         throw InputError(QStringLiteral("%1: пусто. Введите дробь, например 3/4, −5 или 2 1/3.")
-                             .arg(fieldPrefix(name)),
-                         field);
+                             .arg(fieldPrefix(name)));
     // A character that has no place in a fraction at all is named first,
     // wherever it stands: «٣/٤» is wrong at its first character.
     for (qsizetype k = i; k < end; ++k)
         if (!isDigit(text[k]) && !isSeparator(text[k]) && !isMinus(text[k]) && text[k] != '+' &&
             text[k] != '/' && text[k] != '.' && text[k] != ',')
-            failAt(name, k, charName(text, k) + QStringLiteral(" здесь недопустим."), kFractionRule,
-                   field);
+            failAt(name, k, charName(text, k) + QStringLiteral(" здесь недопустим."), kFractionRule);
     FractionText f;
     f.negative = readSign(text, i, end);
     if (i == end)
-        failAt(name, i - 1, QStringLiteral("после знака нет числа."), kFractionRule, field);
+        failAt(name, i - 1, QStringLiteral("после знака нет числа."), kFractionRule);
     const qsizetype bar = text.indexOf('/', i);
     if (bar >= end || bar < 0) {
         // An integer: spaces split its groups.
@@ -431,11 +411,11 @@ FractionText checkFraction(const QString &text, const QString &name, std::size_t
                                       "принимается, запишите число обыкновенной дробью (0,5 — "
                                       "это 1/2).")
                            .arg(text[k]),
-                       kFractionRule, field);
+                       kFractionRule);
         IntegerRange range;
         range.digits = digits;
         range.why = why;
-        f.numerator = checkInteger(text, name, range, field);
+        f.numerator = checkInteger(text, name, range);
         f.numerator.negative = false;
         f.denominator = fromDigits(false, "1");
         f.whole = fromDigits(false, "0");
@@ -443,53 +423,49 @@ FractionText checkFraction(const QString &text, const QString &name, std::size_t
     }
     if (const qsizetype second = text.indexOf('/', bar + 1); second >= 0 && second < end)
         failAt(name, second, QStringLiteral("в дроби может быть только одна черта «/»."),
-               kFractionRule, field);
+               kFractionRule);
 
     // The denominator: a natural number after the bar.
     qsizetype d = bar + 1;
     while (d < end && isBlank(text[d]))
         ++d;
     if (d == end)
-        failAt(name, bar, QStringLiteral("после черты «/» нет знаменателя."), kFractionRule,
-               field);
+        failAt(name, bar, QStringLiteral("после черты «/» нет знаменателя."), kFractionRule);
     const qsizetype denominatorAt = d;
-    f.denominator = readNatural(text, d, end, name, kFractionRule, field);
+    f.denominator = readNatural(text, d, end, name, kFractionRule);
     if (d < end)
-        failAt(name, d, charName(text, d) + QStringLiteral(" здесь недопустим."), kFractionRule,
-               field);
+        failAt(name, d, charName(text, d) + QStringLiteral(" здесь недопустим."), kFractionRule);
     if (f.denominator.digits == "0")
         throw InputError(QStringLiteral("%1, позиция %2: знаменатель равен нулю, а на нуль "
                                         "делить нельзя. Знаменатель — натуральное число.")
                              .arg(fieldPrefix(name))
-                             .arg(denominatorAt + 1),
-                         field);
+                             .arg(denominatorAt + 1));
 
     // Before the bar: tokens split by plain spaces.
     qsizetype leftEnd = bar;
     while (leftEnd > i && isBlank(text[leftEnd - 1]))
         --leftEnd;
     if (leftEnd == i)
-        failAt(name, bar, QStringLiteral("перед чертой «/» нет числителя."), kFractionRule,
-               field);
+        failAt(name, bar, QStringLiteral("перед чертой «/» нет числителя."), kFractionRule);
     std::vector<Run> runs;
     qsizetype k = i;
     while (k < leftEnd) {
         if (!isDigit(text[k]))
             failAt(name, k, charName(text, k) + QStringLiteral(" стоит там, где нужен числитель."),
-                   kFractionRule, field);
-        runs.push_back(readRun(text, k, leftEnd, false, name, kFractionRule, field));
+                   kFractionRule);
+        runs.push_back(readRun(text, k, leftEnd, false, name, kFractionRule));
         if (k == leftEnd)
             break;
         if (!isPlainSpace(text[k]))
             failAt(name, k, charName(text, k) + QStringLiteral(" здесь недопустим."),
-                   kFractionRule, field);
+                   kFractionRule);
         while (k < leftEnd && isPlainSpace(text[k]))
             ++k;
     }
 
     f.whole = fromDigits(false, "0");
     if (runs.size() == 1) {
-        checkGroups(text, runs[0], name, field);
+        checkGroups(text, runs[0], name);
         f.numerator = fromDigits(false, runs[0].digits);
     } else {
         // Two readings: one grouped numerator, or a whole part and a numerator.
@@ -515,8 +491,7 @@ FractionText checkFraction(const QString &text, const QString &name, std::size_t
                     .arg(fieldPrefix(name), typed.size() <= 60 ? typed : QStringLiteral("…"),
                          QString::fromStdString(g.digits), den, QString::fromStdString(w.digits),
                          QString::fromStdString(numerator.digits),
-                         QString::fromStdString(improper.get_str())),
-                field);
+                         QString::fromStdString(improper.get_str())));
         }
         if (groupedOk) {
             f.numerator = fromDigits(false, all.digits);
@@ -527,29 +502,29 @@ FractionText checkFraction(const QString &text, const QString &name, std::size_t
             failAt(name, numerator.begin,
                    QStringLiteral("в смешанном числе дробная часть должна быть правильной "
                                   "(числитель меньше знаменателя)."),
-                   kFractionRule, field);
+                   kFractionRule);
         } else {
-            failGroups(text, all, badGroup(all), name, field);
+            failGroups(text, all, badGroup(all), name);
         }
     }
-    checkPartLength(f.whole, QStringLiteral("целой части"), digits, name, why, field);
-    checkPartLength(f.numerator, QStringLiteral("числителе"), digits, name, why, field);
-    checkPartLength(f.denominator, QStringLiteral("знаменателе"), digits, name, why, field);
+    checkPartLength(f.whole, QStringLiteral("целой части"), digits, name, why);
+    checkPartLength(f.numerator, QStringLiteral("числителе"), digits, name, why);
+    checkPartLength(f.denominator, QStringLiteral("знаменателе"), digits, name, why);
     return f;
 }
 
-FractionText checkFraction(const QLineEdit *edit, const QString &name, std::size_t digits,
+FractionText checkFraction(const QString &text, const QString &name, std::size_t digits,
                            const QString &why)
 {
-    return checkFraction(edit->text(), name, digits, why, const_cast<QLineEdit *>(edit));
+    return labelled(name, [&] { return fractionText(text, name, digits, why); });
 }
 
-mpq_class parseFraction(const QString &text, const QString &name, QWidget *field)
+mpq_class parseFraction(const QString &text, const QString &name)
 {
-    return checkFraction(text, name, 1000000, {}, field).value();
+    return checkFraction(text, name, 1000000, {}).value();
 }
 
-Ungrouped ungroup(const QString &text, const QString &name, bool (*digit)(QChar), QWidget *field)
+static Ungrouped ungroupedText(const QString &text, const QString &name, bool (*digit)(QChar))
 {
     Ungrouped out;
     out.text.reserve(text.size());
@@ -568,7 +543,7 @@ Ungrouped ungroup(const QString &text, const QString &name, bool (*digit)(QChar)
             }
             run.groups = lengths;
             if (const qsizetype at = badGroup(run, fractional); at >= 0)
-                failGroups(text, run, at, name, field);
+                failGroups(text, run, at, name);
         }
         run = Run{};
     };
@@ -593,6 +568,11 @@ Ungrouped ungroup(const QString &text, const QString &name, bool (*digit)(QChar)
     }
     closeRun();
     return out;
+}
+
+Ungrouped ungroup(const QString &text, const QString &name, bool (*digit)(QChar))
+{
+    return labelled(name, [&] { return ungroupedText(text, name, digit); });
 }
 
 } // namespace frame

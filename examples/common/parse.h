@@ -1,8 +1,12 @@
 // The one checked reader of the numbers typed by the student. A value is never
 // changed, cut or guessed: anything out of place, out of range or too long
-// throws InputError (examplewindow.h) with a message that names the field,
+// throws InputError (result.h) with a message that names the field,
 // says what is wrong (with the position of the character, counted from 1, or
-// the real length of what was typed) and what is allowed.
+// the real length of what was typed) and what is allowed; the error's label()
+// is the field's caption as given. The text forms know no widgets (parse.cpp
+// needs Qt Core and GMP only, and is fuzzed on its own); the forms for a line
+// edit (parsefields.cpp, in the window's library) set it as the error's field,
+// and inField() (result.h) does that for a text read from a widget.
 //
 // Integers: an optional sign (+, - or −) and decimal digits. Digit groups may
 // be split by a space, "_", a no-break space (U+00A0) or a thin space
@@ -20,7 +24,7 @@
 // convert at once.
 #pragma once
 
-#include "examplewindow.h"
+#include "result.h"
 
 #include <QString>
 
@@ -74,10 +78,9 @@ struct IntegerRange
 };
 
 // name is the field's caption as the student sees it ("a", "Модуль m").
-IntegerText checkInteger(const QString &text, const QString &name, const IntegerRange &range = {},
-                         QWidget *field = nullptr);
+IntegerText checkInteger(const QString &text, const QString &name, const IntegerRange &range = {});
 FractionText checkFraction(const QString &text, const QString &name, std::size_t digits,
-                           const QString &why, QWidget *field = nullptr);
+                           const QString &why);
 
 IntegerText checkInteger(const QLineEdit *edit, const QString &name,
                          const IntegerRange &range = {});
@@ -86,9 +89,8 @@ FractionText checkFraction(const QLineEdit *edit, const QString &name, std::size
 
 // checkInteger() and value() at once, for fields that hold short numbers.
 mpz_class readInteger(const QLineEdit *edit, const QString &name, const IntegerRange &range = {});
-mpz_class parseInteger(const QString &text, const QString &name, const IntegerRange &range = {},
-                       QWidget *field = nullptr);
-mpq_class parseFraction(const QString &text, const QString &name, QWidget *field = nullptr);
+mpz_class parseInteger(const QString &text, const QString &name, const IntegerRange &range = {});
+mpq_class parseFraction(const QString &text, const QString &name);
 
 // A count, a bound or a base: an integer from least to most, as an unsigned
 // machine number. The message names the range: "нужно целое число от 2 до 36,
@@ -106,7 +108,6 @@ struct Ungrouped
     QString text;
     std::vector<qsizetype> position;
 };
-Ungrouped ungroup(const QString &text, const QString &name, bool (*isDigit)(QChar),
-                  QWidget *field = nullptr);
+Ungrouped ungroup(const QString &text, const QString &name, bool (*isDigit)(QChar));
 
 } // namespace frame

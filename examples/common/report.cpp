@@ -35,57 +35,6 @@ QString decimal(double x, int decimals)
     return russian().toString(x, 'f', decimals);
 }
 
-QString num(const mpz_class &n)
-{
-    QString s = QString::fromStdString(n.get_str());
-    if (!s.isEmpty() && s[0] == '-')
-        s[0] = kMinus;
-    return s;
-}
-
-QString num(long n)
-{
-    return num(mpz_class(n));
-}
-
-QString num(const mpq_class &q)
-{
-    if (q.get_den() == 1)
-        return num(q.get_num());
-    return num(q.get_num()) + "/" + num(q.get_den());
-}
-
-std::size_t digitCount(const mpz_class &n)
-{
-    return numtheory::decimalDigits(n);
-}
-
-QString shortDigits(QStringView text, qsizetype keep, Counted counted)
-{
-    if (text.size() <= keep)
-        return text.toString();
-    const qsizetype part = std::max<qsizetype>(1, keep / 2 - 2);
-    return text.left(part).toString() + QChar(0x2026) + text.right(part).toString() + " (" +
-           (counted == Counted::Digits ? digitsText(text.size())
-                                       : count("%n знаков", text.size())) +
-           ")";
-}
-
-QString shortNum(const mpz_class &n, int keep)
-{
-    if (mpz_sizeinbase(n.get_mpz_t(), 10) <= std::size_t(keep))
-        return num(n);
-    const QString s = QString::fromStdString(mpz_class(abs(n)).get_str());
-    return (n < 0 ? QString(kMinus) : QString()) + shortDigits(s, keep);
-}
-
-QString shortNum(const mpq_class &q, int keep)
-{
-    if (q.get_den() == 1)
-        return shortNum(q.get_num(), keep);
-    return shortNum(q.get_num(), keep) + "/" + shortNum(q.get_den(), keep);
-}
-
 QString bracketed(const mpz_class &n, int keep)
 {
     return n < 0 ? "(" + shortNum(n, keep) + ")" : shortNum(n, keep);
@@ -131,6 +80,13 @@ QString timesText(double ratio)
     // A whole number of times, kept on one line with its noun like a unit.
     const auto n = static_cast<long long>(ratio < 9.95 ? ratio + 0.05 : ratio + 0.5);
     return count("%n раз", n).replace(' ', QChar(0x00A0));
+}
+
+Cell numberCell(const mpz_class &n, int keep)
+{
+    Cell cell(cleanCopy(num(n)), shortNum(n, keep));
+    cell.shortened = digitCount(n) > std::size_t(keep);
+    return cell;
 }
 
 QString esc(const QString &text)
@@ -204,10 +160,25 @@ QString plainFromHtml(const QString &html)
 QString cleanCopy(QString text)
 {
     text.remove(QChar(0x200B));
-    for (qsizetype i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == kMinus && text[i + 1].isDigit())
-            text[i] = '-';
-    return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool next = i + 1 < text.size();
+        // A sign ("−17", "−FF", "−(2·3 + 1)/3") is the ASCII one; a minus
+        // between spaced terms ("a − b") is left as it is.
+        if (c == kMinus && next && !text[i + 1].isSpace()) {
+            out += '-';
+            continue;
+        }
+        // The thin spaces between digit groups go: "1 000 000" is pasted as
+        // one number.
+        if ((c == QChar(kGroupSpace) || c == QChar(0x2009)) && i > 0 && next && text[i - 1].isDigit() &&
+            text[i + 1].isDigit())
+            continue;
+        out += c;
+    }
+    return out;
 }
 
 QString forView(const QString &html, bool *shortened)
@@ -251,6 +222,20 @@ Row dataRow(const QStringList &cells)
         row << Cell(plainCell(c), c);
     return row;
 }
+
+// Cells given as values: one without a rich form is rich text.
+Row valueRow(const Row &cells)
+{
+    Row row;
+    for (Cell c : cells) {
+        if (c.html.isEmpty()) {
+            c.html = c.text;
+            c.text = plainCell(c.html);
+        }
+        row << c;
+    }
+    return row;
+}
 } // namespace
 
 TraceTable::TraceTable(const QStringList &headers) : m_headers(headers)
@@ -259,7 +244,7 @@ TraceTable::TraceTable(const QStringList &headers) : m_headers(headers)
     m_section.header = dataRow(headers);
 }
 
-void TraceTable::keepRow(const QStringList &cells)
+void TraceTable::keepRow(const Row &cells)
 {
     m_rows << cells;
     m_omitted << false;
@@ -267,26 +252,38 @@ void TraceTable::keepRow(const QStringList &cells)
 
 void TraceTable::addRow(const QStringList &cells)
 {
-    keepRow(cells);
+    addValues(dataRow(cells));
+}
+
+void TraceTable::addValues(const Row &cells)
+{
+    const Row row = valueRow(cells);
+    keepRow(row);
     if (m_section.kind == Section::Kind::Table)
-        m_section.addRow(dataRow(cells));
+        m_section.addRow(row);
     else if (m_section.steps.isEmpty())
-        m_section.addStep({}, dataRow(cells));
+        m_section.addStep({}, row);
     else
-        m_section.steps.last().rows << dataRow(cells);
+        m_section.steps.last().rows << row;
 }
 
 void TraceTable::addStep(const QString &sentence, const QStringList &cells)
 {
-    keepRow(cells);
+    addStepValues(sentence, dataRow(cells));
+}
+
+void TraceTable::addStepValues(const QString &sentence, const Row &cells)
+{
+    const Row row = valueRow(cells);
+    keepRow(row);
     if (m_section.kind == Section::Kind::Table) {
         // The rows so far become steps without a sentence of their own.
         m_section.kind = Section::Kind::Steps;
-        for (const Row &row : std::as_const(m_section.rows))
-            m_section.addStep({}, row);
+        for (const Row &r : std::as_const(m_section.rows))
+            m_section.addStep({}, r);
         m_section.rows.clear();
     }
-    m_section.addStep(sentence, dataRow(cells));
+    m_section.addStep(sentence, row);
 }
 
 void TraceTable::setTextColumns(int count)
@@ -295,10 +292,16 @@ void TraceTable::setTextColumns(int count)
     m_section.textColumns = count;
 }
 
+void TraceTable::setScreenRows(qsizetype rows)
+{
+    m_screenRows = rows;
+    m_section.screenRows = rows;
+}
+
 void TraceTable::addOmitted(std::size_t count)
 {
-    m_rows << QStringList{QChar(0x2026) + QStringLiteral(" ") +
-                          frame::count("ещё %n строк не показаны", static_cast<long long>(count))};
+    m_rows << Row{Cell(QString(QChar(0x2026) + QStringLiteral(" ") +
+                                frame::count("ещё %n строк не показаны", static_cast<long long>(count))))};
     m_omitted << true;
     m_section.addOmitted(static_cast<long long>(count));
 }
@@ -310,18 +313,24 @@ QString TraceTable::html() const
     for (const QString &h : m_headers)
         out += "<th style=\"background:#eef\">" + h + "</th>";
     out += "</tr>";
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+    const qsizetype shown = m_screenRows < 0 ? m_rows.size() : std::min(m_screenRows, m_rows.size());
+    for (qsizetype i = 0; i < shown; ++i) {
         if (m_omitted[i]) {
             out += QStringLiteral("<tr><td colspan=\"%1\" align=\"center\"><i>")
                        .arg(m_headers.size()) +
-                   m_rows[i].value(0) + "</i></td></tr>";
+                   m_rows[i].value(0).text + "</i></td></tr>";
             continue;
         }
         out += "<tr>";
         for (qsizetype c = 0; c < m_rows[i].size(); ++c)
-            out += (c < m_textColumns ? "<td>" : "<td align=\"right\">") + m_rows[i][c] + "</td>";
+            out += (c < m_textColumns ? "<td>" : "<td align=\"right\">") + m_rows[i][c].rich() + "</td>";
         out += "</tr>";
     }
+    if (shown < m_rows.size())
+        out += QStringLiteral("<tr><td colspan=\"%1\" align=\"center\"><i>").arg(m_headers.size()) +
+               QChar(0x2026) + QStringLiteral(" ") +
+               frame::count("ещё %n строк не показаны", static_cast<long long>(m_rows.size() - shown)) +
+               "</i></td></tr>";
     return out + "</table>";
 }
 
@@ -351,10 +360,10 @@ QString TraceTable::plain() const
     for (const QString &h : m_headers)
         head << plainCell(h);
     lines << head.join('\t');
-    for (const QStringList &row : m_rows) {
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
         QStringList cells;
-        for (const QString &c : row)
-            cells << plainCell(c);
+        for (const Cell &c : m_rows[i])
+            cells << (m_omitted[i] ? plainCell(c.text) : c.text);
         lines << cells.join('\t');
     }
     return lines.join('\n') + '\n';
@@ -373,8 +382,8 @@ void Report::answer(const QString &html)
 void Report::heading(const QString &text)
 {
     m_html += "<h3>" + esc(text) + "</h3>";
-    m_plain += "\n" + text + "\n";
-    m_doc->addHeading(text);
+    m_plain += "\n" + cleanCopy(text) + "\n";
+    m_doc->addHeading(Cell(cleanCopy(text), esc(text)));
 }
 
 void Report::paragraph(const QString &html)
@@ -395,7 +404,7 @@ void Report::preformatted(const QString &text)
 {
     m_html += "<pre style=\"font-family:'Liberation Mono',monospace\">" + esc(text) + "</pre>";
     m_plain += cleanCopy(text) + (text.endsWith('\n') ? "" : "\n");
-    m_doc->addPreformatted(text);
+    m_doc->addPreformatted(Cell(cleanCopy(text), esc(text)));
 }
 
 void Report::raw(const QString &html, const QString &plain)

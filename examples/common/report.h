@@ -32,7 +32,8 @@
 // safe to call on the worker thread.
 #pragma once
 
-#include "examplewindow.h"
+#include "numerals.h"
+#include "result.h"
 #include "tracedoc.h"
 #include "numtheory/trace.h"
 
@@ -47,23 +48,6 @@
 
 namespace frame {
 
-// The decimal digits of n, with "−" (U+2212) for a negative one. The result
-// view shows a number longer than kViewDigits shortened (Report does it, see
-// below); the plain text keeps it whole.
-QString num(const mpz_class &n);
-QString num(long n);
-// "a/b" in lowest terms (an integer for denominator 1).
-QString num(const mpq_class &q);
-// n itself when it has at most `keep` digits, otherwise its first and last
-// digits around "…" and the count of digits: "12345…67890 (10 000 цифр)".
-QString shortNum(const mpz_class &n, int keep = 60);
-QString shortNum(const mpq_class &q, int keep = 60);
-// What shortDigits() counts: decimal digits, or the characters of a number in
-// another base.
-enum class Counted { Digits, Characters };
-// The same for a run of characters: "1A2B…FF00 (2 000 знаков)" with
-// Counted::Characters, "(2 000 цифр)" with digits.
-QString shortDigits(QStringView text, qsizetype keep = 60, Counted counted = Counted::Digits);
 // A negative number in brackets, as a factor of a product: "(−5)", "7".
 QString bracketed(const mpz_class &n, int keep = 60);
 QString bracketed(const mpq_class &q);
@@ -71,8 +55,6 @@ QString bracketed(const mpq_class &q);
 // square brackets: "[1000…0049 (50 цифр)]^2".
 QString factorPower(const mpz_class &p, unsigned long long exponent, bool composite = false,
                     int keep = 0);
-// Number of decimal digits of |n| (1 for zero); numtheory::decimalDigits.
-std::size_t digitCount(const mpz_class &n);
 
 // Numbers with more digits than this are shown shortened in the result view.
 inline constexpr qsizetype kViewDigits = 3000;
@@ -81,6 +63,10 @@ inline constexpr qsizetype kViewDigits = 3000;
 const QLocale &russian();
 // x with `decimals` digits after the decimal comma: "0,25".
 QString decimal(double x, int decimals);
+
+// A number as a table cell: whole in the copy and the files (ASCII sign, no
+// digit groups), shortened to `keep` digits on the screen (shortNum()).
+Cell numberCell(const mpz_class &n, int keep = 60);
 
 // HTML escaping of plain text.
 QString esc(const QString &text);
@@ -96,8 +82,9 @@ QString power(const QString &base, unsigned long long exponent);
 // Plain text of a rich-text fragment: tags dropped, <br> and </p> as line
 // breaks, <sup>/<sub> as ^ and _, entities decoded, and cleaned as below.
 QString plainFromHtml(const QString &html);
-// Text as a copy gives it to another program: no zero-width spaces, and "-"
-// for the minus sign of a number ("−17" becomes "-17"; "a − b" stays).
+// Text as a copy gives it to another program: no zero-width spaces, digit
+// groups without their thin spaces ("1 000 000" becomes "1000000"), and "-"
+// for a sign ("−17", "−FF", "−(1 + 2)" begin with "-"; "a − b" stays).
 QString cleanCopy(QString text);
 
 // A measured time with three significant digits in the unit that suits it:
@@ -119,6 +106,12 @@ public:
     void addRow(const QStringList &cells);
     // A row that is one step, and the one sentence saying what it did.
     void addStep(const QString &sentence, const QStringList &cells);
+    // The same with cells given as values: a Cell's plain text is what the
+    // copy and the files hold (a number whole, see numberCell()), its rich
+    // form what the screen shows; a cell without a rich form is rich text,
+    // as in addRow().
+    void addValues(const Row &cells);
+    void addStepValues(const QString &sentence, const Row &cells);
     // A full-width row "… ещё N строк не показаны" at this point.
     void addOmitted(std::size_t count);
     // All kept steps of a bounded trace, the omitted count between head and
@@ -136,6 +129,9 @@ public:
     // The first `count` columns hold words and are aligned left (the others
     // hold numbers, aligned right).
     void setTextColumns(int count);
+    // The screen shows the first `rows` rows and says how many follow; the
+    // copy and the files hold them all.
+    void setScreenRows(qsizetype rows);
     std::size_t rowCount() const { return m_rows.size(); }
     QString html() const;
     // Tab-separated lines.
@@ -153,12 +149,13 @@ private:
         for (const T &step : steps.tail())
             add(step);
     }
-    void keepRow(const QStringList &cells);
+    void keepRow(const Row &cells);
 
     QStringList m_headers;
-    QList<QStringList> m_rows; // an omitted row holds one cell and m_omitted marks it
+    QList<Row> m_rows; // an omitted row holds one cell and m_omitted marks it
     QList<bool> m_omitted;
     int m_textColumns = 0;
+    qsizetype m_screenRows = -1;
     Section m_section;
 };
 

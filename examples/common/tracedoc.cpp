@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLocale>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -30,12 +31,14 @@ QString dateText(const QDateTime &date)
     return QLocale(QLocale::Russian).toString(date, QStringLiteral("d MMMM yyyy, HH:mm"));
 }
 
+// In a <thead>, which a printed page repeats at the top of every page the
+// table continues on.
 QString headerHtml(const Row &header)
 {
-    QString out = QStringLiteral("<tr>");
+    QString out = QStringLiteral("<thead><tr>");
     for (const Cell &c : header)
         out += "<th style=\"background:#eef\">" + c.rich() + "</th>";
-    return out + "</tr>";
+    return out + "</tr></thead>";
 }
 
 // A name anchor around the content: an empty one is lost on the way into a
@@ -45,12 +48,15 @@ QString anchored(const QString &html, bool anchor)
     return anchor ? "<a name=\"current\">" + html + "</a>" : html;
 }
 
-QString rowHtml(const Row &row, int textColumns, const QString &attributes, bool anchor)
+// `whole` for the files: a shortened value is written as its plain text.
+QString rowHtml(const Row &row, int textColumns, const QString &attributes, bool anchor, bool whole)
 {
     QString out = "<tr" + attributes + ">";
     for (qsizetype c = 0; c < row.size(); ++c)
         out += (c < textColumns ? QStringLiteral("<td>") : QStringLiteral("<td align=\"right\">")) +
-               anchored(row[c].rich(), anchor && c == 0) + "</td>";
+               anchored(whole && row[c].shortened ? row[c].text.toHtmlEscaped() : row[c].rich(),
+                        anchor && c == 0) +
+               "</td>";
     return out + "</tr>";
 }
 
@@ -81,20 +87,25 @@ QString captionHtml(const Section &s)
                                                            : "<p><b>" + s.text.rich() + "</b></p>";
 }
 
-QString tableHtml(const Section &s)
+// Every row (`whole`, for the files), or the first screenRows ones.
+QString tableHtml(const Section &s, bool whole)
 {
+    const qsizetype shown = whole || s.screenRows < 0 ? s.rows.size()
+                                                      : std::min(s.screenRows, s.rows.size());
     QString out = captionHtml(s) + kTableOpen + headerHtml(s.header);
-    for (qsizetype i = 0; i <= s.rows.size(); ++i) {
+    for (qsizetype i = 0; i <= shown; ++i) {
         if (i == s.omittedAt && s.omitted > 0)
             out += noteRowHtml(s.header.size(), omittedRowsText(s.omitted));
-        if (i < s.rows.size())
-            out += rowHtml(s.rows[i], s.textColumns, {}, false);
+        if (i < shown)
+            out += rowHtml(s.rows[i], s.textColumns, {}, false, whole);
     }
+    if (shown < s.rows.size())
+        out += noteRowHtml(s.header.size(), omittedRowsText(s.rows.size() - shown));
     return out + "</table>";
 }
 
 // A step list from global step `base` on, as far as the view shows it.
-QString stepsHtml(const Section &s, qsizetype base, const StepView &view)
+QString stepsHtml(const Section &s, qsizetype base, const StepView &view, bool whole)
 {
     const qsizetype total = s.steps.size();
     const qsizetype shown = view.shown < 0 ? total : std::clamp<qsizetype>(view.shown - base, 0, total);
@@ -123,7 +134,7 @@ QString stepsHtml(const Section &s, qsizetype base, const StepView &view)
         if (table) {
             for (qsizetype r = 0; r < step.rows.size(); ++r)
                 out += rowHtml(step.rows[r], s.textColumns, isCurrent ? highlight : QString(),
-                               isCurrent && r == 0);
+                               isCurrent && r == 0, whole);
         } else {
             const QString style = (s.monospace ? QString(kPreStyle) : QString()) +
                                   (isCurrent ? QStringLiteral("; background-color:%1").arg(kCurrentBackground)
@@ -171,13 +182,22 @@ void appendTabRow(QString &out, const Row &row)
     out += cells.join('\t') + '\n';
 }
 
-void appendCsvRow(QByteArray &out, const Row &row)
+QString csvValue(const Cell &cell, char separator)
+{
+    if (!cell.seconds)
+        return cell.text;
+    QString number = QString::number(*cell.seconds, 'g', 6);
+    return separator == ';' ? number.replace('.', ',') : number;
+}
+
+void appendCsvRow(QByteArray &out, const Row &row, char separator)
 {
     for (qsizetype c = 0; c < row.size(); ++c) {
         if (c > 0)
-            out += ',';
-        const QByteArray field = row[c].text.toUtf8();
-        if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r')) {
+            out += separator;
+        const QByteArray field = csvValue(row[c], separator).toUtf8();
+        if (field.contains(separator) || field.contains('"') || field.contains('\n') ||
+            field.contains('\r')) {
             QByteArray quoted = field;
             quoted.replace("\"", "\"\"");
             out += '"' + quoted + '"';
@@ -303,7 +323,7 @@ void Section::addOmitted(long long count)
     omittedAt = kind == Kind::Table ? rows.size() : steps.size();
 }
 
-void TraceDoc::addHeading(const QString &text)
+void TraceDoc::addHeading(const Cell &text)
 {
     sections << textSection(Section::Kind::Heading, text);
 }
@@ -313,7 +333,7 @@ void TraceDoc::addParagraph(const Cell &text)
     sections << textSection(Section::Kind::Paragraph, text);
 }
 
-void TraceDoc::addPreformatted(const QString &text)
+void TraceDoc::addPreformatted(const Cell &text)
 {
     sections << textSection(Section::Kind::Preformatted, text);
 }
@@ -374,7 +394,8 @@ QList<const Section *> TraceDoc::tables() const
     return out;
 }
 
-QString bodyHtml(const TraceDoc &doc, const StepView &view)
+namespace {
+QString body(const TraceDoc &doc, const StepView &view, bool whole)
 {
     QString out;
     if (!doc.answer.text.isEmpty() || !doc.answer.html.isEmpty())
@@ -392,7 +413,7 @@ QString bodyHtml(const TraceDoc &doc, const StepView &view)
             out += QStringLiteral("<pre style=\"%1\">").arg(kPreStyle) + s.text.rich() + "</pre>";
             break;
         case Section::Kind::Table:
-            out += tableHtml(s);
+            out += tableHtml(s, whole);
             break;
         case Section::Kind::Raw:
             out += s.text.rich();
@@ -401,12 +422,18 @@ QString bodyHtml(const TraceDoc &doc, const StepView &view)
             out += figureHtml(s);
             break;
         case Section::Kind::Steps:
-            out += stepsHtml(s, base, view);
+            out += stepsHtml(s, base, view, whole);
             base += s.steps.size();
             break;
         }
     }
     return keepDigitGroups(out);
+}
+} // namespace
+
+QString bodyHtml(const TraceDoc &doc, const StepView &view)
+{
+    return body(doc, view, false);
 }
 
 QString toHtml(const TraceDoc &doc)
@@ -417,7 +444,7 @@ QString toHtml(const TraceDoc &doc)
     for (const auto &[label, text] : doc.inputs)
         out += label.toHtmlEscaped() + ": <b>" + text.toHtmlEscaped() + "</b><br>\n";
     out += "Дата: " + dateText(doc.date) + "</p>\n<hr>\n";
-    return out + bodyHtml(doc) + "\n</body>\n</html>\n";
+    return out + body(doc, {}, true) + "\n</body>\n</html>\n";
 }
 
 QString toPlainText(const TraceDoc &doc)
@@ -457,13 +484,29 @@ QString toPlainText(const TraceDoc &doc)
     return out;
 }
 
-QByteArray csv(const Section &table)
+QChar csvSeparator(const QLocale &locale)
 {
-    QByteArray out("\xEF\xBB\xBF");
-    appendCsvRow(out, table.header);
+    return locale.decimalPoint() == QLatin1String(",") ? QChar(';') : QChar(',');
+}
+
+QByteArray csv(const Section &table, QChar separator)
+{
+    const char sep = char(separator.unicode());
+    // The unit of a column of times goes into its header.
+    Row header = table.header;
     forEachLine(
-        table, [&](const Row &row) { appendCsvRow(out, row); },
-        [&](const QString &line) { appendCsvRow(out, {line}); });
+        table,
+        [&](const Row &row) {
+            for (qsizetype c = 0; c < row.size() && c < header.size(); ++c)
+                if (row[c].seconds && !header[c].text.endsWith(QStringLiteral(", с")))
+                    header[c].text += QStringLiteral(", с");
+        },
+        [](const QString &) {});
+    QByteArray out("\xEF\xBB\xBF");
+    appendCsvRow(out, header, sep);
+    forEachLine(
+        table, [&](const Row &row) { appendCsvRow(out, row, sep); },
+        [&](const QString &line) { appendCsvRow(out, {line}, sep); });
     return out;
 }
 
@@ -479,10 +522,23 @@ QImage figureImage(const Figure &figure, const QSize &size, qreal scale)
     return image;
 }
 
+namespace {
+// Laid out on the device itself, one page the size of its printable area:
+// QTextDocument::print() would otherwise lay the text out anew with 2 cm of
+// its own inside the page layout's margins.
+void layOut(QTextDocument &page, const TraceDoc &doc, QPagedPaintDevice *device)
+{
+    page.documentLayout()->setPaintDevice(device);
+    page.setDocumentMargin(0);
+    page.setHtml(toHtml(doc));
+    page.setPageSize(QSizeF(device->width(), device->height()));
+}
+} // namespace
+
 void print(const TraceDoc &doc, QPagedPaintDevice *device)
 {
     QTextDocument page;
-    page.setHtml(toHtml(doc));
+    layOut(page, doc, device);
     QList<Figure> figures;
     for (const Section &s : doc.sections)
         if (s.kind == Section::Kind::Figure)
@@ -491,6 +547,20 @@ void print(const TraceDoc &doc, QPagedPaintDevice *device)
     if (!figures.isEmpty())
         drawFiguresAsObjects(page, figures, &handler);
     page.print(device);
+}
+
+int pageCount(const TraceDoc &doc, QPagedPaintDevice *device)
+{
+    QTextDocument page;
+    layOut(page, doc, device);
+    QList<Figure> figures;
+    for (const Section &s : doc.sections)
+        if (s.kind == Section::Kind::Figure)
+            figures << s.figure;
+    FigureObjects handler(figures);
+    if (!figures.isEmpty())
+        drawFiguresAsObjects(page, figures, &handler);
+    return page.pageCount();
 }
 
 } // namespace frame

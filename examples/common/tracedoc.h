@@ -39,10 +39,12 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QSize>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QImage;
@@ -56,6 +58,12 @@ struct Cell
 {
     QString text; // the plain value
     QString html; // its rich form; empty: text, escaped
+    // html is the screen's shortened form of a long value: the files and the
+    // print write text, whole.
+    bool shortened = false;
+    // A measured time: CSV writes this number of seconds (its column header
+    // gets ", с"), the page and the text keep `text` ("3,2 мс").
+    std::optional<double> seconds;
 
     Cell() = default;
     Cell(const QString &plain) : text(plain) {}
@@ -100,6 +108,9 @@ struct Section
     QList<Step> steps; // Steps
     frame::Figure figure; // Figure
     int textColumns = 0; // the first columns hold words, aligned left (numbers go right)
+    // Table: the rows the screen shows (bodyHtml()), a line saying how many
+    // follow after them; -1 for all. The files and the print hold every row.
+    qsizetype screenRows = -1;
     bool monospace = false; // Steps without a header: the blocks are lines of a layout
     // Rows (Table) or steps (Steps) left out just before rows[omittedAt] /
     // steps[omittedAt].
@@ -125,9 +136,9 @@ struct TraceDoc
     explicit TraceDoc(const QString &title_ = {}) : title(title_) {}
 
     void addInput(const QString &label, const QString &text) { inputs.append({label, text}); }
-    void addHeading(const QString &text);
+    void addHeading(const Cell &text);
     void addParagraph(const Cell &text);
-    void addPreformatted(const QString &text);
+    void addPreformatted(const Cell &text);
     void addRaw(const Cell &text);
     void addFigure(const Figure &figure, const QString &caption);
     // The new section; the reference is valid until the next add.
@@ -153,22 +164,32 @@ struct StepView
     bool markCurrent = false;
 };
 
-// The answer and the sections, without the title block.
+// The answer and the sections, without the title block, as the screen shows
+// them (a table's first screenRows rows).
 QString bodyHtml(const TraceDoc &doc, const StepView &view = {});
 // A complete HTML page: the title, the inputs and the date on top, then the body.
 QString toHtml(const TraceDoc &doc);
 // The same as readable plain text; tables as tab-separated rows.
 QString toPlainText(const TraceDoc &doc);
-// One table (a Table section, or a Steps one with a header) as CSV: UTF-8
-// with a byte order mark (spreadsheet programs otherwise guess the encoding),
-// comma separators, CRLF line ends, a field quoted when it holds a comma, a
-// quote or a line break, quotes doubled. One plain value per cell.
-QByteArray csv(const Section &table);
+// The CSV separator a spreadsheet in that locale expects: ";" where the
+// decimal separator is a comma (Russian, German …), "," elsewhere.
+QChar csvSeparator(const QLocale &locale = QLocale::system());
+// One table (a Table section, or a Steps one with a header) as CSV (RFC 4180):
+// UTF-8 with a byte order mark (spreadsheet programs otherwise guess the
+// encoding), CRLF line ends, a field quoted when it holds the separator, a
+// quote or a line break, quotes doubled. One plain value per cell; a time as
+// its seconds, six significant digits with the decimal comma where the
+// separator is ";".
+QByteArray csv(const Section &table, QChar separator = csvSeparator());
 // The figure drawn at size (in pixels at 96 dpi) into an image `scale` times
 // as large, on white.
 QImage figureImage(const Figure &figure, const QSize &size, qreal scale = 1);
-// Lays the page out on a printer or a PDF writer (QTextDocument::print);
-// figures are drawn there as vector graphics.
+// Lays the page out on a printer or a PDF writer (QTextDocument::print),
+// within the device's page layout: its margins, a table's header row
+// repeated on every page it continues on; figures are drawn there as vector
+// graphics.
 void print(const TraceDoc &doc, QPagedPaintDevice *device);
+// How many pages print() makes on that device (the layout without painting).
+int pageCount(const TraceDoc &doc, QPagedPaintDevice *device);
 
 } // namespace frame

@@ -1,6 +1,9 @@
 // Saving and printing a trace document.
 #include "tracesaving.h"
 
+#include "numerals.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,8 +13,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPixmap>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -26,6 +32,9 @@ namespace frame {
 
 namespace {
 
+// The reason in Russian from the error code alone: the system's own text
+// (file.errorString()) comes in the system's language, or as "Unknown
+// error" for a write the disk could take only in part.
 QString failure(const QString &path, const QFileDevice &file)
 {
     QString reason;
@@ -34,16 +43,18 @@ QString failure(const QString &path, const QFileDevice &file)
     case QFileDevice::OpenError:
         reason = QStringLiteral("нет такой папки или нет прав на запись в неё");
         break;
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        reason = QStringLiteral("запись прервалась — возможно, на диске нет места");
+    case QFileDevice::RenameError:
+    case QFileDevice::CopyError:
+        reason = QStringLiteral("не удалось заменить прежний файл — возможно, он открыт в другой "
+                                "программе или на его месте папка");
         break;
     default:
-        reason = QStringLiteral("ошибка записи");
+        // A write that stopped part-way: a full disk, a quota, a file size
+        // limit, a removed drive.
+        reason = QStringLiteral("запись прервалась — возможно, на диске нет места");
         break;
     }
-    return QStringLiteral("Файл «%1» не сохранён: %2 (%3).")
-        .arg(QDir::toNativeSeparators(path), reason, file.errorString());
+    return QStringLiteral("Файл «%1» не сохранён: %2.").arg(QDir::toNativeSeparators(path), reason);
 }
 
 // Opens path through a QSaveFile, lets write() fill it, and renames it into
@@ -67,6 +78,28 @@ QPageLayout defaultLayout()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                        QPageLayout::Millimeter);
+}
+
+// Past this many pages the student is asked before printing or saving.
+constexpr int kPagesWithoutAsking = 30;
+
+// True when the document takes at most kPagesWithoutAsking pages on the
+// device, or the student wants more all the same.
+bool agreeToPages(QWidget *parent, const TraceDoc &doc, QPagedPaintDevice *device)
+{
+    const int pages = pageCount(doc, device);
+    if (pages <= kPagesWithoutAsking)
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Много страниц"),
+                    count("Получится %n страниц", pages) +
+                        QStringLiteral(": длинные числа занимают страницу за страницей. "
+                                       "Продолжить?"),
+                    QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("manyPagesBox"));
+    QPushButton *go = box.addButton(QStringLiteral("Продолжить"), QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == go;
 }
 
 QString writePdf(const TraceDoc &doc, const QString &path, const QPageLayout &layout)
@@ -153,74 +186,156 @@ QString printTo(const TraceDoc &doc, QPrinter *printer)
     return {};
 }
 
-QString saveWithDialog(QWidget *parent, const TraceDoc &doc, QWidget *chart)
+QList<SaveFormat> saveFormats(const TraceDoc &doc, bool chart)
 {
-    struct Kind
-    {
-        QString filter;
-        QString suffix;
-        std::function<QString(const QString &)> save;
-    };
-    QList<Kind> kinds{
-        {QStringLiteral("Страница HTML (*.html)"), QStringLiteral("html"),
-         [&](const QString &p) { return saveHtml(doc, p); }},
-        {QStringLiteral("Текст (*.txt)"), QStringLiteral("txt"), [&](const QString &p) { return saveText(doc, p); }},
+    QList<SaveFormat> formats{
+        {QStringLiteral("html"), QStringLiteral("Страница HTML (*.html)")},
+        {QStringLiteral("txt"), QStringLiteral("Текст (*.txt)")},
+        {QStringLiteral("pdf"), QStringLiteral("Документ PDF (*.pdf)")},
     };
     const QList<const Section *> tables = doc.tables();
     static const QRegularExpression brackets(QStringLiteral("[()]"));
+    const QString separated = QStringLiteral(", CSV, значения через «%1» (*.csv)").arg(csvSeparator());
     for (qsizetype i = 0; i < tables.size(); ++i) {
         const QString caption = QString(tables[i]->text.text).remove(brackets).simplified();
-        kinds << Kind{(caption.isEmpty() ? QStringLiteral("Таблица %1").arg(i + 1)
-                                         : QStringLiteral("Таблица «%1»").arg(caption)) +
-                          QStringLiteral(", CSV (*.csv)"),
-                      QStringLiteral("csv"), [&, i](const QString &p) { return saveCsv(doc, i, p); }};
+        formats << SaveFormat{QStringLiteral("csv"),
+                              (caption.isEmpty() ? QStringLiteral("Таблица %1").arg(i + 1)
+                                                 : QStringLiteral("Таблица «%1»").arg(caption)) +
+                                  separated,
+                              i};
     }
     if (chart) {
-        kinds << Kind{QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("png"),
-                      [&](const QString &p) { return savePng(chart, p); }};
+        formats << SaveFormat{QStringLiteral("png"), QStringLiteral("Рисунок PNG (*.png)")};
         if (savesSvg)
-            kinds << Kind{QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"),
-                          [&](const QString &p) { return saveSvg(chart, p, doc.title); }};
+            formats << SaveFormat{QStringLiteral("svg"), QStringLiteral("Рисунок SVG (*.svg)")};
     }
+    return formats;
+}
+
+QString chosenPath(const QString &typed, const SaveFormat &selected, bool chart)
+{
+    const QString suffix = QFileInfo(typed).suffix().toLower();
+    QStringList known{QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("txt"),
+                      QStringLiteral("csv"), QStringLiteral("pdf")};
+    if (chart)
+        known << QStringLiteral("png") << (savesSvg ? QStringLiteral("svg") : QString());
+    if (!suffix.isEmpty() && known.contains(suffix))
+        return typed;
+    return typed + '.' + selected.suffix;
+}
+
+QString saveAs(const TraceDoc &doc, const QString &path, QWidget *chart, qsizetype table)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return saveHtml(doc, path);
+    if (suffix == QLatin1String("txt"))
+        return saveText(doc, path);
+    if (suffix == QLatin1String("pdf"))
+        return savePdf(doc, path);
+    if (suffix == QLatin1String("csv")) {
+        if (table < 0) {
+            // "name.csv" is the first table, "name-2.csv" the second, …
+            static const QRegularExpression numbered(QStringLiteral("-(\\d+)$"));
+            const QRegularExpressionMatch m = numbered.match(QFileInfo(path).completeBaseName());
+            table = m.hasMatch() ? m.captured(1).toLongLong() - 1 : 0;
+        }
+        return saveCsv(doc, table, path);
+    }
+    if (chart && suffix == QLatin1String("png"))
+        return savePng(chart, path);
+    if (chart && savesSvg && suffix == QLatin1String("svg"))
+        return saveSvg(chart, path, doc.title);
+    return QStringLiteral("Файл «%1» не сохранён: такого вида файлов нет (есть .html, .txt, .csv, "
+                          ".pdf%2).")
+        .arg(QDir::toNativeSeparators(path), !chart    ? QString()
+                                             : savesSvg ? QStringLiteral(", .png, .svg")
+                                                        : QStringLiteral(", .png"));
+}
+
+QString suggestedPath(const QString &folder, const QString &title, const QString &suffix)
+{
+    static const QRegularExpression unsafe(QStringLiteral(R"([\\/:*?"<>|]+)"));
+    const QString base = QString(title).replace(unsafe, QStringLiteral(" ")).simplified();
+    return QDir::toNativeSeparators(
+        QDir(folder).filePath((base.isEmpty() ? QStringLiteral("результат") : base) + '.' + suffix));
+}
+
+QString saveWithDialog(QWidget *parent, const TraceDoc &doc, QWidget *chart, const QString &suffix)
+{
+    const QList<SaveFormat> formats = saveFormats(doc, chart != nullptr);
+    qsizetype first = 0;
+    for (qsizetype i = 0; i < formats.size(); ++i)
+        if (formats[i].suffix == suffix) {
+            first = i;
+            break;
+        }
 
     static QString lastFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    static const QRegularExpression unsafe(QStringLiteral(R"([\\/:*?"<>|]+)"));
-    const QString base = QString(doc.title).replace(unsafe, QStringLiteral(" ")).simplified();
-
     QFileDialog dialog(parent, QStringLiteral("Сохранить результат"), lastFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
-    for (const Kind &k : kinds)
-        filters << k.filter;
+    for (const SaveFormat &f : formats)
+        filters << f.filter;
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(kinds.first().suffix);
-    dialog.selectFile((base.isEmpty() ? QStringLiteral("результат") : base) + ".html");
+    dialog.selectNameFilter(filters[first]);
+    // The default suffix follows the filter, so that the dialog's question
+    // before overwriting is about the file that will be written.
+    dialog.setDefaultSuffix(formats[first].suffix);
+    dialog.selectFile(suggestedPath(lastFolder, doc.title, formats[first].suffix));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &filter) {
         const qsizetype i = filters.indexOf(filter);
         if (i < 0)
             return;
-        dialog.setDefaultSuffix(kinds[i].suffix);
+        dialog.setDefaultSuffix(formats[i].suffix);
         const QStringList chosen = dialog.selectedFiles();
         if (!chosen.isEmpty())
-            dialog.selectFile(QFileInfo(chosen.first()).completeBaseName() + '.' + kinds[i].suffix);
+            dialog.selectFile(QFileInfo(chosen.first()).completeBaseName() + '.' + formats[i].suffix);
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    const qsizetype picked = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));
-    const QString path = dialog.selectedFiles().first();
+    const SaveFormat &selected = formats[std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()))];
+    // A suffix the student typed names the format; the filter's is added to
+    // any other name.
+    const QString path = chosenPath(dialog.selectedFiles().first(), selected, chart != nullptr);
     lastFolder = QFileInfo(path).absolutePath();
-    return kinds[picked].save(path);
+    const QString written = QFileInfo(path).suffix().toLower();
+    if (written == QLatin1String("pdf")) {
+        QBuffer counted;
+        counted.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&counted);
+        writer.setPageLayout(defaultLayout());
+        if (!agreeToPages(parent, doc, &writer))
+            return {};
+    }
+    return saveAs(doc, path, chart, written == selected.suffix ? selected.table : -1);
 }
 
 QString printWithDialog(QWidget *parent, const TraceDoc &doc)
 {
+    // Without a printer Qt's dialog cannot print at all (on Windows it does
+    // not even open for its PDF printer): the page goes into a PDF instead,
+    // and the student is told so first.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Печать"),
+                        QStringLiteral("Принтер не найден: в системе не установлен ни один. "
+                                       "Страницы можно сохранить в файл PDF и напечатать его потом."),
+                        QMessageBox::Cancel, parent);
+        box.setObjectName(QStringLiteral("noPrinterBox"));
+        QPushButton *pdf = box.addButton(QStringLiteral("Сохранить PDF…"), QMessageBox::AcceptRole);
+        box.setDefaultButton(pdf);
+        box.exec();
+        if (box.clickedButton() != pdf)
+            return {};
+        return saveWithDialog(parent, doc, nullptr, QStringLiteral("pdf"));
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(doc.title);
     printer.setPageLayout(defaultLayout());
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Печать"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !agreeToPages(parent, doc, &printer))
         return {};
     return printTo(doc, &printer);
 }

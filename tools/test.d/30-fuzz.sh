@@ -31,7 +31,7 @@ cmake -S . -B "$build" -G Ninja \
     -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" \
     -DDORVENAL_FUZZ=ON -DDORVENAL_BENCH=OFF -DBUILD_TESTING=ON >/dev/null
 
-targets=(fuzz_build_command)
+targets=(fuzz_build_command fuzz_parse)
 grep -q '^fuzz_completion:' <(ninja -C "$build" -t targets all 2>/dev/null) && targets+=(fuzz_completion)
 cmake --build "$build" --target "${targets[@]}"
 

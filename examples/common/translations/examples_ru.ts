@@ -20,6 +20,14 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>Получится %n страниц</source>
+        <translation>
+            <numerusform>Получится %n страница</numerusform>
+            <numerusform>Получится %n страницы</numerusform>
+            <numerusform>Получится %n страниц</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>ещё %n шагов не показаны</source>
         <translation>
             <numerusform>ещё %n шаг не показан</numerusform>

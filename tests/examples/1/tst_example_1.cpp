@@ -132,7 +132,7 @@ void TestExample1::traceTexts_data()
                        "7·(-4) / (3·5) = -28/15."}
         << QStringList{"7·-4", "(7·-4)"};
     QTest::newRow("negative mixed")
-        << "-2 1/3" << 0 << "1" << QStringList{"x = -2 1/3 = −(2·3 + 1)/3 = -7/3."}
+        << "-2 1/3" << 0 << "1" << QStringList{"x = -2 1/3 = -(2·3 + 1)/3 = -7/3."}
         << QStringList{"y = 1"};
     QTest::newRow("mixed and reduced")
         << "2 2/4" << 0 << "1/2"

@@ -2,6 +2,7 @@
 // step limit with the count they would need, long factors in the answer,
 // playback of the steps, and the random fill.
 #include "fermatwindow.h"
+#include "report.h"
 #include "stepplayer.h"
 #include "windowtest.h"
 
@@ -144,7 +145,7 @@ void TestExample12::stoppedPartsStateTheirCount()
     windowtest::type(this->limit, QString::number(limit));
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
-    QVERIFY2(text.contains(said), qPrintable(text));
+    QVERIFY2(text.contains(frame::cleanCopy(said)), qPrintable(text));
     QVERIFY(text.contains("исчерпан: до x = "));
 }
 
@@ -167,7 +168,7 @@ void TestExample12::summaryCounts()
     QFETCH(QString, said);
     windowtest::type(number, n);
     QCOMPARE(windowtest::compute(*window), Status::Done);
-    QVERIFY2(window->resultText().contains(said), qPrintable(window->resultText().left(300)));
+    QVERIFY2(window->resultText().contains(frame::cleanCopy(said)), qPrintable(window->resultText().left(300)));
 }
 
 void TestExample12::rowsSpinCutsTheTable()

@@ -99,8 +99,24 @@ void TestExample2::randomFactorsOfTheChosenLength()
     QVERIFY(child<QRadioButton>("generatedRadio")->isChecked());
     QVERIFY(!child<QLineEdit>("aEdit")->isEnabled());
     QCOMPARE(runWithEnter(child<QLineEdit>("aDigitsEdit")), ExampleWindow::Status::Done);
-    const QString sizes = "В множителе a 50\u202F000 цифр, в b — 25 цифр";
+    const QString sizes = "В множителе a 50000 цифр, в b — 25 цифр";
     QVERIFY2(m_window->resultText().contains(sizes), qPrintable(m_window->resultText().left(400)));
+
+    // The times table as a spreadsheet reads it: seconds, the unit on top.
+    const frame::TraceDoc *doc = m_window->document();
+    QVERIFY(doc);
+    QByteArray times;
+    for (const frame::Section *table : doc->tables())
+        if (frame::csv(*table, ';').contains("Время, с"))
+            times = frame::csv(*table, ';');
+    const QList<QByteArray> lines = times.split('\n');
+    QVERIFY2(lines.size() >= 4 && lines[0].contains(";Время, с;"), times.constData());
+    for (const QByteArray &line : lines.mid(1))
+        if (line.startsWith("Карацуба") || line.startsWith("GMP")) {
+            bool number = false;
+            const double seconds = QString::fromUtf8(line.split(';').value(1)).replace(',', '.').toDouble(&number);
+            QVERIFY2(number && seconds > 0 && seconds < 10, line.constData());
+        }
 }
 
 
@@ -205,7 +221,7 @@ void TestExample2::statementsFollowTheMeasurements_data()
     // 700 000 digits each: 36 334² ≈ 1,3·10⁹ word products, above the limit.
     QTest::newRow("700 000 by 700 000 skips schoolbook")
         << false << "700000" << "700000" << 1
-        << QStringList{"Школьный метод не запускался: ему нужно n·m = 36\u202F334·36\u202F334 ≈ "
+        << QStringList{"Школьный метод не запускался: ему нужно n·m = 36334·36334 ≈ "
                        "1,3·10^9 умножений машинных слов", "вчетверо дольше"}
         << QStringList{"слишком долго", "300 000"};
     QTest::newRow("signs of 7 by -8")
@@ -231,10 +247,10 @@ void TestExample2::statementsFollowTheMeasurements()
         QCOMPARE(runWithEnter(aEdit), ExampleWindow::Status::Done);
         const QString text = m_window->resultText();
         for (const QString &phrase : must)
-            QVERIFY2(text.contains(phrase),
+            QVERIFY2(text.contains(frame::cleanCopy(phrase)),
                      qPrintable(phrase + "\n---\n" + text.left(1500)));
         for (const QString &phrase : mustNot)
-            QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text.left(1500)));
+            QVERIFY2(!text.contains(frame::cleanCopy(phrase)), qPrintable(phrase + "\n---\n" + text.left(1500)));
     }
 }
 

@@ -93,7 +93,7 @@ void TestExample3::defaultRaceFillsTableAndChart()
     QVERIFY(explanation.contains("НОД(|a − b|, min(a, b))"));
     QVERIFY(explanation.contains("кроме последнего (оно равно 2)"));
     QVERIFY(text.contains("Медианы по 5 парам на каждый размер."));
-    QVERIFY(text.contains("Вычитание останавливается после 100\u202F000 шагов."));
+    QVERIFY(text.contains("Вычитание останавливается после 100000 шагов."));
     QVERIFY(text.contains("Все найденные НОД совпадают с mpz_gcd"));
     QVERIFY(text.contains("Случайные пары"));
     QVERIFY(text.contains("Соседние числа Фибоначчи"));

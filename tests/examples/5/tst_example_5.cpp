@@ -111,7 +111,7 @@ void TestExample5::traceTexts_data()
                             << "0"
                             << QStringList{"Делить не пришлось: r_1 = 0 уже в начальной строке, "
                                            "поэтому НОД = r_0 = |a| = 5.",
-                                           "x = 1,   y = −k,"}
+                                           "x = 1,   y = -k,"}
                             << noZeroTerm + QStringList{"Хватило одного деления"};
     QTest::newRow("negative b zero")
         << "-12"

@@ -105,7 +105,7 @@ void TestExample6::defaultInputAnswers()
     QVERIFY(text.contains("2 делит m 4 раза: m = 2450033041"));
     QVERIFY(text.contains(" / 2^4 = 1531270651"));
     QVERIFY(text.contains("5 делит m 1 раз"));
-    QVERIFY(text.contains("Все простые меньше 65\u202F536 испробованы"));
+    QVERIFY(text.contains("Все простые меньше 65536 испробованы"));
     QVERIFY(text.contains("Бюджет итераций исчерпан, делитель не найден: вероятно"));
     QVERIFY(text.contains("x_(i-1)^2 + 1 mod m"));
     QVERIFY(text.contains("x_3 = x_2^2 + 1 mod m = "));
@@ -113,6 +113,20 @@ void TestExample6::defaultInputAnswers()
     QVERIFY(text.contains("квадратичное решето: k = "));
     for (const char *wrong : {"видимо", "Малых простых делителей нет", "пока p^2 ≤ n"})
         QVERIFY2(!text.contains(QString::fromUtf8(wrong)), wrong);
+
+    // The trial division's m, 41 digits, is shortened on the screen only:
+    // the copy and the table's CSV hold it whole.
+    const mpz_class n = 720 * (mpz_class(1) << 128) + 720;
+    const QString m = str(n / 16);
+    QVERIFY2(window->resultText().contains("\n2\t4\t" + m + "\n"), qPrintable(window->resultText().left(600)));
+    const frame::TraceDoc *doc = window->document();
+    QVERIFY(doc);
+    QByteArray csv;
+    for (const frame::Section *table : doc->tables())
+        if (frame::csv(*table, ';').startsWith("\xEF\xBB\xBFp;e;m\r\n"))
+            csv = frame::csv(*table, ';');
+    QVERIFY2(csv.contains("\r\n2;4;" + m.toLatin1() + "\r\n"), csv.constData());
+    QVERIFY(!csv.contains("\xE2\x80\xA6")); // no "…"
 }
 
 void TestExample6::stepsPlayBack()
@@ -202,7 +216,7 @@ void TestExample6::sieveTrace()
     QVERIFY(text.contains("τ(n) = ∏(e_i + 1) = 4"));
     for (const char *phrase :
          {"квадратичное решето: k = ", "Квадратичное решето для m = ", "Множитель k = ",
-          "База множителей: ", "наибольшее простое базы", "каждый просеян на −M ≤ x < M, M = ",
+          "База множителей: ", "наибольшее простое базы", "каждый просеян на -M ≤ x < M, M = ",
           "Соотношений найдено: полных (Q(x) разложилось над базой целиком) — ",
           "из пар неполных с общим большим простым меньше ", "Матрица показателей по модулю 2: ",
           "x^2 ≡ y^2 (mod m) при x = ", "НОД(x − y, m) = "}) {

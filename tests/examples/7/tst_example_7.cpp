@@ -170,7 +170,7 @@ void TestExample7::countModeChecksPublishedValue()
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     const QString text = w.window->resultText();
     QVERIFY2(
-        text.contains("π(" + frame::thousands(1'000'000'000) + ") = " + frame::thousands(50847534)),
+        text.contains("π(1000000000) = 50847534"),
         qPrintable(text.left(300)));
     QVERIFY(text.contains("совпадает с опубликованным значением"));
     // The last ten primes below 10⁹, the largest one 999 999 937.
@@ -181,8 +181,7 @@ void TestExample7::countModeChecksPublishedValue()
     w.type("1234567");
     windowtest::type(w.threads, "1");
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
-    QVERIFY(w.window->resultText().contains("π(" + frame::thousands(1234567) +
-                                            ") = " + frame::thousands(95360)));
+    QVERIFY(w.window->resultText().contains("π(1234567) = 95360"));
     QVERIFY(!w.window->resultText().contains("опубликованным"));
 }
 
@@ -288,9 +287,9 @@ void TestExample7::statements()
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     const QString text = w.window->resultText();
     for (const QString &phrase : must)
-        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text.left(1500)));
+        QVERIFY2(text.contains(frame::cleanCopy(phrase)), qPrintable(phrase + "\n---\n" + text.left(1500)));
     for (const QString &phrase : mustNot)
-        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text.left(1500)));
+        QVERIFY2(!text.contains(frame::cleanCopy(phrase)), qPrintable(phrase + "\n---\n" + text.left(1500)));
 }
 
 void TestExample7::animationStepsBackKeepsSpeedAndPausesOnEscape()

@@ -115,7 +115,7 @@ void TestExample8::statements_data()
                               << QStringList{};
     QTest::newRow("negative") << "-12, 18"
                               << QStringList{"НОД(-12, 18) = 6", "НОК(-12, 18) = 36",
-                                             "-12 = " + kMinus + "(2^2 · 3)",
+                                             "-12 = -(2^2 · 3)",
                                              "Знак на делимость не влияет"}
                               << QStringList{};
     QTest::newRow("one and a prime")

@@ -1,6 +1,7 @@
 // Example 9's window on the offscreen platform: the default input, the
 // complete numbers behind Копировать, the smallest values and bad moduli.
 #include "fibonacciwindow.h"
+#include "report.h"
 #include "stepplayer.h"
 #include "windowtest.h"
 
@@ -75,8 +76,8 @@ void TestExample9::defaultInputShowsAllThreeAnswers()
     QVERIFY2(text.contains(QString::fromStdString(fib(1000))), qPrintable(text.left(300)));
     QVERIFY(text.contains("совпадает с F(n), вычисленным функцией mpz_fib_ui"));
     QVERIFY(text.contains("π(10) = 60"));
-    QVERIFY(text.contains("20\t6765\n"));
-    QVERIFY(!text.contains("21\t"));
+    QVERIFY(text.contains("20\t6765\t4\n"));
+    QVERIFY(!text.contains("\n21\t"));
     // The residues modulo 10 run through one period and start again.
     QVERIFY(text.contains("0, 1, 1, 2, 3, 5, 8, 3, 1, 4, 5, 9"));
 }
@@ -90,10 +91,27 @@ void TestExample9::copyHoldsEveryNumberWhole()
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     QTest::mouseClick(w.window->findChild<QPushButton *>("copyButton"), Qt::LeftButton);
     const QString copied = QApplication::clipboard()->text();
-    QVERIFY(copied.contains("F(1\u202F000\u202F000) = " + QString::fromStdString(fib(1'000'000))));
-    QVERIFY(copied.contains("\n10000\t" + QString::fromStdString(fib(10000)) + "\n"));
-    QVERIFY(copied.contains("\n5000\t" + QString::fromStdString(fib(5000)) + "\n"));
-    QVERIFY(copied.contains("= 1\u202F500\u202F000\u202F000\u202F000\u202F000\u202F000"));
+    QVERIFY(copied.contains("F(1000000) = " + QString::fromStdString(fib(1'000'000))));
+    QVERIFY(copied.contains("\n10000\t" + QString::fromStdString(fib(10000)) + "\t2090\n"));
+    QVERIFY(copied.contains("\n5000\t" + QString::fromStdString(fib(5000)) + "\t1045\n"));
+    // The table of all 10 000 is a table of the document: its CSV and the
+    // saved page hold every number whole, the screen the first 100 rows.
+    const frame::TraceDoc *doc = w.window->document();
+    QVERIFY(doc);
+    const frame::Section *all = nullptr;
+    for (const frame::Section *table : doc->tables())
+        if (table->rows.size() == 10000)
+            all = table;
+    QVERIFY(all);
+    const QByteArray csv = frame::csv(*all, ';');
+    QCOMPARE(csv.count("\r\n"), 10001);
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFk;F(k);Цифр\r\n1;1;1\r\n"));
+    QVERIFY(csv.endsWith("\r\n10000;" + QByteArray::fromStdString(fib(10000)) + ";2090\r\n"));
+    QVERIFY(frame::toHtml(*doc).contains(QString::fromStdString(fib(10000))));
+    const QString screen = frame::bodyHtml(*doc);
+    QVERIFY(!screen.contains(QString::fromStdString(fib(5000))));
+    QVERIFY(screen.contains(">101<") == false && screen.contains(">100<"));
+    QVERIFY(copied.contains("= 1500000000000000000"));
     // The screen shows the first rows and a shortened F(n) only, and says so.
     // The trace has steps, so the step player shows it.
     const QString shown =
@@ -116,7 +134,7 @@ void TestExample9::smallestValues()
     const QString text = w.window->resultText();
     QVERIFY2(text.contains("F(0) = 0;"), qPrintable(text.left(200)));
     QVERIFY(text.contains("π(1) = 1"));
-    QVERIFY(text.contains("k\tF(k)\n1\t1\n"));
+    QVERIFY(text.contains("k\tF(k)\tЦифр\n1\t1\t1\n"));
 }
 
 void TestExample9::badModulus_data()
@@ -213,9 +231,9 @@ void TestExample9::statements()
     QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
     const QString text = w.window->resultText();
     for (const QString &phrase : must)
-        QVERIFY2(text.contains(phrase), qPrintable(phrase + "\n---\n" + text.right(2500)));
+        QVERIFY2(text.contains(frame::cleanCopy(phrase)), qPrintable(phrase + "\n---\n" + text.right(2500)));
     for (const QString &phrase : mustNot)
-        QVERIFY2(!text.contains(phrase), qPrintable(phrase + "\n---\n" + text.right(2500)));
+        QVERIFY2(!text.contains(frame::cleanCopy(phrase)), qPrintable(phrase + "\n---\n" + text.right(2500)));
     const QString explanation = w.window->findChild<QLabel *>("explanationLabel")->text();
     QVERIFY(!explanation.contains("ведь π(p"));
     QVERIFY(explanation.contains("вопрос Уолла"));

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -46,6 +47,46 @@ inline std::optional<QString> pdfText(const QString &path)
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of pages first…last of a PDF (std::nullopt as pdfText()).
+inline std::optional<QString> pdfText(const QString &path, int first, int last)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    Q_UNUSED(first);
+    Q_UNUSED(last);
+    return std::nullopt;
+#else
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"),
+            {"-enc", "UTF-8", "-f", QString::number(first), "-l", QString::number(last), path, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+#endif
+}
+
+// One page of a PDF as a picture at 72 dpi (one pixel a point), drawn by
+// pdftoppm; a null image where it cannot be drawn, std::nullopt on Windows
+// or without pdftoppm.
+inline std::optional<QImage> pdfPage(const QString &path, int page)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    Q_UNUSED(page);
+    return std::nullopt;
+#else
+    const QString tool = QStandardPaths::findExecutable("pdftoppm");
+    if (tool.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(tool, {"-f", QString::number(page), "-l", QString::number(page), "-r", "72", "-png",
+                   "-singlefile", path, path + "-page"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(path + "-page.png");
+#endif
 }
 
 } // namespace readback

@@ -465,6 +465,9 @@ void TestFrame::viewShortensLongNumbers()
     QVERIFY(result.html.contains("(5\u202f000 цифр)"));
     QVERIFY(result.html.contains("«Копировать» копирует их целиком"));
     QCOMPARE(frame::cleanCopy(QString::fromUtf8("−17 − 5, a − b")), QString::fromUtf8("-17 − 5, a − b"));
+    QCOMPARE(frame::cleanCopy(QString::fromUtf8("−FF₁₆ = −(2·3 + 1)/3")), QString::fromUtf8("-FF₁₆ = -(2·3 + 1)/3"));
+    QCOMPARE(frame::cleanCopy(QString::fromUtf8("π(1\u202F000\u202F000) = 78\u2009498, 12\u202Fшагов")),
+             QString::fromUtf8("π(1000000) = 78498, 12\u202Fшагов"));
 }
 
 void TestFrame::enterComputesAndCopies()
@@ -473,7 +476,7 @@ void TestFrame::enterComputesAndCopies()
     QCOMPARE(w.runWithEnter(), ExampleWindow::Status::Done);
     QVERIFY2(w.window.resultText().startsWith(QString::fromUtf8("2·n = 42")),
              qPrintable(w.window.resultText()));
-    QVERIFY(w.window.resultText().contains("n^2\t−n\n1\t441\t-21\n"));
+    QVERIFY(w.window.resultText().contains("n^2\t-n\n1\t441\t-21\n"));
     QVERIFY(w.window.resultText().contains("Время вычисления"));
     auto *copy = w.window.findChild<QPushButton *>("copyButton");
     QVERIFY(copy && copy->isEnabled());
@@ -493,7 +496,7 @@ void TestFrame::selectionCopiesTabSeparatedRows()
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     const QString copied = QApplication::clipboard()->text();
     // 12345² = 152 399 025: one value per cell, its digit groups dropped.
-    QVERIFY2(copied.contains("шаг\tn2\t−n\n1\t152399025\t-12345\n"), qPrintable(copied));
+    QVERIFY2(copied.contains("шаг\tn2\t-n\n1\t152399025\t-12345\n"), qPrintable(copied));
     QVERIFY(copied.startsWith("2·n = 24690\n"));
     // Focus went back to the field after the run, and stays in the view now.
     QVERIFY(view->hasFocus());

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,8 +71,13 @@ private slots:
     void stepView();
 
     void saveWritesWhatRenders();
+    void suffixChoosesTheWriter_data();
+    void suffixChoosesTheWriter();
+    void oneWriterForEverySave();
     void failedSaveLeavesNoFile();
     void pdfHoldsTitle();
+    void pdfPagesKeepMarginsAndHeaders();
+    void filesHoldShortenedValuesWhole();
     void chartFiles();
 };
 
@@ -194,11 +200,41 @@ void TraceDocTest::csvFiles()
     const TraceDoc doc = fixture();
     const QList<const frame::Section *> tables = doc.tables();
     QCOMPARE(tables.size(), 2);
-    QCOMPARE(frame::csv(*tables[0]), QByteArray("\xEF\xBB\xBF"
+    QCOMPARE(frame::csv(*tables[0], ','), QByteArray("\xEF\xBB\xBF"
                                                  "x,x^2\r\n"
                                                  "\"1,5\",\"он сказал \"\"да\"\"\"\r\n"
                                                  "\"a\nb\",2^3\r\n"));
-    QCOMPARE(frame::csv(*tables[1]), QByteArray("\xEF\xBB\xBF"
+    // With ";" a decimal comma needs no quotes.
+    QCOMPARE(frame::csv(*tables[0], ';'), QByteArray("\xEF\xBB\xBF"
+                                                      "x;x^2\r\n"
+                                                      "1,5;\"он сказал \"\"да\"\"\"\r\n"
+                                                      "\"a\nb\";2^3\r\n"));
+    // A time: its seconds as a number, the unit in the header; the page and
+    // the text keep the words.
+    frame::Section times;
+    times.kind = frame::Section::Kind::Table;
+    times.header = {"Метод", "Время"};
+    frame::Cell fast("3,2 мс (3,1 – 3,4 мс)");
+    fast.seconds = 0.0032;
+    frame::Cell slow("1,25 с");
+    slow.seconds = 1.25;
+    times.addRow({"наш", fast});
+    times.addRow({"GMP", slow});
+    times.addRow({"вычитание", "сдалось"});
+    QCOMPARE(frame::csv(times, ';'), QByteArray("\xEF\xBB\xBF"
+                                                "Метод;Время, с\r\n"
+                                                "наш;0,0032\r\n"
+                                                "GMP;1,25\r\n"
+                                                "вычитание;сдалось\r\n"));
+    QCOMPARE(frame::csv(times, ','), QByteArray("\xEF\xBB\xBF"
+                                                "Метод,\"Время, с\"\r\n"
+                                                "наш,0.0032\r\n"
+                                                "GMP,1.25\r\n"
+                                                "вычитание,сдалось\r\n"));
+    QCOMPARE(frame::csvSeparator(QLocale(QLocale::Russian, QLocale::Russia)), QChar(';'));
+    QCOMPARE(frame::csvSeparator(QLocale(QLocale::German, QLocale::Germany)), QChar(';'));
+    QCOMPARE(frame::csvSeparator(QLocale(QLocale::English, QLocale::UnitedStates)), QChar(','));
+    QCOMPARE(frame::csv(*tables[1], ','), QByteArray("\xEF\xBB\xBF"
                                                  "i,r\r\n"
                                                  "1,12\r\n"
                                                  "2,7\r\n"
@@ -244,6 +280,55 @@ void TraceDocTest::saveWritesWhatRenders()
     QVERIFY(!QFile::exists(dir.filePath("none.csv")));
 }
 
+void TraceDocTest::suffixChoosesTheWriter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("selected"); // the suffix of the filter
+    QTest::addColumn<bool>("chart");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("typed suffix wins") << "t.txt" << "html" << false << "t.txt";
+    QTest::newRow("letter case ignored") << "t.CSV" << "pdf" << false << "t.CSV";
+    QTest::newRow("no suffix") << "t" << "pdf" << false << "t.pdf";
+    QTest::newRow("unknown suffix") << "t.v2" << "csv" << false << "t.v2.csv";
+    QTest::newRow("a chart suffix without a chart") << "t.png" << "html" << false << "t.png.html";
+    QTest::newRow("a chart suffix with one") << "t.png" << "html" << true << "t.png";
+    QTest::newRow("a dot in the folder") << "/a.b/t" << "txt" << false << "/a.b/t.txt";
+}
+
+void TraceDocTest::suffixChoosesTheWriter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, selected);
+    QFETCH(bool, chart);
+    QFETCH(QString, path);
+    QCOMPARE(frame::chosenPath(typed, {selected, {}}, chart), path);
+}
+
+void TraceDocTest::oneWriterForEverySave()
+{
+    // The one writer goes by the suffix too.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TraceDoc doc = fixture();
+    QCOMPARE(frame::saveAs(doc, dir.filePath("r.TXT")), QString());
+    QCOMPARE(readback::bytes(dir.filePath("r.TXT")), frame::toPlainText(doc).toUtf8());
+    QCOMPARE(frame::saveAs(doc, dir.filePath("r-2.csv")), QString());
+    QCOMPARE(readback::bytes(dir.filePath("r-2.csv")), frame::csv(*doc.tables()[1]));
+    QCOMPARE(frame::saveAs(doc, dir.filePath("s.csv"), nullptr, 1), QString());
+    QCOMPARE(readback::bytes(dir.filePath("s.csv")), frame::csv(*doc.tables()[1]));
+    const QString unknown = frame::saveAs(doc, dir.filePath("r.doc"));
+    QVERIFY2(unknown.contains("не сохранён") && unknown.contains(".pdf"), qPrintable(unknown));
+    QVERIFY(!QFile::exists(dir.filePath("r.doc")));
+
+    // The dialog offers every format, and CSV says its separator.
+    QStringList offered;
+    for (const frame::SaveFormat &f : frame::saveFormats(doc, false))
+        offered << f.suffix;
+    QCOMPARE(offered, (QStringList{"html", "txt", "pdf", "csv", "csv"}));
+    QVERIFY(frame::saveFormats(doc, false)[3].filter.contains(QStringLiteral("через «%1»").arg(frame::csvSeparator())));
+    QCOMPARE(frame::saveFormats(doc, false)[4].table, 1);
+}
+
 void TraceDocTest::failedSaveLeavesNoFile()
 {
     QTemporaryDir dir;
@@ -255,6 +340,12 @@ void TraceDocTest::failedSaveLeavesNoFile()
     const QString message = frame::saveHtml(doc, nowhere);
     QVERIFY2(message.startsWith("Файл «" + QDir::toNativeSeparators(nowhere) + "» не сохранён: "),
              qPrintable(message));
+    // The reason is in Russian, whatever the system's language.
+    const auto russianReason = [](const QString &m) {
+        const QString reason = m.mid(m.indexOf("» не сохранён: "));
+        return !reason.contains(QRegularExpression("[A-Za-z]")) && reason.endsWith('.');
+    };
+    QVERIFY2(russianReason(message), qPrintable(message));
 
     // A target that is a folder: the rename fails and the written bytes go.
     QVERIFY(QDir(dir.path()).mkdir("r.html"));
@@ -278,7 +369,8 @@ void TraceDocTest::failedSaveLeavesNoFile()
     const QString full = frame::saveText(big, dir.filePath("old.txt"));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    QVERIFY2(full.contains("old.txt") && full.contains("не сохранён"), qPrintable(full));
+    QVERIFY2(full.contains("old.txt") && full.contains("на диске нет места"), qPrintable(full));
+    QVERIFY2(russianReason(full), qPrintable(full));
     QCOMPARE(readback::bytes(dir.filePath("old.txt")), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              (QStringList{"old.txt", "r.html"}));
@@ -308,6 +400,75 @@ void TraceDocTest::pdfHoldsTitle()
     QVERIFY(!printed || printed->contains("Деление с остатком"));
     printer.setOutputFileName(dir.filePath("нет/printed.pdf"));
     QVERIFY(frame::printTo(doc, &printer).contains("не сохранён"));
+}
+
+void TraceDocTest::pdfPagesKeepMarginsAndHeaders()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TraceDoc doc("Длинная таблица");
+    doc.addParagraph(QString("слово ").repeated(400));
+    auto &table = doc.addTable({"номер", "квадрат"});
+    for (int i = 1; i <= 150; ++i)
+        table.addRow({QString::number(i), QString::number(i * i)});
+    const QString path = dir.filePath("long.pdf");
+    QCOMPARE(frame::savePdf(doc, path), QString());
+    const std::optional<QImage> first = readback::pdfPage(path, 1);
+    if (!first)
+        QSKIP("no pdftoppm to draw the pages");
+    QVERIFY(!first->isNull());
+    // A4 at 72 dpi: 595 × 842 points; 15 mm is 42.5 points. The text starts
+    // at the left margin and the full-width paragraph ends near the right one.
+    int left = first->width(), right = 0;
+    for (int y = 0; y < first->height(); ++y)
+        for (int x = 0; x < first->width(); ++x)
+            if (qGray(first->pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    const double mm = 25.4 / 72;
+    QVERIFY2(std::abs(left * mm - 15) < 2, qPrintable(QString::number(left * mm) + " mm on the left"));
+    QVERIFY2(std::abs((first->width() - 1 - right) * mm - 15) < 6,
+             qPrintable(QString::number((first->width() - 1 - right) * mm) + " mm on the right"));
+    // The table runs onto a second page, and its header row with it.
+    const std::optional<QString> second = readback::pdfText(path, 2, 2);
+    QVERIFY(second && !second->isEmpty());
+    QVERIFY2(second->simplified().startsWith("номер квадрат"), qPrintable(second->left(200)));
+}
+
+void TraceDocTest::filesHoldShortenedValuesWhole()
+{
+    QString digits;
+    for (int i = 0; i < 3000; ++i)
+        digits += QChar('0' + (i * 7 + i / 10) % 10);
+    TraceDoc doc("Длинное число");
+    auto &table = doc.addTable({"k", "F(k)"});
+    frame::Cell value(digits, digits.left(10) + "…");
+    value.shortened = true;
+    table.addRow({"1", value});
+    QVERIFY(!frame::bodyHtml(doc).contains(digits));
+    QVERIFY(frame::toHtml(doc).contains(digits));
+    QVERIFY(frame::csv(table, ';').contains(digits.toLatin1()));
+
+    // In the PDF the number wraps inside the page's margins, every digit kept.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("long.pdf");
+    QCOMPARE(frame::savePdf(doc, path), QString());
+    const std::optional<QString> text = readback::pdfText(path);
+    if (!text)
+        return;
+    QVERIFY(QString(*text).remove(QRegularExpression("\\s")).contains(digits));
+    const std::optional<QImage> page = readback::pdfPage(path, 1);
+    if (!page)
+        QSKIP("no pdftoppm to draw the pages");
+    int right = 0;
+    for (int y = 0; y < page->height(); ++y)
+        for (int x = 0; x < page->width(); ++x)
+            if (qGray(page->pixel(x, y)) < 128)
+                right = std::max(right, x);
+    QVERIFY2((page->width() - 1 - right) * 25.4 / 72 > 13,
+             qPrintable(QString::number((page->width() - 1 - right) * 25.4 / 72) + " mm on the right"));
 }
 
 void TraceDocTest::chartFiles()

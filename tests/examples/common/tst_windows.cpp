@@ -11,6 +11,7 @@
 #include "numerals.h"
 #include "readback.h"
 #include "stepplayer.h"
+#include "tracesaving.h"
 #include "windowtest.h"
 
 #include "canonicalwindow.h"
@@ -34,6 +35,13 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QRadioButton>
@@ -170,9 +178,70 @@ void addEveryExample()
 void verifyClean(const QString &text)
 {
     QVERIFY2(!text.contains(QChar(0x200B)), "a zero-width space");
-    for (qsizetype i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == QChar(0x2212) && text[i + 1].isDigit())
-            QFAIL(qPrintable("a minus sign that is not ASCII: " + text.mid(i, 20)));
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QChar(0x2212) && !text[i + 1].isSpace())
+            QFAIL(qPrintable("a sign that is not ASCII: " + text.mid(i, 20)));
+        if (i > 0 && text[i].isDigit() == false && text[i - 1].isDigit() && text[i + 1].isDigit() &&
+            (text[i] == QChar(0x202F) || text[i] == QChar(0x2009)))
+            QFAIL(qPrintable("a digit group space: " + text.mid(std::max<qsizetype>(0, i - 10), 20)));
+    }
+}
+
+// Answers the modal dialogs as they open, one answer for each new one on top,
+// in turn; the answers left when the object goes are the dialogs never seen.
+class ModalAnswers
+{
+public:
+    explicit ModalAnswers(QList<std::function<void(QWidget *)>> answers) : m_answers(answers)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *top = QApplication::activeModalWidget();
+            if (!top || top == m_last || m_answers.isEmpty())
+                return;
+            m_last = top;
+            m_answers.takeFirst()(top);
+            // An answer that failed leaves its dialog open: close it, so
+            // that the test ends with its failure instead of waiting.
+            if (QTest::currentTestFailed())
+                if (auto *dialog = qobject_cast<QDialog *>(top))
+                    dialog->reject();
+        });
+        m_timer.start();
+    }
+    qsizetype left() const { return m_answers.size(); }
+
+private:
+    QList<std::function<void(QWidget *)>> m_answers;
+    QPointer<QWidget> m_last;
+    QTimer m_timer;
+};
+
+// In the file dialog, as a student does it: the file type picked with the
+// arrow keys, the name typed into its field, Save clicked.
+void answerFileDialog(QWidget *top, const QString &filterSuffix, const QString &typed)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(top);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *types = windowtest::child<QComboBox>(dialog, "fileTypeCombo");
+    auto *name = windowtest::child<QLineEdit>(dialog, "fileNameEdit");
+    const QString wanted = "(*." + filterSuffix + ")";
+    for (int guard = 0; !types->currentText().endsWith(wanted) && guard < 20; ++guard)
+        QTest::keyClick(types, Qt::Key_Down);
+    QVERIFY2(types->currentText().endsWith(wanted), qPrintable(types->currentText()));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, typed);
+    // The completion list that typing a path opens takes the next click.
+    if (name->completer() && name->completer()->popup()->isVisible())
+        QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
+    auto *buttons = windowtest::child<QDialogButtonBox>(dialog, "buttonBox");
+    QAbstractButton *save = buttons->button(QDialogButtonBox::Save);
+    if (!save)
+        save = buttons->button(QDialogButtonBox::Open);
+    QVERIFY(save && save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
 }
 
 // The examples whose trace is a list of steps (a step table, report.h).
@@ -188,6 +257,8 @@ class TestWindows : public QObject
     Q_OBJECT
 
 private slots:
+    // The dialogs are Qt's own, which a test can drive, on every platform.
+    void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
     void badTextIsExplainedAndKept_data();
     void badTextIsExplainedAndKept();
     void belowTheLeastEndsTheMessage_data();
@@ -216,6 +287,10 @@ private slots:
     void stepKeysWorkFromTheFields();
     void everyFocusStopIsNamed_data();
     void everyFocusStopIsNamed();
+    void typedNameChoosesTheFormat_data();
+    void typedNameChoosesTheFormat();
+    void printWithoutPrinterSavesPdf();
+    void manyPagesAreAskedFor();
 };
 
 void TestWindows::badTextIsExplainedAndKept_data()
@@ -570,6 +645,12 @@ void TestWindows::savedPageHoldsTitleInputsAndAnswer()
     for (const auto &[label, value] : doc->inputs)
         fieldListed = fieldListed || (value == typed && !label.isEmpty());
     QVERIFY2(fieldListed, qPrintable(typed));
+    // The header reads "a: 17", "Действие: − вычитание": captions without
+    // their own "=" or ":", single spaces.
+    for (const auto &[label, value] : doc->inputs) {
+        QVERIFY2(!label.endsWith('=') && !label.endsWith(':') && label == label.simplified(), qPrintable(label));
+        QVERIFY2(!value.contains("  "), qPrintable(label + ": " + value));
+    }
 
     // Ctrl+S opens the dialog; the file typed there is written as HTML.
     QTemporaryDir dir;
@@ -885,6 +966,133 @@ void TestWindows::everyFocusStopIsNamed()
                  qPrintable(QString("%1 (%2) has no name").arg(stop->objectName(), stop->metaObject()->className())));
     }
     QFAIL("the Tab order does not come back to the field");
+}
+
+void TestWindows::typedNameChoosesTheFormat_data()
+{
+    QTest::addColumn<QString>("filter"); // the suffix of the file type picked
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("HTML picked, .txt typed") << "html" << "trace.txt" << "trace.txt" << "txt";
+    QTest::newRow("HTML picked, .csv typed") << "html" << "table.csv" << "table.csv" << "csv";
+    QTest::newRow("text picked, .PDF typed") << "txt" << "trace.PDF" << "trace.PDF" << "pdf";
+    QTest::newRow("PDF picked, no suffix") << "pdf" << "trace" << "trace.pdf" << "pdf";
+    QTest::newRow("CSV picked, no suffix") << "csv" << "steps" << "steps.csv" << "csv";
+    QTest::newRow("HTML picked, unknown suffix") << "html" << "trace.v2" << "trace.v2.html" << "html";
+    QTest::newRow("text picked, .html typed") << "txt" << "page.html" << "page.html" << "html";
+}
+
+void TestWindows::typedNameChoosesTheFormat()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, kind);
+    const auto window = open(5);
+    QVERIFY(window);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const frame::TraceDoc *doc = window->document();
+    QVERIFY(doc && !doc->tables().isEmpty());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    {
+        ModalAnswers answers({[&](QWidget *top) { answerFileDialog(top, filter, dir.filePath(typed)); }});
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(answers.left(), 0);
+    }
+    QVERIFY2(window->errorText().isEmpty(), qPrintable(window->errorText()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    const QString path = dir.filePath(written);
+    const QByteArray bytes = readback::bytes(path);
+    if (kind == "html") {
+        QCOMPARE(bytes, frame::toHtml(*doc).toUtf8());
+    } else if (kind == "txt") {
+        QCOMPARE(bytes, frame::toPlainText(*doc).toUtf8());
+    } else if (kind == "csv") {
+        QCOMPARE(bytes, frame::csv(*doc->tables().first()));
+    } else {
+        QVERIFY(bytes.startsWith("%PDF-"));
+        if (const std::optional<QString> pdf = readback::pdfText(path))
+            QVERIFY2(pdf->simplified().contains(window->windowTitle().simplified()),
+                     qPrintable(pdf->left(300)));
+    }
+}
+
+void TestWindows::printWithoutPrinterSavesPdf()
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("this system has a printer");
+    const auto window = open(4);
+    QVERIFY(window);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString said;
+    {
+        ModalAnswers answers({
+            [&](QWidget *top) {
+                auto *box = qobject_cast<QMessageBox *>(top);
+                QVERIFY(box);
+                said = box->text();
+                QAbstractButton *pdf = nullptr;
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text().contains("PDF"))
+                        pdf = b;
+                QVERIFY(pdf);
+                QTest::mouseClick(pdf, Qt::LeftButton);
+            },
+            // The file dialog opens on PDF: the name alone is enough.
+            [&](QWidget *top) { answerFileDialog(top, "pdf", dir.filePath("printed")); },
+        });
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(answers.left(), 0);
+    }
+    QVERIFY2(said.contains("Принтер не найден") && said.contains("PDF"), qPrintable(said));
+    QVERIFY2(window->errorText().isEmpty(), qPrintable(window->errorText()));
+    const QString path = dir.filePath("printed.pdf");
+    QVERIFY(readback::bytes(path).startsWith("%PDF-"));
+    if (const std::optional<QString> pdf = readback::pdfText(path))
+        QVERIFY2(pdf->simplified().contains(window->windowTitle().simplified()),
+                 qPrintable(pdf->left(300)));
+}
+
+void TestWindows::manyPagesAreAskedFor()
+{
+    // Two factors of 100 000 digits: their product alone fills pages.
+    const auto window = open(2);
+    QVERIFY(window);
+    set(*window, "aEdit", windowtest::randomDigits(100000, 21));
+    set(*window, "bEdit", windowtest::randomDigits(100000, 22));
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *answer : {"Cancel", "Продолжить"}) {
+        QString said;
+        ModalAnswers answers({
+            [&](QWidget *top) { answerFileDialog(top, "pdf", dir.filePath("long")); },
+            [&](QWidget *top) {
+                auto *box = qobject_cast<QMessageBox *>(top);
+                QVERIFY(box);
+                said = box->text();
+                QAbstractButton *button = nullptr;
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text().remove('&') == QString::fromUtf8(answer) ||
+                        (box->standardButton(b) == QMessageBox::Cancel && QByteArray(answer) == "Cancel"))
+                        button = b;
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+            },
+        });
+        QTest::mouseClick(windowtest::button(*window, "saveButton"), Qt::LeftButton);
+        QCOMPARE(answers.left(), 0);
+        QVERIFY2(said.startsWith("Получится ") && said.contains(" страниц"), qPrintable(said));
+        const int pages = said.section(' ', 1, 1).toInt();
+        QVERIFY2(pages > 30, qPrintable(said));
+        QVERIFY2(window->errorText().isEmpty(), qPrintable(window->errorText()));
+        QCOMPARE(QFile::exists(dir.filePath("long.pdf")), QByteArray(answer) != "Cancel");
+    }
+    QVERIFY(readback::bytes(dir.filePath("long.pdf")).startsWith("%PDF-"));
 }
 
 QTEST_MAIN(TestWindows)
