@@ -110,7 +110,7 @@ class TestFrame : public QObject
     Q_OBJECT
 
 private slots:
-    void copiedTableKeepsGroupsOfWordsOnly();
+    void copiedTableHasNoGroupSpaces();
     void parsesIntegers_data();
     void parsesIntegers();
     void rejectsIntegers_data();
@@ -634,7 +634,7 @@ void TestFrame::cancelStopsLongRun()
 
 // A selection of a table copied: a number in a cell is one value without
 // its group spaces, while the row that counts the rows left out keeps them.
-void TestFrame::copiedTableKeepsGroupsOfWordsOnly()
+void TestFrame::copiedTableHasNoGroupSpaces()
 {
     frame::TraceTable table({"n", "F(n)"});
     table.addRow({"1", frame::thousands(1234567)});
@@ -644,8 +644,11 @@ void TestFrame::copiedTableKeepsGroupsOfWordsOnly()
     view.setHtml(frame::keepDigitGroups(table.html()));
     view.selectAll();
     const QString copied = view.selectedText();
+    // A copy pastes back: every number in it, a cell's or a sentence's,
+    // without the screen's group spaces.
     QVERIFY2(copied.contains("1\t1234567\n"), qPrintable(copied));
-    QVERIFY2(copied.contains(frame::count("ещё %n строк не показаны", 193502)), qPrintable(copied));
+    QVERIFY2(copied.contains("ещё 193502 строки не показаны"), qPrintable(copied));
+    QVERIFY2(!copied.contains(QChar(0x202F)) && !copied.contains(QChar(0x00A0)), qPrintable(copied));
 }
 
 QTEST_MAIN(TestFrame)
