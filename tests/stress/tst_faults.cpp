@@ -16,9 +16,7 @@
 #include "fermatwindow.h"
 #include "fibonacciwindow.h"
 #include "fractionwindow.h"
-#if DORVENAL_CHARTS
 #include "gcdwindow.h"
-#endif
 #include "modularwindow.h"
 #include "multiplywindow.h"
 #include "radixwindow.h"
@@ -75,9 +73,7 @@ const std::vector<Example> &examples()
              set(w, "aEdit", randomDigits(1'000'000, 1));
              set(w, "bEdit", randomDigits(1'000'000, 2));
          }},
-#if DORVENAL_CHARTS
         {3, example3::makeWindow, [](ExampleWindow &w) { set(w, "pairsEdit", "15"); }},
-#endif
         {4, example4::makeWindow,
          [](ExampleWindow &w) {
              set(w, "aEdit", randomDigits(100000, 7));

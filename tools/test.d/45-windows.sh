@@ -101,6 +101,7 @@ declare -A not_on_windows=(
     [tst_launcher]="the launch command's POSIX side (fork, sessions, descriptors); its Windows side is tested by tst_launcher_windows"
     [tst_launcher_faults]="fault injection into the POSIX launch path (fork, clone, close_range), which Windows does not have"
     [tst_stress]="counts the process's open descriptors in /proc and its zombie children, which only POSIX has"
+    [tst_faults_*]="runs each example under an address-space cap (setrlimit) and with pthread_create failing, which the Windows C run-time has neither of; the out-of-memory and thread paths are in tst_example_frame and tst_sieve, which run here"
     [tst_platform_failure]="starts the program on X displays that are missing or killed; Windows has no X display"
     [packaging_desktop_entry]="checks the Linux menu entry; the Windows install is checked by this stage"
     [packaging_metainfo]="checks the Linux AppStream data; the Windows install is checked by this stage"
@@ -110,8 +111,11 @@ test_names() { ctest --test-dir "$1" -N | sed -n 's/^ *Test *#[0-9]*: //p' | sor
 [ -f build/CTestTestfile.cmake ] || fail "build/ (the Linux test build) is missing: the main build comes first"
 missing=0
 while read -r name; do
-    if [ -n "${not_on_windows[$name]:-}" ]; then
-        say "not under Wine: $name — ${not_on_windows[$name]}"
+    # A family of tests (tst_faults_1 … tst_faults_12) has one reason.
+    key=$name
+    [ -n "${not_on_windows[$key]:-}" ] || key=${name%_*}_*
+    if [ -n "${not_on_windows[$key]:-}" ]; then
+        say "not under Wine: $name — ${not_on_windows[$key]}"
     else
         say "FAIL: $name of the Linux build has no Windows run and no reason given here"
         missing=1

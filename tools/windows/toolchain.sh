@@ -7,10 +7,9 @@
 # x86_64-w64-mingw32, against the host's Qt tools (QT_HOST_PATH=/usr);
 # and, in a folder of its own beside it, GMP-ECM's library (libecm-1.dll
 # and ecm.h) built against that GMP.
-# Qt Svg and Qt Charts are not in it: their source tarballs (qt6-svg,
-# qt6-charts 6.4.2) answer 404 on the Debian mirror here, so the Windows
-# build leaves out example 3 (DORVENAL_CHARTS=OFF) and saving as SVG
-# (DORVENAL_SVG=OFF).
+# Qt Svg is not in it: its source tarball (qt6-svg 6.4.2) answers 404 on the
+# Debian mirror here, so the Windows build leaves out saving as SVG
+# (DORVENAL_SVG=OFF); charts are drawn by our own painter.
 #
 #   tools/windows/toolchain.sh            build it when missing; print its folder
 #   tools/windows/toolchain.sh --folder   only print the folder it is (or would be) in
