@@ -28,8 +28,9 @@
 // measured with bench/factor_vs_gp.sh), and the threads divide the sieving.
 // The linear algebra, on one thread, takes a few per cent of a one-thread
 // run from 50 digits on, some 10 % of a 70-digit one on 15 threads. Memory:
-// a 70-digit factorisation (bench_factor_cli) peaks at some 29 MB on one
-// thread, and each further thread adds under a megabyte.
+// a 70-digit factorisation (bench_factor_cli) peaks at some 49 MB on one
+// thread, most of it the partials kept for the cycles (about 100 000 with
+// two large primes), and each further thread adds under a megabyte.
 //
 // Failure: n < 4, a prime n or n out of the parameter table (above 110
 // digits) throw std::invalid_argument. A number with a prime factor below
