@@ -81,6 +81,8 @@ run() {
     gp) cmd=(sh -c "echo 'f = factorint($n); for(i = 1, #f~, print(f[i, 1], \" \", f[i, 2]))' | gp -q -f -D colors=no -D parisizemax=2000000000") ;;
     fmpz | qsieve) cmd=("$work/flint_factor" "$program" "$n" "$threads") ;;
     esac
+    # FLINT's sieve leaves its relations in a file of the current folder.
+    cd "$work"
     start=$(date +%s%N)
     timeout "$limit" "${pinning[@]}" "${cmd[@]}" >"$out" || status=$?
     end=$(date +%s%N)
