@@ -385,13 +385,30 @@ void addSieve(frame::Report &report, const SiqsStep &s)
          QStringLiteral("M = %1, %2")
              .arg(grouped(s.sieveInterval),
                   frame::count("%n многочленов", static_cast<long long>(s.polynomials)))});
+    // With two large primes a partial is an edge between them (or between
+    // its one large prime and 1), and each cycle of such edges is a relation.
+    const QString found =
+        s.doubleLargeBound == 0
+            ? QStringLiteral("Соотношений найдено: полных (Q(x) разложилось над базой целиком) — "
+                             "%1, из пар неполных с общим большим простым меньше %3 — %2 "
+                             "(неполных собрано %4); нужно было %5.")
+                  .arg(grouped(s.fullRelations), grouped(s.combinedRelations),
+                       grouped(s.largePrimeBound), grouped(s.partialRelations),
+                       grouped(s.relationsNeeded))
+            : QStringLiteral("Соотношений найдено: полных (Q(x) разложилось над базой целиком) — "
+                             "%1, из циклов неполных — %2. У неполного после деления остаётся "
+                             "простое меньше %3 или произведение двух таких; неполные — рёбра "
+                             "графа на больших простых и 1, и в произведении рёбер цикла каждое "
+                             "большое простое входит в чётной степени. Неполных собрано %4, из "
+                             "них с двумя большими простыми — %5, %6; нужно было %7.")
+                  .arg(grouped(s.fullRelations), grouped(s.combinedRelations),
+                       grouped(s.largePrimeBound), grouped(s.partialRelations),
+                       grouped(s.doublePartials),
+                       frame::count("самый длинный цикл — из %n рёбер",
+                                    static_cast<long long>(s.longestCycle)),
+                       grouped(s.relationsNeeded));
     table.addStep(
-        QStringLiteral("Соотношений найдено: полных (Q(x) разложилось над базой целиком) — %1, "
-                       "из пар неполных с общим большим простым меньше %3 — %2 (неполных собрано "
-                       "%4); нужно было %5.")
-            .arg(grouped(s.fullRelations), grouped(s.combinedRelations),
-                 grouped(s.largePrimeBound), grouped(s.partialRelations),
-                 grouped(s.relationsNeeded)),
+        found,
         {QStringLiteral("соотношения"),
          QStringLiteral("%1 + %2 = %3")
              .arg(grouped(s.fullRelations), grouped(s.combinedRelations),

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <unordered_map>
@@ -47,6 +48,9 @@ constexpr std::uint32_t kChunkHits = 2 * kChunk * (kBlockSize / kBucketPrimes + 
 
 // The primes below this are not sieved, only divided (small-prime variation).
 constexpr std::uint32_t kSmallestSieved = 100;
+
+// From this many digits of k·n on, partials with two large primes are kept.
+constexpr double kDoubleLargeDigits = 68;
 
 // Relations beyond the number of columns, so that the elimination leaves
 // several dependencies to try.
@@ -118,6 +122,46 @@ std::uint32_t sqrtMod(std::uint32_t a, std::uint32_t p)
 std::uint32_t mod(const mpz_class &a, std::uint32_t p)
 {
     return std::uint32_t(mpz_fdiv_ui(a.get_mpz_t(), p));
+}
+
+__extension__ typedef unsigned __int128 Wide;
+
+// A proper divisor of the odd composite n < 2^64 that is not a prime
+// power, by Pollard's rho in Brent's form, the differences multiplied up
+// 64 at a time before a gcd; 0 when none came out within the budget. The
+// cofactors it splits are products of two primes below 2^31, so some
+// thousand steps usually do.
+std::uint64_t rhoDivisor(std::uint64_t n)
+{
+    const auto step = [n](std::uint64_t x, std::uint64_t c) {
+        return std::uint64_t((Wide(x) * x + c) % n);
+    };
+    for (std::uint64_t c = 1; c < 20; ++c) {
+        std::uint64_t y = 2, x = 2, saved = 2, product = 1, g = 1;
+        for (std::uint64_t r = 1; g == 1 && r <= (1u << 17); r *= 2) {
+            x = y;
+            for (std::uint64_t i = 0; i < r; ++i)
+                y = step(y, c);
+            for (std::uint64_t k = 0; k < r && g == 1; k += 64) {
+                saved = y;
+                for (std::uint64_t i = 0; i < std::min<std::uint64_t>(64, r - k); ++i) {
+                    y = step(y, c);
+                    product = std::uint64_t(Wide(product) * (x > y ? x - y : y - x) % n);
+                }
+                g = std::gcd(product, n);
+            }
+        }
+        if (g == n) { // the batch overshot: again one step at a time
+            y = saved;
+            do {
+                y = step(y, c);
+                g = std::gcd(x > y ? x - y : y - x, n);
+            } while (g == 1);
+        }
+        if (g != 1 && g != n)
+            return g;
+    }
+    return 0;
 }
 
 // The parameters by the number of digits of k·n: the size of the factor
@@ -220,12 +264,117 @@ inline std::uint32_t fastMod(std::uint32_t x, std::uint32_t p, std::uint32_t rec
 
 // A relation: y² ≡ ∏ factors (mod kn), the factors given as columns (0 is
 // −1, 1 + i the base's prime i), repeated by their exponent, and times the
-// large prime when it is above 1.
+// large primes that are above 1 (large ≤ large2 when both are).
 struct Relation
 {
     mpz_class y;
     std::vector<std::uint32_t> columns;
     std::uint32_t large = 1;
+    std::uint32_t large2 = 1;
+};
+
+// The graph of the partial relations: a vertex for 1 and for each large
+// prime, an edge for each partial (a single partial joins 1 and its prime).
+// A set of edges in which every vertex but 1 has even degree multiplies to
+// a relation with every large prime squared; each edge that closes a cycle
+// in the forest of the edges before it gives one such set, its cycle, and
+// these sets are independent. Union–find counts them while the relations
+// come in; cycles() lists them at the end.
+class LargePrimeGraph
+{
+public:
+    // Adds the edge of a partial; true when it closed a cycle.
+    bool add(std::uint32_t a, std::uint32_t b)
+    {
+        const std::uint32_t u = vertex(a), v = vertex(b);
+        m_edges.emplace_back(u, v);
+        const std::uint32_t ru = find(u), rv = find(v);
+        const bool closes = ru == rv;
+        if (!closes)
+            m_parent[ru] = rv;
+        m_closes.push_back(closes);
+        if (closes)
+            ++m_cycles;
+        return closes;
+    }
+
+    std::size_t cycleCount() const { return m_cycles; }
+
+    // Each cycle as the indices of its edges (in the order added), one for
+    // each edge that closed a cycle: that edge and the path between its ends
+    // in the forest of the others.
+    std::vector<std::vector<std::uint32_t>> cycles() const
+    {
+        const std::size_t vertices = m_parent.size();
+        std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> tree(vertices);
+        for (std::uint32_t e = 0; e < m_edges.size(); ++e)
+            if (!m_closes[e]) {
+                tree[m_edges[e].first].emplace_back(m_edges[e].second, e);
+                tree[m_edges[e].second].emplace_back(m_edges[e].first, e);
+            }
+        // Every tree rooted at its first vertex: the edge to the parent and the depth.
+        constexpr std::uint32_t kNone = ~std::uint32_t(0);
+        std::vector<std::uint32_t> up(vertices, kNone), upEdge(vertices, kNone), depth(vertices, 0);
+        std::vector<char> reached(vertices, 0);
+        std::vector<std::uint32_t> queue;
+        for (std::uint32_t root = 0; root < vertices; ++root) {
+            if (reached[root])
+                continue;
+            reached[root] = 1;
+            queue.assign(1, root);
+            for (std::size_t k = 0; k < queue.size(); ++k) {
+                const std::uint32_t v = queue[k];
+                for (const auto &[w, e] : tree[v])
+                    if (!reached[w]) {
+                        reached[w] = 1;
+                        up[w] = v;
+                        upEdge[w] = e;
+                        depth[w] = depth[v] + 1;
+                        queue.push_back(w);
+                    }
+            }
+        }
+        std::vector<std::vector<std::uint32_t>> out;
+        out.reserve(m_cycles);
+        for (std::uint32_t e = 0; e < m_edges.size(); ++e) {
+            if (!m_closes[e])
+                continue;
+            std::vector<std::uint32_t> cycle{e};
+            std::uint32_t u = m_edges[e].first, v = m_edges[e].second;
+            while (u != v) {
+                if (depth[u] < depth[v])
+                    std::swap(u, v);
+                cycle.push_back(upEdge[u]);
+                u = up[u];
+            }
+            out.push_back(std::move(cycle));
+        }
+        return out;
+    }
+
+private:
+    std::uint32_t vertex(std::uint32_t prime)
+    {
+        const auto [it, fresh] = m_vertex.try_emplace(prime, std::uint32_t(m_parent.size()));
+        if (fresh)
+            m_parent.push_back(it->second);
+        return it->second;
+    }
+
+    std::uint32_t find(std::uint32_t v)
+    {
+        while (m_parent[v] != v) {
+            m_parent[v] = m_parent[m_parent[v]];
+            v = m_parent[v];
+        }
+        return v;
+    }
+
+    std::unordered_map<std::uint32_t, std::uint32_t> m_vertex; // prime → vertex
+    std::vector<std::uint32_t> m_parent;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_edges;
+    std::vector<char> m_closes;
+    std::size_t m_cycles = 0;
 };
 
 // What the threads share while they sieve.
@@ -233,10 +382,10 @@ struct Collector
 {
     std::mutex mutex;
     std::vector<Relation> full;
-    std::vector<Relation> partial;
-    std::unordered_map<std::uint32_t, std::uint32_t> firstPartial; // large prime → index
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> combined; // pairs of partials
-    std::unordered_set<std::uint64_t> seen;                        // |y| of every relation kept
+    std::vector<Relation> partial; // the edges of the graph, in its order
+    LargePrimeGraph graph;
+    std::uint64_t doublePartials = 0;
+    std::unordered_set<std::uint64_t> seen; // |y| of every relation kept
     std::unordered_set<std::uint64_t> usedA;
     std::size_t needed = 0;
     double reported = 0; // the share last reported: the bar never goes back
@@ -244,7 +393,7 @@ struct Collector
     std::atomic<bool> stop{false};
     std::exception_ptr failure;
 
-    std::size_t count() const { return full.size() + combined.size(); }
+    std::size_t count() const { return full.size() + graph.cycleCount(); }
 };
 
 std::uint64_t key(const mpz_class &y)
@@ -263,6 +412,8 @@ struct Setup
     std::uint32_t interval = 0; // 2M
     std::uint32_t blocks = 0;
     std::uint32_t largeBound = 0;
+    std::uint64_t doubleBound = 0;        // a cofactor below this is split in two (0: never)
+    std::uint64_t largestSquared = 0;     // a smaller cofactor is prime
     std::uint8_t threshold = 0;           // scaled bits to reach
     unsigned s = 0;                       // primes per A
     double logTarget = 0;                 // ln of the ideal A = √(2kn)/M
@@ -681,10 +832,31 @@ private:
                 take(i + 1, m_fb.prime[i]);
             }
         if (m_q == 1) {
-            m_found.push_back({m_y, m_columns, 1});
+            m_found.push_back({m_y, m_columns, 1, 1});
         } else if (mpz_cmp_ui(m_q.get_mpz_t(), m_setup.largeBound) < 0) {
-            m_found.push_back({m_y, m_columns, std::uint32_t(mpz_get_ui(m_q.get_mpz_t()))});
+            m_found.push_back({m_y, m_columns, std::uint32_t(mpz_get_ui(m_q.get_mpz_t())), 1});
+        } else if (m_setup.doubleBound != 0 && mpz_size(m_q.get_mpz_t()) == 1) {
+            divideCofactor();
         }
+    }
+
+    // A cofactor above the large-prime bound: a relation when it is the
+    // product of two primes below the bound. Below the square of the base's
+    // largest prime it is a prime itself; the probable-prime test is
+    // exact in this range.
+    void divideCofactor()
+    {
+        const std::uint64_t c = mpz_getlimbn(m_q.get_mpz_t(), 0);
+        if (c >= m_setup.doubleBound || c < m_setup.largestSquared ||
+            mpz_probab_prime_p(m_q.get_mpz_t(), 1) != 0)
+            return;
+        const std::uint64_t d = rhoDivisor(c);
+        if (d == 0)
+            return;
+        const std::uint64_t a = std::min(d, c / d), b = std::max(d, c / d);
+        if (b >= m_setup.largeBound)
+            return;
+        m_found.push_back({m_y, m_columns, std::uint32_t(a), std::uint32_t(b)});
     }
 
     // Hands the relations of the last polynomial to the collector.
@@ -702,11 +874,10 @@ private:
                 c.full.push_back(std::move(r));
                 continue;
             }
-            const std::uint32_t index = std::uint32_t(c.partial.size());
-            const auto [it, fresh] = c.firstPartial.try_emplace(r.large, index);
+            c.graph.add(r.large, r.large2);
+            if (r.large2 != 1)
+                ++c.doublePartials;
             c.partial.push_back(std::move(r));
-            if (!fresh)
-                c.combined.emplace_back(it->second, index);
         }
         m_found.clear();
         c.reported = std::max(c.reported, std::min(1.0, double(c.count()) / double(c.needed)));
@@ -748,7 +919,7 @@ private:
 
 // The setting: multiplier, factor base, interval, threshold, A's primes.
 // Returns a prime of n when one turns up (a prime of the base divides n).
-std::uint32_t prepare(Setup &setup, const mpz_class &n)
+std::uint32_t prepare(Setup &setup, const mpz_class &n, SiqsOptions::DoubleLargePrimes doubles)
 {
     setup.n = n;
     const std::vector<std::uint32_t> small = primesBelow(1000);
@@ -791,6 +962,19 @@ std::uint32_t prepare(Setup &setup, const mpz_class &n)
     setup.blocks = (setup.interval + kBlockSize - 1) / kBlockSize;
     const double lb = std::min(double(largest) * par.largeMultiplier, 2147483647.0);
     setup.largeBound = std::uint32_t(std::min(lb, double(largest) * double(largest)));
+    setup.largestSquared = std::uint64_t(largest) * largest;
+    // Two large primes: a cofactor up to the bound^1.8 (below the cube of
+    // the largest prime, so that it has two prime factors at most), split
+    // by rho. Measured on 4 threads, on random balanced semiprimes: 60 and
+    // 65 digits take 1.15× the time with them (more candidates divided, too
+    // few cycles yet), 70 digits 0.8–0.9×, 75 digits 0.78×.
+    const bool useDoubles =
+        doubles == SiqsOptions::DoubleLargePrimes::Always ||
+        (doubles == SiqsOptions::DoubleLargePrimes::BySize && digits >= kDoubleLargeDigits);
+    if (useDoubles && GMP_NUMB_BITS >= 64)
+        setup.doubleBound =
+            std::uint64_t(std::min({std::pow(double(setup.largeBound), 1.8),
+                                    double(setup.largestSquared) * largest, 1.8e19}));
 
     // Primes below 100 hit too often to pay for sieving; their share of
     // the logarithm is made up by a lower threshold.
@@ -807,7 +991,12 @@ std::uint32_t prepare(Setup &setup, const mpz_class &n)
     // but small only near the roots of Q; it grows with n, where the
     // division costs less against the sieve.
     const double bits = std::log2(double(setup.m)) + 0.5 * std::log2(setup.kn.get_d()) - 0.5;
-    const double target = bits - std::log2(double(setup.largeBound)) - (2.0 + 0.22 * digits);
+    // With two large primes the threshold lets through most cofactors of
+    // up to 0.85 of the bound's bits (measured at 70 digits against 0.6 to
+    // 0.95: 0.6 found a sixth as many pairs, 0.95 cost more in division).
+    const double cofactorBits = setup.doubleBound != 0 ? 0.85 * std::log2(double(setup.doubleBound))
+                                                       : std::log2(double(setup.largeBound));
+    const double target = bits - cofactorBits - (2.0 + 0.22 * digits);
     const double scale = std::min(1.0, 110.0 / std::max(target, 1.0));
     setup.threshold = std::uint8_t(std::clamp(target * scale, 1.0, 127.0));
     fb.logp.resize(size);
@@ -1111,7 +1300,7 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
         throw std::invalid_argument("the quadratic sieve takes numbers of at most 110 digits");
 
     Setup setup;
-    if (const std::uint32_t p = prepare(setup, n); p != 0) {
+    if (const std::uint32_t p = prepare(setup, n, options.doubleLargePrimes); p != 0) {
         step.divisor = static_cast<unsigned long>(p);
         step.shortcut = true;
         progress.report(1.0);
@@ -1122,6 +1311,7 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
     step.factorBaseSize = fb.prime.size();
     step.largestPrime = fb.prime.back();
     step.largePrimeBound = setup.largeBound;
+    step.doubleLargeBound = setup.doubleBound;
     step.sieveInterval = setup.m;
     step.primesPerA = setup.s;
 
@@ -1160,22 +1350,25 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
         step.aValues = collector.aValues;
         step.polynomials = collector.polynomials;
         step.fullRelations = collector.full.size();
-        step.combinedRelations = collector.combined.size();
+        step.combinedRelations = collector.graph.cycleCount();
         step.partialRelations = collector.partial.size();
+        step.doublePartials = collector.doublePartials;
+        const std::vector<std::vector<std::uint32_t>> cycles = collector.graph.cycles();
+        step.longestCycle = 0;
+        for (const std::vector<std::uint32_t> &cycle : cycles)
+            step.longestCycle = std::max(step.longestCycle, cycle.size());
         step.relationsNeeded = collector.needed;
 
-        // The relations of the matrix: the full ones, then the pairs.
+        // The relations of the matrix: the full ones, then the cycles.
         const std::size_t fulls = collector.full.size();
         const auto relationColumns = [&](std::uint32_t id, std::vector<std::uint32_t> &out) {
             if (id < fulls) {
                 const Relation &r = collector.full[id];
                 out.insert(out.end(), r.columns.begin(), r.columns.end());
             } else {
-                const auto [a, b] = collector.combined[id - fulls];
-                out.insert(out.end(), collector.partial[a].columns.begin(),
-                           collector.partial[a].columns.end());
-                out.insert(out.end(), collector.partial[b].columns.begin(),
-                           collector.partial[b].columns.end());
+                for (std::uint32_t e : cycles[id - fulls])
+                    out.insert(out.end(), collector.partial[e].columns.begin(),
+                               collector.partial[e].columns.end());
             }
         };
         std::vector<Row> rows;
@@ -1208,12 +1401,13 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
         step.dependencies = deps.size();
 
         // Square roots: x = ∏ y, y' = √(∏ factors), both modulo n.
-        std::vector<std::uint32_t> exponent(columns);
+        std::vector<std::uint32_t> exponent(columns), larges;
         for (std::size_t d = 0; d < deps.size(); ++d) {
             progress.check();
             std::fill(exponent.begin(), exponent.end(), 0);
+            larges.clear();
             mpz_class x = 1, y = 1;
-            std::size_t size = 0;
+            std::size_t size = 0, cyclesUsed = 0;
             for (std::uint32_t id : history.unfold(deps[d], collector.count())) {
                 const auto use = [&](const Relation &r) {
                     x = x * r.y % n;
@@ -1224,11 +1418,23 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
                 if (id < fulls) {
                     use(collector.full[id]);
                 } else {
-                    const auto [a, b] = collector.combined[id - fulls];
-                    use(collector.partial[a]);
-                    use(collector.partial[b]);
-                    y = y * static_cast<unsigned long>(collector.partial[a].large) % n;
+                    ++cyclesUsed;
+                    for (std::uint32_t e : cycles[id - fulls]) {
+                        const Relation &r = collector.partial[e];
+                        use(r);
+                        for (std::uint32_t l : {r.large, r.large2})
+                            if (l != 1)
+                                larges.push_back(l);
+                    }
                 }
+            }
+            // Each large prime of a cycle comes an even number of times:
+            // every other one of the sorted list is half of them.
+            std::sort(larges.begin(), larges.end());
+            for (std::size_t i = 0; i + 1 < larges.size(); i += 2) {
+                if (larges[i] != larges[i + 1])
+                    throw std::logic_error("the quadratic sieve combined an odd cycle");
+                y = y * static_cast<unsigned long>(larges[i]) % n;
             }
             bool square = true;
             for (std::size_t c = 1; c < columns && square; ++c) {
@@ -1249,6 +1455,7 @@ SiqsStep quadraticSieve(const mpz_class &n, const SiqsOptions &options, const Pr
             if (g != 1 && g != n) {
                 step.dependency = d + 1;
                 step.dependencySize = size;
+                step.dependencyCycles = cyclesUsed;
                 step.x = x;
                 step.y = y;
                 step.divisor = g;

@@ -12,8 +12,12 @@
 // first-level cache, by adding approximate logarithms; the largest primes go
 // through buckets. A value whose logarithm sum comes close to log|Q(x)| is
 // divided by the primes that hit it; it is a relation when what is left is
-// 1 (full) or a prime below the large-prime bound (partial; two partials
-// with the same large prime make one relation). Once there are more
+// 1 (full), a prime below the large-prime bound (partial) or, from 68
+// digits of k·n on, a product of two such primes, split by rho (a double
+// partial). The partials are the edges of a graph on the large primes and
+// 1; each cycle in it multiplies to a relation in which every large prime
+// is squared (two partials with the same large prime are the shortest),
+// and union–find counts the cycles as the partials come in. Once there are more
 // relations than primes, structured Gaussian elimination (singletons,
 // merges of light columns) and dense elimination over GF(2) give subsets
 // whose products are squares, x² ≡ y² (mod n), and gcd(x − y, n) splits n
@@ -24,8 +28,9 @@
 // measured with bench/factor_vs_gp.sh), and the threads divide the sieving.
 // The linear algebra, on one thread, takes a few per cent of a one-thread
 // run from 50 digits on, some 10 % of a 70-digit one on 15 threads. Memory:
-// a 70-digit factorisation (bench_factor_cli) peaks at some 29 MB on one
-// thread, and each further thread adds under a megabyte.
+// a 70-digit factorisation (bench_factor_cli) peaks at some 49 MB on one
+// thread, most of it the partials kept for the cycles (about 100 000 with
+// two large primes), and each further thread adds under a megabyte.
 //
 // Failure: n < 4, a prime n or n out of the parameter table (above 110
 // digits) throw std::invalid_argument. A number with a prime factor below
@@ -60,14 +65,18 @@ struct SiqsStep
     std::uint64_t aValues = 0;         // A values (each with 2^(s−1) polynomials)
     std::uint64_t polynomials = 0;     // polynomials sieved
     std::uint64_t fullRelations = 0;
-    std::uint64_t combinedRelations = 0; // from pairs of partials sharing a large prime
+    std::uint64_t combinedRelations = 0; // from cycles of partials (two sharing a large prime, …)
     std::uint64_t partialRelations = 0;  // partials collected
+    std::uint64_t doublePartials = 0;    // of them, with two large primes
+    std::uint64_t doubleLargeBound = 0;  // a cofactor below this may be two large primes (0: off)
+    std::size_t longestCycle = 0;        // partials in the longest cycle
     std::size_t relationsNeeded = 0;
     std::size_t matrixRows = 0, matrixColumns = 0;   // as built from the relations
     std::size_t reducedRows = 0, reducedColumns = 0; // left for dense elimination
     std::size_t dependencies = 0;                    // subsets found whose product is a square
     std::size_t dependency = 0;                      // the one that split n, from 1 (0: none)
     std::size_t dependencySize = 0;                  // relations in it
+    std::size_t dependencyCycles = 0;                // of them, cycles of partials
     mpz_class x, y;                                  // x² ≡ y² (mod n), x ≢ ±y
     mpz_class divisor;     // gcd(x − y, n), or the small prime or root found first
     bool shortcut = false; // divisor is a small prime of n or the root of a power
@@ -78,6 +87,16 @@ struct SiqsOptions
 {
     unsigned threads = 0;   // sieving threads; 0: all cores
     std::uint64_t seed = 1; // picks the A values
+    // Partials whose cofactor is a product of two large primes, combined
+    // through the cycles of the large-prime graph: by the size of n (where
+    // they were measured to pay), always, or never.
+    enum class DoubleLargePrimes
+    {
+        BySize,
+        Always,
+        Never
+    };
+    DoubleLargePrimes doubleLargePrimes = DoubleLargePrimes::BySize;
 };
 
 // A proper divisor of the composite n ≥ 4 with its record. progress gets

@@ -1,7 +1,8 @@
 // Tests of the quadratic sieve: semiprimes of 30 to 45 digits with known
 // factors, the same numbers through rho and ECM where those reach, seeded
 // random semiprimes (the seed is printed; SIQS_TEST_SEED sets it), what the
-// record of a run must satisfy (x² ≡ y², the gcd, the counts), the inputs
+// record of a run must satisfy (x² ≡ y², the gcd, the counts), partials
+// with two large primes combined through cycles, the inputs
 // that are not sieved (small primes, powers, primes), cancelling and the
 // progress bar.
 #include "numtheory/factor.h"
@@ -64,6 +65,10 @@ private slots:
     void agreesWithRhoAndEcm();
     void splitsRandomSemiprimes();
     void recordHolds();
+    void doubleLargePrimesCombineCycles_data();
+    void doubleLargePrimesCombineCycles();
+    void splitsRandomBalancedSemiprimes_data();
+    void splitsRandomBalancedSemiprimes();
     void factorizeUsesTheSieve();
     void shortcuts_data();
     void shortcuts();
@@ -188,6 +193,78 @@ void TestSiqs::recordHolds()
     mpz_gcd(g.get_mpz_t(), g.get_mpz_t(), n.get_mpz_t());
     QVERIFY(g == s.divisor);
     QVERIFY(s.divisor == p || s.divisor == q);
+}
+
+void TestSiqs::doubleLargePrimesCombineCycles_data()
+{
+    QTest::addColumn<QString>("p");
+    QTest::addColumn<QString>("q");
+    QTest::newRow("40 digits") << "81181243158602549173"
+                               << "35674620474724634839";
+    QTest::newRow("45 digits") << "3002821365347468607823"
+                               << "81885578473757090603983";
+}
+
+void TestSiqs::doubleLargePrimesCombineCycles()
+{
+    // Forced on at a size where they are not the default: most relations
+    // then come from cycles, some longer than a pair, and the dependency
+    // that splits n holds some of them. A cycle combined wrongly leaves an
+    // odd exponent or a large prime unsquared, which x² ≡ y² (mod n) shows.
+    QFETCH(QString, p);
+    QFETCH(QString, q);
+    const mpz_class a(p.toStdString()), b(q.toStdString()), n = a * b;
+    SiqsOptions options = twoThreads();
+    options.doubleLargePrimes = SiqsOptions::DoubleLargePrimes::Always;
+    const SiqsStep s = quadraticSieve(n, options);
+    QVERIFY(s.divisor == a || s.divisor == b);
+    QVERIFY(s.doubleLargeBound > std::uint64_t(s.largePrimeBound));
+    QVERIFY(s.doublePartials > 0 && s.doublePartials <= s.partialRelations);
+    QVERIFY2(s.longestCycle >= 3, qPrintable(QString::number(s.longestCycle)));
+    QVERIFY(s.fullRelations + s.combinedRelations >= s.relationsNeeded);
+    QVERIFY(s.dependencyCycles >= 1 && s.dependencyCycles < s.dependencySize);
+    QVERIFY((s.x * s.x - s.y * s.y) % n == 0);
+    QVERIFY((s.x - s.y) % n != 0 && (s.x + s.y) % n != 0);
+
+    // Never: only single large primes, cycles of two.
+    options.doubleLargePrimes = SiqsOptions::DoubleLargePrimes::Never;
+    const SiqsStep single = quadraticSieve(n, options);
+    QVERIFY(single.divisor == a || single.divisor == b);
+    QCOMPARE(single.doubleLargeBound, std::uint64_t(0));
+    QCOMPARE(single.doublePartials, std::uint64_t(0));
+    QVERIFY(single.longestCycle <= 2);
+}
+
+void TestSiqs::splitsRandomBalancedSemiprimes_data()
+{
+    QTest::addColumn<unsigned>("digits");
+    QTest::addColumn<bool>("doubles");
+    QTest::newRow("40 digits, two large primes") << 40u << true;
+    QTest::newRow("50 digits, two large primes") << 50u << true;
+    QTest::newRow("50 digits, one large prime") << 50u << false;
+    QTest::newRow("60 digits, two large primes") << 60u << true;
+}
+
+void TestSiqs::splitsRandomBalancedSemiprimes()
+{
+    // Two random primes of half the length each, from the printed seed.
+    QFETCH(unsigned, digits);
+    QFETCH(bool, doubles);
+    const unsigned long seed = seedFromEnvironment();
+    qInfo("seed %lu (SIQS_TEST_SEED sets it)", seed);
+    RandomNumbers random(seed + digits);
+    const mpz_class p = randomPrime(random, digits / 2), q = randomPrime(random, digits / 2);
+    const mpz_class n = p * q;
+    SiqsOptions options = twoThreads();
+    options.seed = seed;
+    options.doubleLargePrimes =
+        doubles ? SiqsOptions::DoubleLargePrimes::Always : SiqsOptions::DoubleLargePrimes::Never;
+    const SiqsStep step = quadraticSieve(n, options);
+    QVERIFY2(step.divisor == p || step.divisor == q,
+             qPrintable(QString("seed %1: %2 = %3 · %4 gave %5")
+                            .arg(seed)
+                            .arg(str(n), str(p), str(q), str(step.divisor))));
+    QVERIFY((step.x * step.x - step.y * step.y) % n == 0);
 }
 
 void TestSiqs::factorizeUsesTheSieve()

@@ -411,5 +411,13 @@
             <numerusform>Берём первые %n цифр</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>самый длинный цикл — из %n рёбер</source>
+        <translation>
+            <numerusform>самый длинный цикл — из %n ребра</numerusform>
+            <numerusform>самый длинный цикл — из %n рёбер</numerusform>
+            <numerusform>самый длинный цикл — из %n рёбер</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
