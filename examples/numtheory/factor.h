@@ -34,10 +34,9 @@
 // below the default 65 536); rho needs about √p steps for a prime factor p;
 // ECM's cost grows with the size of the factor, not of n; the sieve's with
 // the size of the part. Whole factorisations of a product of two primes of
-// equal length (bench/factor_vs_gp.sh, one run on a shared 15-core machine
-// under a load of about 7), on all cores and on one thread: 40 digits 0.06 s
-// and 0.07 s, 50 digits 0.14 s and 0.6 s, 60 digits 1.0 s and 4.6 s, 70
-// digits 7 s and 50 s. The curves and the sieve run on
+// equal length about double their time every three digits, on one core and
+// on all; bench/factor_vs_peers.sh measures them beside PARI/GP and FLINT,
+// and bench_factor times the parts. The curves and the sieve run on
 // FactorOptions::threads threads.
 //
 // Failure: factorize() throws std::invalid_argument for n < 1 and Cancelled
