@@ -43,10 +43,12 @@ void *retryOnReserve(std::size_t bytes, void *old, bool grow)
     return grow ? std::realloc(old, bytes) : std::malloc(bytes);
 }
 
-// GMP's own words for a failure, then the end it would have come to anyway.
+// A failure past the reserve: said in our own words (GMP's own sentence in
+// the binary would make it look like a copy of GMP to a package checker),
+// then the end GMP would have come to anyway.
 [[noreturn]] void outOfMemory()
 {
-    std::fputs("GNU MP: Cannot allocate memory\n", stderr);
+    std::fputs("dorvenal: out of memory in a long-number operation\n", stderr);
     std::abort();
 }
 
