@@ -164,6 +164,12 @@ int runChild(int argc, char **argv, int number, const QString &fault)
         for (int i = 0; i < 8; ++i)
             painter.fillRect(QRectF(0.5, 0.5, 2990, 2990), QColor(10, 20, 30, 100));
         painter.end();
+        // Even so, on a busy machine the pool may have started fewer threads
+        // than a later paint event wants, and then waits in it for good
+        // (QRasterPaintEngine in QSemaphore::acquire): no painting while
+        // every start fails, so that what is tested is the window's own
+        // answer to a thread that did not start.
+        window->setUpdatesEnabled(false);
 
         threadStartsLeft.store(0);
     } else if (fault == "library threads")

@@ -10,8 +10,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci --target tst_faults
-# A test that froze is run once more: under a loaded machine Qt 6.4's own
-# painting pool can wait for good on a thread it could not start (the test
-# starts that pool's threads first, but they may have expired), which is
-# not the example's fault; a freeze of ours freezes both times.
+# A test that froze is run again, once: a freeze of Qt's own (its painting
+# pool waits for good on a thread it could not start, which the test
+# works around) should not fail the stage, while one of ours freezes again.
 ctest --preset faults -j 2 --repeat until-pass:2
