@@ -1,0 +1,40 @@
+// The cost of factoring a number with numtheory::factorize at its default
+// methods and depth, as examples 6 and 11 run it: the growth law of the
+// quadratic sieve, the query a window's estimate asks for a number, and the
+// calibration on two hard products.
+//
+// Cost: the query divides out the primes below 2000 and makes one probable-
+// prime test (cheap, on the GUI thread); the calibration factors a 40- and a
+// 46-digit product of two primes, a few tenths of a second in all.
+#pragma once
+
+#include "estimate.h"
+
+#include <gmpxx.h>
+
+#include <optional>
+
+namespace frame {
+
+// The growth law of the quadratic sieve on a d-digit part, L(N)^0.7 with
+// L(N) = exp(√(ln N · ln ln N)): the sieve's cost depends on the part's
+// length alone (parts shorter than 20 digits count as 20).
+double sieveWork(double digits);
+
+// What a part of more than 100 digits (after the small primes) means for the
+// run: ECM searches it without a law (Unknown), or it is left unsplit and so
+// costs nothing (Unsplit, as FactorOptions::maxPartDigits = 100 has it).
+enum class LongPart { Unknown, Unsplit };
+
+// The cost of factoring n under the fit `key`: the small primes divided out
+// first, then the part left decides. A prime, or nothing left: an instant. A
+// composite part the sieve takes (up to 100 digits): a bound, the time if it
+// is a product of two primes of equal length. A longer one: as `longPart`
+// says. Nothing for n < 2.
+std::optional<CostQuery> factorCost(const mpz_class &n, const QString &key, LongPart longPart);
+
+// The whole factorisation of two hard products of two primes, each sample
+// under `key`.
+QList<std::pair<QString, CostSample>> calibrateFactoring(const QString &key);
+
+} // namespace frame
