@@ -78,6 +78,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStringDecoder>
+#include <QTabWidget>
 #include <QThread>
 #include <QTimer>
 #include <QValidator>
@@ -462,6 +463,9 @@ void ExampleWindow::setCostModel(CostModel model)
             connect(combo, &QComboBox::currentIndexChanged, m_estimator, changed);
         for (QAbstractButton *button : form->findChildren<QAbstractButton *>())
             connect(button, &QAbstractButton::toggled, m_estimator, changed);
+        // A form with tabs runs the job of the tab shown.
+        for (QTabWidget *tabs : form->findChildren<QTabWidget *>())
+            connect(tabs, &QTabWidget::currentChanged, m_estimator, changed);
     }
     m_estimator->inputsChanged();
 }
