@@ -9,7 +9,7 @@
 double frame::sieveWork(double digits)
 {
     const double lnN = std::max(digits, 20.0) * std::log(10.0);
-    return std::exp(0.7 * std::sqrt(lnN * std::log(lnN)));
+    return std::exp(0.8 * std::sqrt(lnN * std::log(lnN)));
 }
 
 std::optional<frame::CostQuery> frame::factorCost(const mpz_class &n, const QString &key,
@@ -40,7 +40,10 @@ QList<std::pair<QString, frame::CostSample>> frame::calibrateFactoring(const QSt
     QList<std::pair<QString, CostSample>> out;
     gmp_randclass random(gmp_randinit_default);
     random.seed(20240601);
-    for (const int digits : {40, 46}) {
+    // Not shorter: below 50 digits the run's fixed part (the pretest's plan,
+    // starting the sieve's threads) weighs on the time, and a constant fitted
+    // there came out twice too high for 56 to 70 digits.
+    for (const int digits : {50, 54}) {
         // Two primes of digits/2 digits each, drawn until the product has
         // all its digits.
         mpz_class low, n;

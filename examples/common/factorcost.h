@@ -4,8 +4,8 @@
 // calibration on two hard products.
 //
 // Cost: the query divides out the primes below 2000 and makes one probable-
-// prime test (cheap, on the GUI thread); the calibration factors a 40- and a
-// 46-digit product of two primes, a few tenths of a second in all.
+// prime test (cheap, on the GUI thread); the calibration factors a 50- and a
+// 54-digit product of two primes, a few tenths of a second in all.
 #pragma once
 
 #include "estimate.h"
@@ -16,9 +16,11 @@
 
 namespace frame {
 
-// The growth law of the quadratic sieve on a d-digit part, L(N)^0.7 with
+// The growth law of the quadratic sieve on a d-digit part, L(N)^0.8 with
 // L(N) = exp(√(ln N · ln ln N)): the sieve's cost depends on the part's
-// length alone (parts shorter than 20 digits count as 20).
+// length alone (parts shorter than 20 digits count as 20). The exponent is
+// measured from 50 to 70 digits (bench_estimate 6): 0.75 on all cores, 0.9
+// on two, where fewer threads share the longer sieves.
 double sieveWork(double digits);
 
 // What a part of more than 100 digits (after the small primes) means for the
