@@ -50,6 +50,7 @@
 #include "examplewindow.h"
 
 #include "estimate.h"
+#include "memorymodel.h"
 #include "numerals.h"
 #include "resultview.h"
 #include "numtheory/memory.h"
@@ -452,6 +453,11 @@ void ExampleWindow::setCostModel(CostModel model)
     }
     delete m_estimator;
     m_estimator = new CostEstimator(std::move(model), m_estimateLabel, this);
+    // The label names the memory of the numbers, what the memory model adds
+    // to the run's fixed stack and arena (mostly address space, not taken).
+    m_estimator->setMemory([this] {
+        return m_memoryModel ? std::max(m_memoryModel().bytes - kRunBytes, 0.0) : 0.0;
+    });
     QList<QWidget *> forms = m_panels;
     if (m_inputs)
         forms.prepend(m_inputs);
