@@ -467,7 +467,7 @@ std::optional<frame::CostQuery> operationsCost(const ModularInputs *inputs)
         frame::readInteger(inputs->aEdit(), {}, range);
         frame::readInteger(inputs->bEdit(), {}, range);
         std::optional<frame::CostQuery> query =
-            frame::factorCost(m, "11/factor", frame::LongPart::Unsplit);
+            frame::factorCost(m, "11/factor", frame::FactorJob::PartOfJob);
         if (!query)
             return std::nullopt;
         const double digits = double(frame::digitCount(m));

@@ -553,7 +553,7 @@ frame::ExampleWindow *example6::makeWindow(QWidget *parent)
             range.digits = kMaxDigits;
             try {
                 return frame::factorCost(frame::readInteger(inputs->numberEdit(), {}, range),
-                                         "6/sieve", frame::LongPart::Unknown);
+                                         "6/sieve", frame::FactorJob::Alone);
             } catch (const frame::InputError &) {
                 return std::nullopt;
             }

@@ -13,7 +13,7 @@ double frame::sieveWork(double digits)
 }
 
 std::optional<frame::CostQuery> frame::factorCost(const mpz_class &n, const QString &key,
-                                                  LongPart longPart)
+                                                  FactorJob job)
 {
     if (n < 2)
         return std::nullopt;
@@ -23,9 +23,10 @@ std::optional<frame::CostQuery> frame::factorCost(const mpz_class &n, const QStr
             mpz_remove(m.get_mpz_t(), m.get_mpz_t(), mpz_class(p).get_mpz_t());
     CostQuery query;
     const double digits = double(digitCount(m));
-    const bool unsplit = digits > 100 && longPart == LongPart::Unsplit;
+    const bool unsplit = digits > 100 && job == FactorJob::PartOfJob;
     if (unsplit || m == 1 || mpz_probab_prime_p(m.get_mpz_t(), 2) != 0 || digits < 30) {
-        query.terms << CostTerm{key, sieveWork(20)};
+        if (job == FactorJob::Alone)
+            query.terms << CostTerm{key, sieveWork(20)};
         return query;
     }
     if (digits > 100)

@@ -23,17 +23,21 @@ namespace frame {
 // on two, where fewer threads share the longer sieves.
 double sieveWork(double digits);
 
-// What a part of more than 100 digits (after the small primes) means for the
-// run: ECM searches it without a law (Unknown), or it is left unsplit and so
-// costs nothing (Unsplit, as FactorOptions::maxPartDigits = 100 has it).
-enum class LongPart { Unknown, Unsplit };
+// Where the factoring stands in the run. Alone: it is the whole job, and ECM
+// searches a part of more than 100 digits (after the small primes), which no
+// law predicts. PartOfJob: other terms follow, and such a part is left
+// unsplit (FactorOptions::maxPartDigits = 100), so it costs nothing.
+enum class FactorJob { Alone, PartOfJob };
 
 // The cost of factoring n under the fit `key`: the small primes divided out
-// first, then the part left decides. A prime, or nothing left: an instant. A
-// composite part the sieve takes (up to 100 digits): a bound, the time if it
-// is a product of two primes of equal length. A longer one: as `longPart`
-// says. Nothing for n < 2.
-std::optional<CostQuery> factorCost(const mpz_class &n, const QString &key, LongPart longPart);
+// first, then the part left decides. A prime, or nothing left: an instant,
+// one term of the law's least work when the factoring is alone, no term as
+// part of a job (so that the many quick runs of such a job do not crowd the
+// calibration's samples out of the fit). A composite part the sieve takes
+// (up to 100 digits): a bound, the time if it is a product of two primes of
+// equal length. A longer one: nothing when alone, no term as part of a job.
+// Nothing for n < 2.
+std::optional<CostQuery> factorCost(const mpz_class &n, const QString &key, FactorJob job);
 
 // The whole factorisation of two hard products of two primes, each sample
 // under `key`.
