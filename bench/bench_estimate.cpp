@@ -5,7 +5,7 @@
 // to the shown result. Every size is predicted from the calibration alone
 // (the settings are put back to it before each one), so that no run teaches
 // the next.
-//   bench_estimate [EXAMPLE...]   (2 3 6 7 9 10 12; none: all)
+//   bench_estimate [EXAMPLE...]   (2 3 6 7 9 10 11 12; none: all)
 //   BIG=1 adds the longest sizes (70-digit factoring, π(10¹¹)); FIRST=1
 //   makes one run of the smallest size after the calibration, as the first
 //   press of a student, which teaches the estimates the window's own part.
@@ -21,6 +21,7 @@
 #include "examplewindow.h"
 
 #include "../examples/10/radixwindow.h"
+#include "../examples/11/modularwindow.h"
 #include "../examples/12/fermatwindow.h"
 #include "../examples/2/multiplywindow.h"
 #include "../examples/3/gcdwindow.h"
@@ -160,6 +161,21 @@ std::vector<Example> examples(bool big)
                                  set(w, "numberEdit", QString::fromStdString(n.get_str()));
                              }});
     out.push_back(ten);
+
+    Example eleven{"11", example11::makeWindow, {}};
+    for (const int digits : {30, 40, 50, 56, 60})
+        eleven.cases.push_back({QString("φ(p·q), %1 цифр").arg(digits), [digits](QWidget *w) {
+                                    set(w, "mEdit", hardProduct(digits, 11 + unsigned(digits)));
+                                }});
+    for (const int digits : {1000, 2000, 4000, 8000})
+        eleven.cases.push_back({QString("a^k, m = 2^n, %1 цифр").arg(digits), [digits](QWidget *w) {
+                                    mpz_class m;
+                                    mpz_ui_pow_ui(m.get_mpz_t(), 2, unsigned(digits / std::log10(2.0)));
+                                    set(w, "mEdit", QString::fromStdString(m.get_str()));
+                                    set(w, "aEdit", QString(digits - 1, '7'));
+                                    set(w, "kEdit", QString(digits, '3'));
+                                }});
+    out.push_back(eleven);
 
     Example twelve{"12", example12::makeWindow, {}};
     for (const auto &[digits, limit] : std::vector<std::pair<int, int>>{

@@ -1,5 +1,6 @@
 #include "modularwindow.h"
 
+#include "factorcost.h"
 #include "modularinputs.h"
 #include "numerals.h"
 #include "numtheory/crt.h"
@@ -11,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -436,6 +439,76 @@ frame::Job prepareSystem(const ModularInputs *inputs)
     };
 }
 
+// The laws of the operations' costly parts on a d-digit modulus: a^k by
+// repeated squaring takes two products of d-digit numbers per bit of k, and
+// GMP multiplies such numbers in time growing about as d^1.6 over the
+// lengths of the field; the extended Euclid on (a mod m, m) makes about 2d
+// steps on numbers of up to d digits. φ(m) is the factoring of example 6, with
+// parts over kFactorDigits left unsplit.
+double powerWork(double bits, double digits)
+{
+    return std::max(bits, 1.0) * std::pow(std::max(digits, 10.0), 1.6);
+}
+
+double inverseWork(double digits)
+{
+    return std::pow(std::max(digits, 10.0), 2.0);
+}
+
+std::optional<frame::CostQuery> operationsCost(const ModularInputs *inputs)
+{
+    frame::IntegerRange range;
+    range.digits = kDigitLimit;
+    frame::IntegerRange modulus = range;
+    modulus.least = 2;
+    try {
+        const mpz_class m = frame::readInteger(inputs->mEdit(), {}, modulus);
+        const mpz_class k = frame::readInteger(inputs->kEdit(), {}, range);
+        frame::readInteger(inputs->aEdit(), {}, range);
+        frame::readInteger(inputs->bEdit(), {}, range);
+        std::optional<frame::CostQuery> query =
+            frame::factorCost(m, "11/factor", frame::FactorJob::PartOfJob);
+        if (!query)
+            return std::nullopt;
+        const double digits = double(frame::digitCount(m));
+        query->terms << frame::CostTerm{"11/power", powerWork(double(mpz_sizeinbase(
+                                                                  k.get_mpz_t(), 2)),
+                                                              digits)}
+                     << frame::CostTerm{"11/inverse", inverseWork(digits)};
+        return query;
+    } catch (const frame::InputError &) {
+        return std::nullopt;
+    }
+}
+
+// A random number of exactly `digits` digits.
+mpz_class randomOfLength(gmp_randclass &random, int digits)
+{
+    mpz_class low;
+    mpz_ui_pow_ui(low.get_mpz_t(), 10, unsigned(digits - 1));
+    return low + random.get_z_range(9 * low);
+}
+
+QList<std::pair<QString, frame::CostSample>> calibrateOperations(const frame::CostQuery &)
+{
+    QList<std::pair<QString, frame::CostSample>> out = frame::calibrateFactoring("11/factor");
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(20240611);
+    for (const int digits : {300, 3000}) {
+        const mpz_class m = randomOfLength(random, digits), a = randomOfLength(random, digits - 1),
+                        k = randomOfLength(random, 300);
+        const double seconds = frame::timeRun([&] { numtheory::powerMod(a, k, m); });
+        out.append({"11/power",
+                    {powerWork(double(mpz_sizeinbase(k.get_mpz_t(), 2)), digits), seconds}});
+    }
+    for (const int digits : {1000, 4000}) {
+        const mpz_class m = randomOfLength(random, digits), a = randomOfLength(random, digits - 1);
+        const double seconds = frame::timeRun([&] { numtheory::inverseMod(a, m); });
+        out.append({"11/inverse", {inverseWork(digits), seconds}});
+    }
+    return out;
+}
+
 } // namespace
 
 frame::ExampleWindow *example11::makeWindow(QWidget *parent)
@@ -447,5 +520,14 @@ frame::ExampleWindow *example11::makeWindow(QWidget *parent)
         return inputs->systemMode() ? prepareSystem(inputs) : prepareOperations(inputs);
     });
     window->setRandomFill([inputs] { inputs->fillRandom(); });
+    // The system of congruences is a handful of products of numbers of up
+    // to kSystemDigitLimit digits: quick, and without an estimate.
+    window->setCostModel(frame::CostModel{
+        [inputs]() -> std::optional<frame::CostQuery> {
+            if (inputs->systemMode())
+                return std::nullopt;
+            return operationsCost(inputs);
+        },
+        calibrateOperations});
     return window;
 }

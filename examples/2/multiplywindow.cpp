@@ -294,8 +294,6 @@ frame::CostQuery example2::raceCost(double aDigits, double bDigits)
         query.terms << frame::CostTerm{"2/schoolbook", na * nb};
     const double digits = aDigits + bDigits;
     query.terms << frame::CostTerm{"2/decimal", digits * std::pow(std::log2(digits + 2), 2)};
-    // The factors, the product and the methods' own copies, in limbs.
-    query.bytes = 8 * 4 * n;
     query.combine = [](const QList<double> &t) {
         double total = 0;
         for (qsizetype i = 0; i + 1 < t.size(); ++i)

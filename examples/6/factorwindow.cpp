@@ -1,6 +1,7 @@
 #include "factorwindow.h"
 
 #include "numtheory/factor.h"
+#include "factorcost.h"
 #include "factorinputs.h"
 #include "numerals.h"
 #include "parse.h"
@@ -8,7 +9,6 @@
 
 #include <QLineEdit>
 
-#include <chrono>
 #include <cmath>
 
 using namespace numtheory;
@@ -530,57 +530,6 @@ frame::Result run(const Request &request, const Progress &progress)
 
 } // namespace
 
-double example6::sieveWork(double digits)
-{
-    const double lnN = std::max(digits, 20.0) * std::log(10.0);
-    return std::exp(0.7 * std::sqrt(lnN * std::log(lnN)));
-}
-
-std::optional<frame::CostQuery> example6::factorCost(const mpz_class &n)
-{
-    if (n < 2)
-        return std::nullopt;
-    mpz_class m = n;
-    for (unsigned long p = 2; p < 2000; p += (p == 2 ? 1 : 2))
-        if (mpz_divisible_ui_p(m.get_mpz_t(), p))
-            mpz_remove(m.get_mpz_t(), m.get_mpz_t(), mpz_class(p).get_mpz_t());
-    frame::CostQuery query;
-    const double digits = double(frame::digitCount(m));
-    if (m == 1 || mpz_probab_prime_p(m.get_mpz_t(), 2) != 0 || digits < 30) {
-        query.terms << frame::CostTerm{"6/sieve", sieveWork(20)};
-        return query;
-    }
-    if (digits > 100)
-        return std::nullopt;
-    query.terms << frame::CostTerm{"6/sieve", sieveWork(digits)};
-    query.condition = QStringLiteral("худший случай — два простых множителя одной длины");
-    return query;
-}
-
-QList<std::pair<QString, frame::CostSample>> example6::calibrateFactor(const frame::CostQuery &)
-{
-    QList<std::pair<QString, frame::CostSample>> out;
-    gmp_randclass random(gmp_randinit_default);
-    random.seed(20240601);
-    for (const int digits : {40, 46}) {
-        // Two primes of digits/2 digits each, drawn until the product has
-        // all its digits.
-        mpz_class low, n;
-        mpz_ui_pow_ui(low.get_mpz_t(), 10, unsigned(digits / 2 - 1));
-        do {
-            mpz_class p = low + random.get_z_range(9 * low), q = low + random.get_z_range(9 * low);
-            mpz_nextprime(p.get_mpz_t(), p.get_mpz_t());
-            mpz_nextprime(q.get_mpz_t(), q.get_mpz_t());
-            n = p * q;
-        } while (frame::digitCount(n) != std::size_t(digits));
-        const auto start = std::chrono::steady_clock::now();
-        factorize(n);
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        out.append({"6/sieve", {sieveWork(digits), spent.count()}});
-    }
-    return out;
-}
-
 frame::ExampleWindow *example6::makeWindow(QWidget *parent)
 {
     auto *window = new frame::ExampleWindow("Простые множители", kExplanation, parent);
@@ -603,11 +552,12 @@ frame::ExampleWindow *example6::makeWindow(QWidget *parent)
             range.least = 2;
             range.digits = kMaxDigits;
             try {
-                return factorCost(frame::readInteger(inputs->numberEdit(), {}, range));
+                return frame::factorCost(frame::readInteger(inputs->numberEdit(), {}, range),
+                                         "6/sieve", frame::FactorJob::Alone);
             } catch (const frame::InputError &) {
                 return std::nullopt;
             }
         },
-        calibrateFactor});
+        [](const frame::CostQuery &) { return frame::calibrateFactoring("6/sieve"); }});
     return window;
 }

@@ -13,18 +13,4 @@
 
 namespace example6 {
 frame::ExampleWindow *makeWindow(QWidget *parent = nullptr);
-
-// The growth law of the quadratic sieve on a d-digit part, L(N)^0.7 with
-// L(N) = exp(√(ln N · ln ln N)): the sieve's cost depends on the part's
-// length alone (parts shorter than 20 digits count as 20).
-double sieveWork(double digits);
-// The cost of factoring n: the small primes divided out first (cheap, on
-// the GUI thread), then the part left decides. A prime, or nothing left:
-// an instant. A composite part the sieve takes (up to 100 digits): a bound,
-// the time if it is a product of two primes of equal length. A longer one:
-// nothing, since what ECM finds there depends on factors nobody knows yet.
-std::optional<frame::CostQuery> factorCost(const mpz_class &n);
-// The whole factorisation of two hard products of two primes, for the
-// terms of `query`.
-QList<std::pair<QString, frame::CostSample>> calibrateFactor(const frame::CostQuery &query);
 } // namespace example6

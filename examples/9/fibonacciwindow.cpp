@@ -313,9 +313,6 @@ frame::CostQuery example9::runCost(std::size_t count, unsigned long index)
     frame::CostQuery query;
     query.terms << frame::CostTerm{"9/number", bits * lb * lb}
                 << frame::CostTerm{"9/table", std::max(double(count), 100.0) * std::max(double(count), 100.0)};
-    // F(n) twice (ours and GMP's) and its decimal digits, one byte each,
-    // with the report's copies of them.
-    query.bytes = double(index) * (2 * 0.0868 + 0.209 * 6);
     return query;
 }
 

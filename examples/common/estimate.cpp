@@ -292,7 +292,13 @@ void CostEstimator::update()
         }
         return;
     }
-    m_label->setText(estimateText(withWindow(*query, seconds), query->bytes, query->condition));
+    double bytes = 0;
+    try {
+        bytes = m_memory ? m_memory() : 0.0;
+    } catch (...) {
+        bytes = 0; // a field the memory model cannot read: the time alone
+    }
+    m_label->setText(estimateText(withWindow(*query, seconds), bytes, query->condition));
     m_label->setVisible(true);
 }
 

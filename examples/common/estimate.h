@@ -4,11 +4,12 @@
 // An example describes its job by a cost model: the growth law of each part
 // of the job (the "work" of a term, in the unit of its law: n·m word products
 // for the schoolbook method, N·log log N for the sieve), a routine that runs
-// the same code on small sizes and returns what it measured, and where it is
-// known the peak memory. The frame turns that into seconds by the constant c
-// of t = c·work, fitted to what was measured here: first the short
-// calibration, then every finished run, kept in the user's settings per
-// program version. Nothing measured elsewhere goes into an estimate.
+// the same code on small sizes and returns what it measured. The memory a
+// run takes is the window's memory model's (setMemory), stated once for
+// both the refusal of a run too large and the label. The frame turns the
+// work into seconds by the constant c of t = c·work, fitted to what was
+// measured here: first the short calibration, then every finished run, kept
+// in the user's settings per program version. Nothing measured elsewhere goes into an estimate.
 //
 // The pure part (CostFit, remainingSeconds, the texts) has no widgets and no
 // settings; CostEstimator is the thin part the window owns: it reads the
@@ -81,17 +82,15 @@ struct CostTerm
     double work = 0;
 };
 
-// The inputs as the model sees them: the terms of the job, and the bytes it
-// will take at its peak (0: no memory model). The job's seconds are the sum
-// of its terms' seconds, or what `combine` makes of them (a job that repeats
-// a measurement until it has taken long enough). A bound is the time of
-// the worst case among inputs like these (a number of this length that
-// factors hardest), said with its condition; a finished run, which may have
-// been an easy case, does not refine it.
+// The inputs as the model sees them: the terms of the job. The job's
+// seconds are the sum of its terms' seconds, or what `combine` makes of them
+// (a job that repeats a measurement until it has taken long enough). A bound
+// is the time of the worst case among inputs like these (a number of this
+// length that factors hardest), said with its condition; a finished run,
+// which may have been an easy case, does not refine it.
 struct CostQuery
 {
     QList<CostTerm> terms;
-    double bytes = 0;
     std::function<double(const QList<double> &)> combine;
     QString condition; // for a bound: "худший случай — два простых множителя одной длины"
 };
@@ -151,6 +150,9 @@ public:
 
     // The inputs changed: the label follows after a short pause.
     void inputsChanged();
+    // The bytes a run takes for the inputs as they stand (0: not known),
+    // read with the query; the label names them from a megabyte on.
+    void setMemory(std::function<double()> bytes) { m_memory = std::move(bytes); }
     // Seconds predicted for the inputs now (0: none); read when a run starts.
     double predict();
     // A run of the query predict() saw ended after `seconds`; a complete
@@ -175,6 +177,7 @@ private:
     void store(const QString &key);
 
     CostModel m_model;
+    std::function<double()> m_memory;
     QLabel *m_label;
     QTimer *m_pause;
     QThread *m_calibration = nullptr;

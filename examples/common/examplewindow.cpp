@@ -50,6 +50,7 @@
 #include "examplewindow.h"
 
 #include "estimate.h"
+#include "memorymodel.h"
 #include "numerals.h"
 #include "resultview.h"
 #include "numtheory/memory.h"
@@ -78,6 +79,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStringDecoder>
+#include <QTabWidget>
 #include <QThread>
 #include <QTimer>
 #include <QValidator>
@@ -451,6 +453,11 @@ void ExampleWindow::setCostModel(CostModel model)
     }
     delete m_estimator;
     m_estimator = new CostEstimator(std::move(model), m_estimateLabel, this);
+    // The label names the memory of the numbers, what the memory model adds
+    // to the run's fixed stack and arena (mostly address space, not taken).
+    m_estimator->setMemory([this] {
+        return m_memoryModel ? std::max(m_memoryModel().bytes - kRunBytes, 0.0) : 0.0;
+    });
     QList<QWidget *> forms = m_panels;
     if (m_inputs)
         forms.prepend(m_inputs);
@@ -462,6 +469,9 @@ void ExampleWindow::setCostModel(CostModel model)
             connect(combo, &QComboBox::currentIndexChanged, m_estimator, changed);
         for (QAbstractButton *button : form->findChildren<QAbstractButton *>())
             connect(button, &QAbstractButton::toggled, m_estimator, changed);
+        // A form with tabs runs the job of the tab shown.
+        for (QTabWidget *tabs : form->findChildren<QTabWidget *>())
+            connect(tabs, &QTabWidget::currentChanged, m_estimator, changed);
     }
     m_estimator->inputsChanged();
 }

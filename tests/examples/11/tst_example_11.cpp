@@ -1,13 +1,17 @@
 // Example 11's window: both tabs with their default input, a residue without
 // an inverse, a contradictory system, bad inputs and random systems, the
 // trace's phrases (brackets, k = 0, the inverse from (m, r)), and φ(m) of
-// numbers that example 6 factors.
+// numbers that example 6 factors, and the estimate under the inputs.
 #include "modularwindow.h"
 #include "windowtest.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+
+#include <gmpxx.h>
+
+#include <string>
 
 using Status = frame::ExampleWindow::Status;
 
@@ -34,6 +38,8 @@ private slots:
     void explanationSaysIff();
     void playerStepsThroughPowerAndInverse();
     void playerStepsThroughTheSystem();
+    void estimateBeforeTheRun_data();
+    void estimateBeforeTheRun();
 
 private:
     QLineEdit *edit(const QString &name) { return window->findChild<QLineEdit *>(name); }
@@ -351,6 +357,52 @@ void TestExample11::playerStepsThroughTheSystem()
         {{1, "Шаг 1: Присоединяем x ≡ 2 (mod 6) к x ≡ 1 (mod 4): g = НОД(4, 6) = 2 не "
              "делит 2 − 1 = 1: решений нет."}},
         1);
+}
+
+
+namespace {
+// The product of the primes next to 10^(d-1) and 3·10^(d-1): two primes of d digits.
+QString twoPrimes(int digits)
+{
+    mpz_class p("1" + std::string(digits - 1, '0')), q("3" + std::string(digits - 1, '0'));
+    mpz_nextprime(p.get_mpz_t(), p.get_mpz_t());
+    mpz_nextprime(q.get_mpz_t(), q.get_mpz_t());
+    return QString::fromStdString(mpz_class(p * q).get_str());
+}
+} // namespace
+
+void TestExample11::estimateBeforeTheRun_data()
+{
+    QTest::addColumn<QString>("m");
+    QTest::addColumn<QString>("k");
+    QTest::addColumn<bool>("bound");
+    // φ(m) of a part the sieve takes: only the worst case is known.
+    QTest::newRow("60-digit p·q") << twoPrimes(30) << "13" << true;
+    // A part over 100 digits is left unsplit, so its cost is known, unlike
+    // in example 6; so is the cost of a long power.
+    QTest::newRow("120-digit p·q unsplit") << twoPrimes(60) << "13" << false;
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 2, 4000);
+    QTest::newRow("2^4000, 1000-digit k")
+        << QString::fromStdString(power.get_str()) << "7" + QString(999, '3') << false;
+}
+
+void TestExample11::estimateBeforeTheRun()
+{
+    QFETCH(QString, m);
+    QFETCH(QString, k);
+    QFETCH(bool, bound);
+    auto *estimate = window->findChild<QLabel *>("estimateLabel");
+    QVERIFY(estimate);
+    windowtest::type(edit("mEdit"), m);
+    windowtest::type(edit("kEdit"), k);
+    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().contains("на этом компьютере"), 10000);
+    QTRY_COMPARE(estimate->text().startsWith("до ≈"), bound);
+    QCOMPARE(estimate->text().contains("(худший случай — два простых множителя одной длины)"),
+             bound);
+    // The system of congruences has no estimate: the label empties with the tab.
+    showSystemTab();
+    QTRY_VERIFY(estimate->text().isEmpty());
 }
 
 QTEST_MAIN(TestExample11)

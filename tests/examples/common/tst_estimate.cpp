@@ -3,6 +3,7 @@
 // its inputs as the student types, calibrated, refined by a run and kept in
 // the settings.
 #include "estimate.h"
+#include "memorymodel.h"
 #include "examplewindow.h"
 
 #include <QLabel>
@@ -51,12 +52,15 @@ struct SleepingWindow
                 const double n = edit->text().toDouble(&ok);
                 if (!ok || n <= 0)
                     return std::nullopt;
-                return CostQuery{{CostTerm{"test/sleep", n}}, n * 1e6, {}, {}};
+                return CostQuery{{CostTerm{"test/sleep", n}}, {}, {}};
             },
             [count = calibrations](const CostQuery &) {
                 ++*count;
                 return QList<std::pair<QString, CostSample>>{{"test/sleep", {1, 0.002}}};
             }});
+        // A kilobyte for each millisecond: the label's memory is the memory
+        // model's, beyond the run's fixed part.
+        window.setMemoryModel(frame::countModel(edit, 1000, "сон", "%1 мс"));
         window.setPrepare([this] {
             const int ms = edit->text().toInt();
             return frame::Job([ms](const numtheory::Progress &progress) {
@@ -146,7 +150,7 @@ void TestEstimate::predictionNeedsEveryTerm()
     auto fits = [&](const QString &key) -> const CostFit * {
         return key == "a" ? &a : key == "b" ? &b : nullptr;
     };
-    CostQuery query{{CostTerm{"a", 3}, CostTerm{"b", 5}}, 0, {}, {}};
+    CostQuery query{{CostTerm{"a", 3}, CostTerm{"b", 5}}, {}, {}};
     QCOMPARE(frame::predictSeconds(query, fits).value_or(-1), 13.0);
     query.combine = [](const QList<double> &t) { return std::max(t[0], t[1]); };
     QCOMPARE(frame::predictSeconds(query, fits).value_or(-1), 10.0);
@@ -223,7 +227,7 @@ void TestEstimate::windowShowsEstimateAfterCalibration()
     SleepingWindow w;
     // The first estimate needs the calibration, which runs once.
     const QString s(QChar(0x00A0));
-    QTRY_COMPARE(w.label()->text(), "≈ 3" + s + "с и 1,4" + s + "ГБ памяти на этом компьютере");
+    QTRY_COMPARE(w.label()->text(), "≈ 3" + s + "с и 1,4" + s + "МБ памяти на этом компьютере");
     QCOMPARE(w.calibrations->load(), 1);
     // Typing changes it after a pause; a text the model cannot read empties it.
     QTest::keyClicks(w.edit, "0");
