@@ -96,7 +96,7 @@ QString errorMessage(const radix::InputError &e, int base, const frame::Ungroupe
         const auto digits = std::count_if(typed.text.begin(), typed.text.end(), isRadixDigit);
         return "Поле «Число»: в нём " + frame::count("%n цифр", qint64(digits)) + ", а допустимо " +
                frame::count("не больше %n цифр", qint64(radix::kMaxInputDigits)) +
-               ". Перевод более длинного числа занял бы больше нескольких секунд.";
+               ". Время перевода растёт почти как квадрат длины числа, поэтому длина ограничена.";
     }
     case Kind::MisplacedBracket:
         return QStringLiteral("Поле «Число»: скобка «%1» %2 не на месте. Период пишут один раз, "

@@ -54,8 +54,9 @@ std::vector<mpz_class> CanonicalInputs::numbers() const
                                     edit);
         frame::IntegerRange range;
         range.digits = kMostDigits;
-        range.why = QStringLiteral("Более длинные числа раскладывались бы дольше: произведение "
-                                   "двух 35-значных простых — уже 20–30 секунд.");
+        range.why = QStringLiteral("Более длинные числа раскладывались бы дольше: разложение "
+                                   "произведения двух простых одной длины на каждые 10 цифр "
+                                   "примерно вдесятеро дольше.");
         try {
             values.push_back(frame::inField(edit, [&] {
                 return frame::parseInteger(piece, QStringLiteral("Числа: ") + label, range);
