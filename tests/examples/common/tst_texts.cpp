@@ -72,7 +72,9 @@ const QRegularExpression &timeWithUnit()
 {
     static const QRegularExpression re(QStringLiteral(
         "(?<![%\\d])\\d[\\d ,.]*(?:[–-]\\d[\\d ,.]*)?\\s*"
-        "(?:с|мс|мкс|нс|мин|ч|seconds?|ms|s)(?![\\p{L}\\d])"));
+        "(?:секунд[аы]?|минут[аы]?|час(?:а|ов)?|с|мс|мкс|нс|мин|ч|seconds?|ms|s)(?![\\p{L}\\d])"
+        // A time told without a figure is a measurement too.
+        "|(?:несколько|нескольких|пару|пары)\\s+(?:секунд|минут|часов)"));
     return re;
 }
 
@@ -102,6 +104,9 @@ void TestTexts::scannerFindsTimes_data()
     QTest::newRow("comment") << "// около 0,3 с\nf(\"x\");" << false;
     QTest::newRow("block comment") << "/* 5 с */ f(\"x\");" << false;
     QTest::newRow("separator") << "int n = 1'000; f(\"5 с\");" << true;
+    QTest::newRow("words") << "f(\"уже 20–30 секунд\")" << true;
+    QTest::newRow("no figure") << "f(\"занимает несколько секунд\")" << true;
+    QTest::newRow("a count") << "f(\"5 часовых поясов\")" << false;
 }
 
 void TestTexts::scannerFindsTimes()
