@@ -43,10 +43,12 @@ function(dorvenal_add_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     set(environment "${dorvenal_test_environment}")
-    # What the tests teach the time estimates (QSettings) stays in the build
-    # folder, out of the settings of whoever runs them.
+    # What a test teaches the time estimates (QSettings) stays in a folder
+    # of its own in the build folder: out of the settings of whoever runs
+    # the tests, and out of the way of the tests running beside it, which
+    # would otherwise write the same file at once.
     if(NOT WIN32)
-        list(APPEND environment "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-settings")
+        list(APPEND environment "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-settings/${name}")
     endif()
     if(ARG_GUI AND WIN32 AND CMAKE_CROSSCOMPILING)
         add_test(NAME ${name} COMMAND ${name} -platform offscreen)
