@@ -13,6 +13,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QTextObjectInterface>
 
 #include <algorithm>
@@ -526,6 +528,52 @@ namespace {
 // Laid out on the device itself, one page the size of its printable area:
 // QTextDocument::print() would otherwise lay the text out anew with 2 cm of
 // its own inside the page layout's margins.
+//
+// A heading, or a table's caption, is kept with what follows it: where the
+// first line after it falls on the next page, the heading starts that page.
+// Moving one can orphan the heading above it (a heading over a caption), so
+// the pass repeats until nothing moves; each pass only ever adds breaks, so
+// this ends within as many passes as there are headings, in practice two.
+bool keepsWithNext(const QTextBlock &block)
+{
+    if (block.blockFormat().headingLevel() > 0)
+        return true;
+    // A caption: the block just before a table.
+    const QTextBlock next = block.next();
+    return next.isValid() && QTextCursor(next).currentTable() && !QTextCursor(block).currentTable();
+}
+
+void keepHeadingsWithNext(QTextDocument &page)
+{
+    const qreal pageHeight = page.pageSize().height();
+    if (pageHeight <= 0)
+        return;
+    QAbstractTextDocumentLayout *layout = page.documentLayout();
+    auto pageOf = [&](qreal y) { return int(y / pageHeight); };
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+            const QTextBlock next = block.next();
+            if (!next.isValid() || !keepsWithNext(block) ||
+                block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            const QRectF here = layout->blockBoundingRect(block);
+            const QRectF after = layout->blockBoundingRect(next);
+            const QTextLine firstLine = next.layout() ? next.layout()->lineAt(0) : QTextLine();
+            const qreal lineBottom = after.top() + (firstLine.isValid() ? firstLine.rect().bottom() : 0);
+            // Already at the top of its page: moving it would gain nothing.
+            const bool atTop = here.top() - pageOf(here.top()) * pageHeight < 1;
+            if (atTop || pageOf(here.top()) == pageOf(lineBottom - 0.5))
+                continue;
+            QTextBlockFormat format;
+            format.setPageBreakPolicy(block.blockFormat().pageBreakPolicy() |
+                                      QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(block).mergeBlockFormat(format);
+            moved = true;
+        }
+    }
+}
+
 void layOut(QTextDocument &page, const TraceDoc &doc, QPagedPaintDevice *device)
 {
     page.documentLayout()->setPaintDevice(device);
@@ -546,6 +594,7 @@ void print(const TraceDoc &doc, QPagedPaintDevice *device)
     FigureObjects handler(figures);
     if (!figures.isEmpty())
         drawFiguresAsObjects(page, figures, &handler);
+    keepHeadingsWithNext(page);
     page.print(device);
 }
 
@@ -560,6 +609,7 @@ int pageCount(const TraceDoc &doc, QPagedPaintDevice *device)
     FigureObjects handler(figures);
     if (!figures.isEmpty())
         drawFiguresAsObjects(page, figures, &handler);
+    keepHeadingsWithNext(page);
     return page.pageCount();
 }
 

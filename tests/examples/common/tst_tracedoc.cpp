@@ -77,6 +77,8 @@ private slots:
     void failedSaveLeavesNoFile();
     void pdfHoldsTitle();
     void pdfPagesKeepMarginsAndHeaders();
+    void headingStaysWithWhatFollows_data();
+    void headingStaysWithWhatFollows();
     void filesHoldShortenedValuesWhole();
     void chartFiles();
 };
@@ -434,6 +436,47 @@ void TraceDocTest::pdfPagesKeepMarginsAndHeaders()
     const std::optional<QString> second = readback::pdfText(path, 2, 2);
     QVERIFY(second && !second->isEmpty());
     QVERIFY2(second->simplified().startsWith("номер квадрат"), qPrintable(second->left(200)));
+}
+
+void TraceDocTest::headingStaysWithWhatFollows_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::newRow("heading over a paragraph") << false;
+    QTest::newRow("heading over a table") << true;
+}
+
+// Lines of filler push the heading down a line at a time across the foot of
+// the first page: wherever it lands, no page ends with it.
+void TraceDocTest::headingStaysWithWhatFollows()
+{
+    QFETCH(bool, table);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    int moved = 0;
+    for (int lines = 30; lines <= 60; ++lines) {
+        TraceDoc doc("Заголовок у края страницы");
+        for (int i = 1; i <= lines; ++i)
+            doc.addParagraph("строка " + QString::number(i));
+        doc.addHeading("Функция Эйлера");
+        if (table) {
+            auto &t = doc.addTable({"k", "φ(k)"});
+            for (int k = 1; k <= 20; ++k)
+                t.addRow({QString::number(k), QString::number(k + 100)});
+        } else {
+            doc.addParagraph("Первая строка после заголовка.");
+        }
+        const QString path = dir.filePath(QString("h%1.pdf").arg(lines));
+        QCOMPARE(frame::savePdf(doc, path), QString());
+        const std::optional<QString> first = readback::pdfText(path, 1, 1);
+        if (!first)
+            QSKIP("no pdftotext to read the pages");
+        const QString page = first->trimmed();
+        QVERIFY2(!page.endsWith("Функция Эйлера"), qPrintable(QString::number(lines) + " lines"));
+        if (!page.contains("Функция Эйлера"))
+            ++moved;
+    }
+    // The sweep did reach the page's foot.
+    QVERIFY(moved > 0);
 }
 
 void TraceDocTest::filesHoldShortenedValuesWhole()
