@@ -79,6 +79,7 @@ private slots:
     void pdfPagesKeepMarginsAndHeaders();
     void headingStaysWithWhatFollows_data();
     void headingStaysWithWhatFollows();
+    void layoutStaysWhole();
     void filesHoldShortenedValuesWhole();
     void chartFiles();
 };
@@ -477,6 +478,40 @@ void TraceDocTest::headingStaysWithWhatFollows()
     }
     // The sweep did reach the page's foot.
     QVERIFY(moved > 0);
+}
+
+// A layout kept as laid out (a column multiplication) is neither cut at the
+// page's right edge nor split over two pages where it fits on one.
+void TraceDocTest::layoutStaysWhole()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QString("0 ").repeated(90 + i) + QString("ряд%1").arg(i);
+    int split = 0;
+    for (int before = 30; before <= 60; before += 2) {
+        TraceDoc doc("Запись столбиком");
+        for (int i = 1; i <= before; ++i)
+            doc.addParagraph("строка " + QString::number(i));
+        doc.addPreformatted(lines.join('\n'));
+        const QString path = dir.filePath(QString("c%1.pdf").arg(before));
+        QCOMPARE(frame::savePdf(doc, path), QString());
+        const std::optional<QString> first = readback::pdfText(path, 1, 1);
+        const std::optional<QString> all = readback::pdfText(path);
+        if (!first || !all)
+            QSKIP("no pdftotext to read the pages");
+        int onFirst = 0;
+        for (int i = 1; i <= 12; ++i) {
+            const QString row = QString("ряд%1").arg(i);
+            QVERIFY2(all->contains(row), qPrintable(row + " cut off"));
+            onFirst += first->contains(row);
+        }
+        QVERIFY2(onFirst == 0 || onFirst == 12, qPrintable(QString::number(before) + " lines before"));
+        split += onFirst == 0;
+    }
+    // The sweep did reach the page's foot.
+    QVERIFY(split > 0);
 }
 
 void TraceDocTest::filesHoldShortenedValuesWhole()
