@@ -291,6 +291,8 @@ private slots:
     void typedNameChoosesTheFormat();
     void printWithoutPrinterSavesPdf();
     void manyPagesAreAskedFor();
+    void everyTableIsSavedWhole_data();
+    void everyTableIsSavedWhole();
 };
 
 void TestWindows::badTextIsExplainedAndKept_data()
@@ -1093,6 +1095,94 @@ void TestWindows::manyPagesAreAskedFor()
         QCOMPARE(QFile::exists(dir.filePath("long.pdf")), QByteArray(answer) != "Cancel");
     }
     QVERIFY(readback::bytes(dir.filePath("long.pdf")).startsWith("%PDF-"));
+}
+
+namespace {
+// The records of a CSV file as a spreadsheet reads them (RFC 4180: quoted
+// fields may hold the separator, quotes doubled and line breaks).
+QList<QStringList> readCsv(const QString &text, QChar separator)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += c, ++i;
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == separator) {
+            record << field;
+            field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            record << field;
+            records << record;
+            record.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    return records;
+}
+} // namespace
+
+void TestWindows::everyTableIsSavedWhole_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("random");
+    for (const Example &e : examples()) {
+        QTest::addRow("example %d as opened", e.number) << e.number << false;
+        QTest::addRow("example %d, random inputs", e.number) << e.number << true;
+    }
+}
+
+// Each table of the trace as the CSV a Russian spreadsheet opens: a value a
+// cell, no number shortened, no digit groups, signs in ASCII.
+void TestWindows::everyTableIsSavedWhole()
+{
+    QFETCH(int, number);
+    QFETCH(bool, random);
+    const auto window = open(number);
+    QVERIFY(window);
+    if (random) {
+        QAbstractButton *fill = windowtest::button(*window, "randomButton");
+        if (!fill->isVisibleTo(window.get()))
+            QSKIP("no random inputs");
+        QTest::mouseClick(fill, Qt::LeftButton);
+    }
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    const frame::TraceDoc *doc = window->document();
+    QVERIFY(doc);
+    for (const frame::Section *table : doc->tables()) {
+        const QByteArray bytes = frame::csv(*table, ';');
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QList<QStringList> records = readCsv(QString::fromUtf8(bytes.mid(3)), ';');
+        QVERIFY(!records.isEmpty());
+        const qsizetype columns = records.first().size();
+        for (const QStringList &record : records) {
+            const QString line = record.join(';').left(120);
+            // A full-width note («… ещё 5 строк не показаны») is one field.
+            QVERIFY2(record.size() == columns || record.size() == 1, qPrintable(line));
+            if (record.size() == 1 && columns > 1)
+                continue;
+            for (const QString &cell : record) {
+                QVERIFY2(!cell.contains(QChar(0x2026)), qPrintable("shortened: " + line));
+                QVERIFY2(!cell.contains(QChar(0x202F)), qPrintable("digit groups: " + line));
+                // Signs in ASCII; "a − b" may keep its operator.
+                verifyClean(cell);
+                if (QTest::currentTestFailed())
+                    QFAIL(qPrintable(line));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestWindows)
