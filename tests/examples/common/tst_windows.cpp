@@ -1137,10 +1137,16 @@ QList<QStringList> readCsv(const QString &text, QChar separator)
 void TestWindows::everyTableIsSavedWhole_data()
 {
     QTest::addColumn<int>("number");
-    QTest::addColumn<bool>("random");
+    QTest::addColumn<int>("inputs"); // 0 as opened, 1 random, 2 those of a long run
+    // Tables that still hold long numbers shortened in the files, in their
+    // step lists of numbers beyond some 30 digits.
+    QTest::addColumn<bool>("stillShortened");
+    const QList<int> shortening = {4, 5, 6, 8, 11};
     for (const Example &e : examples()) {
-        QTest::addRow("example %d as opened", e.number) << e.number << false;
-        QTest::addRow("example %d, random inputs", e.number) << e.number << true;
+        QTest::addRow("example %d as opened", e.number) << e.number << 0 << false;
+        QTest::addRow("example %d, random inputs", e.number) << e.number << 1 << false;
+        QTest::addRow("example %d, long numbers", e.number)
+            << e.number << 2 << shortening.contains(e.number);
     }
 }
 
@@ -1149,10 +1155,13 @@ void TestWindows::everyTableIsSavedWhole_data()
 void TestWindows::everyTableIsSavedWhole()
 {
     QFETCH(int, number);
-    QFETCH(bool, random);
+    QFETCH(int, inputs);
+    QFETCH(bool, stillShortened);
     const auto window = open(number);
     QVERIFY(window);
-    if (random) {
+    if (inputs == 2)
+        example(number).longRun(*window);
+    if (inputs == 1) {
         QAbstractButton *fill = windowtest::button(*window, "randomButton");
         if (!fill->isVisibleTo(window.get()))
             QSKIP("no random inputs");
@@ -1161,6 +1170,7 @@ void TestWindows::everyTableIsSavedWhole()
     QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
     const frame::TraceDoc *doc = window->document();
     QVERIFY(doc);
+    QString shortened; // the first record that holds a shortened number
     for (const frame::Section *table : doc->tables()) {
         const QByteArray bytes = frame::csv(*table, ';');
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
@@ -1174,7 +1184,9 @@ void TestWindows::everyTableIsSavedWhole()
             if (record.size() == 1 && columns > 1)
                 continue;
             for (const QString &cell : record) {
-                QVERIFY2(!cell.contains(QChar(0x2026)), qPrintable("shortened: " + line));
+                // «123…789 (41 цифра)», or only its length: «≈ 522469 цифр».
+                if (shortened.isEmpty() && (cell.contains(QChar(0x2026)) || cell.startsWith("≈ ")))
+                    shortened = line;
                 QVERIFY2(!cell.contains(QChar(0x202F)), qPrintable("digit groups: " + line));
                 // Signs in ASCII; "a − b" may keep its operator.
                 verifyClean(cell);
@@ -1183,6 +1195,9 @@ void TestWindows::everyTableIsSavedWhole()
             }
         }
     }
+    if (stillShortened)
+        QEXPECT_FAIL("", "long numbers in these step lists are still shortened in the files", Abort);
+    QVERIFY2(shortened.isEmpty(), qPrintable("shortened: " + shortened));
 }
 
 QTEST_MAIN(TestWindows)
