@@ -1,5 +1,6 @@
 #include "multiplyinputs.h"
 
+#include "examplewindow.h"
 #include "parse.h"
 #include "random.h"
 #include "ui_multiplyinputs.h"
@@ -14,6 +15,14 @@ constexpr std::uint64_t kTypedRandomDigits = 10000;
 MultiplyInputs::MultiplyInputs(QWidget *parent) : QWidget(parent), ui(new Ui::MultiplyInputs)
 {
     ui->setupUi(this);
+    // With typed factors the lengths only serve «Случайные»: the saved trace
+    // does not list them as inputs of the run.
+    auto mark = [this] {
+        for (QLineEdit *edit : {ui->aDigitsEdit, ui->bDigitsEdit})
+            edit->setProperty(frame::ExampleWindow::kNotAnInput, typed());
+    };
+    connect(ui->typedRadio, &QRadioButton::toggled, this, mark);
+    mark();
 }
 
 MultiplyInputs::~MultiplyInputs()

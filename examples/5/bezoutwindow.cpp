@@ -160,13 +160,18 @@ frame::Job prepare(const BezoutInputs *inputs)
         table.addSteps(
             e.rows,
             [gcdRow](const numtheory::BezoutRow &row) {
-                QStringList cells{QString::number(row.index),
-                                  row.index < 2 ? QStringLiteral("—") : shortNum(row.quotient, 30),
-                                  shortNum(row.remainder, 30), shortNum(row.x, 30),
-                                  shortNum(row.y, 30)};
+                // Shortened on the screen, whole in the files.
+                frame::Row cells{QString::number(row.index),
+                                 row.index < 2 ? frame::Cell(QStringLiteral("—"))
+                                               : frame::numberCell(row.quotient, 30),
+                                 frame::numberCell(row.remainder, 30), frame::numberCell(row.x, 30),
+                                 frame::numberCell(row.y, 30)};
                 if (row.index == gcdRow)
-                    for (QString &c : cells)
-                        c = "<b>" + c + "</b>";
+                    for (frame::Cell &c : cells) {
+                        if (c.html.isEmpty())
+                            c.html = c.text;
+                        c.html = "<b>" + c.html + "</b>";
+                    }
                 return cells;
             },
             [gcdRow, gcd = e.gcd, before = std::vector<numtheory::BezoutRow>()](

@@ -422,18 +422,21 @@ void addSieve(frame::Report &report, const SiqsStep &s)
         {QStringLiteral("матрица"), QStringLiteral("%1 × %2 → %3 × %4")
                                         .arg(grouped(s.matrixRows), grouped(s.matrixColumns),
                                              grouped(s.reducedRows), grouped(s.reducedColumns))});
-    table.addStep(QStringLiteral("Зависимость № %1 %2: произведение — квадрат, x<sup>2</sup> ≡ "
-                                 "y<sup>2</sup> (mod m) при x = %3, y = %4.")
-                      .arg(QString::number(s.dependency),
-                           frame::count("из %n соотношений",
-                                        static_cast<long long>(s.dependencySize)),
-                           frame::shortNum(s.x, 24), frame::shortNum(s.y, 24)),
-                  {QStringLiteral("x<sup>2</sup> ≡ y<sup>2</sup>"),
-                   QStringLiteral("x = %1, y = %2")
-                       .arg(frame::shortNum(s.x, 24), frame::shortNum(s.y, 24))});
-    table.addStep(QStringLiteral("НОД(x − y, m) = %1: делитель найден, m = %1 · %2.")
-                      .arg(said(s.divisor), said(other)),
-                  {QStringLiteral("НОД(x − y, m)"), frame::shortNum(s.divisor, kCellDigits)});
+    // x and y shortened on the screen, whole in the files.
+    const frame::Cell x = frame::numberCell(s.x, 24), y = frame::numberCell(s.y, 24);
+    frame::Cell squares(QStringLiteral("x = %1, y = %2").arg(x.text, y.text),
+                        QStringLiteral("x = %1, y = %2").arg(x.html, y.html));
+    squares.shortened = x.shortened || y.shortened;
+    table.addStepValues(QStringLiteral("Зависимость № %1 %2: произведение — квадрат, x<sup>2</sup> ≡ "
+                                       "y<sup>2</sup> (mod m) при x = %3, y = %4.")
+                            .arg(QString::number(s.dependency),
+                                 frame::count("из %n соотношений",
+                                              static_cast<long long>(s.dependencySize)),
+                                 x.html, y.html),
+                        {QStringLiteral("x<sup>2</sup> ≡ y<sup>2</sup>"), squares});
+    table.addStepValues(QStringLiteral("НОД(x − y, m) = %1: делитель найден, m = %1 · %2.")
+                            .arg(said(s.divisor), said(other)),
+                        {QStringLiteral("НОД(x − y, m)"), frame::numberCell(s.divisor, kCellDigits)});
     report.table(table);
 }
 

@@ -66,15 +66,6 @@ QString shortDigits(const std::string &digits, qsizetype keep = 60)
     return frame::shortDigits(QString::fromStdString(digits), keep);
 }
 
-// The number of decimal digits of F(k), k ≥ 1: ⌊k·lg φ − lg √5⌋ + 1.
-unsigned long long digitsEstimate(unsigned long k)
-{
-    const double phi = (1.0 + std::sqrt(5.0)) / 2.0;
-    return static_cast<unsigned long long>(double(k) * std::log10(phi) -
-                                           std::log10(std::sqrt(5.0))) +
-           1;
-}
-
 void addNumberSection(frame::Report &report, const Request &request,
                       const numtheory::Progress &progress, QString &answer)
 {
@@ -139,21 +130,27 @@ void addNumberSection(frame::Report &report, const Request &request,
         const QString move = i == 0  ? QStringLiteral("начало: F(1) = 1, F(0) = 0")
                              : s.bit ? QStringLiteral("k → 2k + 1")
                                      : QStringLiteral("k → 2k");
-        QString value;
-        if (s.index == n)
-            value = shortDigits(digits);
-        else if (s.index <= 20'000)
-            value = frame::shortNum(fib::number(s.index));
-        else
-            value = "≈ " + frame::digitsText(static_cast<long long>(digitsEstimate(s.index)));
+        // F(k) whole for the files (GMP's mpz_fib_ui: all of them together
+        // cost about as much as F(n) itself), shortened on the screen.
+        std::string fk;
+        if (s.index == n) {
+            fk = digits;
+        } else {
+            mpz_class f;
+            mpz_fib_ui(f.get_mpz_t(), s.index);
+            fk = f.get_str();
+            progress.check();
+        }
+        frame::Cell value(QString::fromStdString(fk), shortDigits(fk));
+        value.shortened = fk.size() > 60;
         const QString k = frame::thousands(static_cast<long long>(s.index));
         const QString sentence =
             i == 0 ? QStringLiteral("Старший бит n равен 1: начинаем с k = 1, F(1) = 1, F(0) = 0.")
                    : QStringLiteral("Бит n = %1: k → %2 = %3; %4 = %5.")
                          .arg(s.bit)
                          .arg(s.bit ? QStringLiteral("2k + 1") : QStringLiteral("2k"), k,
-                              fibName(s.index), value);
-        table.addStep(sentence, {QString::number(i + 1), QString::number(s.bit), move, k, value});
+                              fibName(s.index), value.html);
+        table.addStepValues(sentence, {QString::number(i + 1), QString::number(s.bit), move, k, value});
     }
     report.paragraph(QStringLiteral("Шаги удвоения по битам n = %1 (двоичная запись %2):")
                          .arg(frame::thousands(static_cast<long long>(n)),

@@ -407,7 +407,7 @@ QList<std::pair<QString, QString>> ExampleWindow::collectInputs() const
     forms << m_panels;
     for (QWidget *form : std::as_const(forms))
         for (QWidget *w : form->findChildren<QWidget *>()) {
-            if (!w->isVisibleTo(form) || !w->isEnabledTo(form))
+            if (!w->isVisibleTo(form) || !w->isEnabledTo(form) || w->property(kNotAnInput).toBool())
                 continue;
             if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !qobject_cast<QAbstractSpinBox *>(w->parentWidget()) &&
                                                          !qobject_cast<QComboBox *>(w->parentWidget()))

@@ -21,8 +21,10 @@
 // once with its real length, the field keeping its text.
 //
 // Save and print: «Сохранить…» (Ctrl+S) and «Печать…» (Ctrl+P) write the
-// shown result's document with the title, the inputs and the date on top; a
-// file that could not be written is named in the error line. A result with
+// shown result's document with the title, the inputs and the date on top (a
+// field whose property kNotAnInput is true, one the run does not read in the
+// chosen mode, is left out); a file that could not be written is named in
+// the error line. A result with
 // steps is shown in a StepPlayer. examplewindow.cpp says how an example uses
 // the frame, and what the saved document and the extra widgets hold.
 //
@@ -111,6 +113,10 @@ public:
     ExampleWindow(const QString &title, const QString &explanationHtml,
                   QWidget *parent = nullptr);
     ~ExampleWindow() override;
+
+    // The dynamic property of a field of the form the run does not read in
+    // the mode chosen: the saved document does not list it.
+    static constexpr char kNotAnInput[] = "notAnInput";
 
     // The example's inputs form; the window takes ownership, guards its line
     // edits (see kFieldChars) and locks it while a job runs.

@@ -115,16 +115,17 @@ public:
     // A full-width row "… ещё N строк не показаны" at this point.
     void addOmitted(std::size_t count);
     // All kept steps of a bounded trace, the omitted count between head and
-    // tail: toCells(step) gives the cells of one step. With toSentence(step)
+    // tail: toCells(step) gives the cells of one step (a QStringList of rich
+    // text, or a Row of values). With toSentence(step)
     // as well, each becomes a step with its sentence.
     template <class T, class F> void addSteps(const numtheory::Steps<T> &steps, F toCells)
     {
-        addKept(steps, [&](const T &step) { addRow(toCells(step)); });
+        addKept(steps, [&](const T &step) { addCells(toCells(step)); });
     }
     template <class T, class F, class S>
     void addSteps(const numtheory::Steps<T> &steps, F toCells, S toSentence)
     {
-        addKept(steps, [&](const T &step) { addStep(toSentence(step), toCells(step)); });
+        addKept(steps, [&](const T &step) { addStepCells(toSentence(step), toCells(step)); });
     }
     // The first `count` columns hold words and are aligned left (the others
     // hold numbers, aligned right).
@@ -150,6 +151,11 @@ private:
             add(step);
     }
     void keepRow(const Row &cells);
+    // toCells() may give rich-text cells (QStringList) or values (Row).
+    void addCells(const QStringList &cells) { addRow(cells); }
+    void addCells(const Row &cells) { addValues(cells); }
+    void addStepCells(const QString &sentence, const QStringList &cells) { addStep(sentence, cells); }
+    void addStepCells(const QString &sentence, const Row &cells) { addStepValues(sentence, cells); }
 
     QStringList m_headers;
     QList<Row> m_rows; // an omitted row holds one cell and m_omitted marks it

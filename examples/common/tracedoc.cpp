@@ -5,6 +5,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
 #include <QPagedPaintDevice>
@@ -13,9 +15,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QTextObjectInterface>
 
 #include <algorithm>
+#include <memory>
 
 namespace frame {
 
@@ -526,6 +531,52 @@ namespace {
 // Laid out on the device itself, one page the size of its printable area:
 // QTextDocument::print() would otherwise lay the text out anew with 2 cm of
 // its own inside the page layout's margins.
+//
+// A heading, or a table's caption, is kept with what follows it: where the
+// first line after it falls on the next page, the heading starts that page.
+// Moving one can orphan the heading above it (a heading over a caption), so
+// the pass repeats until nothing moves; each pass only ever adds breaks, so
+// this ends within as many passes as there are headings, in practice two.
+bool keepsWithNext(const QTextBlock &block)
+{
+    if (block.blockFormat().headingLevel() > 0)
+        return true;
+    // A caption: the block just before a table.
+    const QTextBlock next = block.next();
+    return next.isValid() && QTextCursor(next).currentTable() && !QTextCursor(block).currentTable();
+}
+
+void keepHeadingsWithNext(QTextDocument &page)
+{
+    const qreal pageHeight = page.pageSize().height();
+    if (pageHeight <= 0)
+        return;
+    QAbstractTextDocumentLayout *layout = page.documentLayout();
+    auto pageOf = [&](qreal y) { return int(y / pageHeight); };
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+            const QTextBlock next = block.next();
+            if (!next.isValid() || !keepsWithNext(block) ||
+                block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            const QRectF here = layout->blockBoundingRect(block);
+            const QRectF after = layout->blockBoundingRect(next);
+            const QTextLine firstLine = next.layout() ? next.layout()->lineAt(0) : QTextLine();
+            const qreal lineBottom = after.top() + (firstLine.isValid() ? firstLine.rect().bottom() : 0);
+            // Already at the top of its page: moving it would gain nothing.
+            const bool atTop = here.top() - pageOf(here.top()) * pageHeight < 1;
+            if (atTop || pageOf(here.top()) == pageOf(lineBottom - 0.5))
+                continue;
+            QTextBlockFormat format;
+            format.setPageBreakPolicy(block.blockFormat().pageBreakPolicy() |
+                                      QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(block).mergeBlockFormat(format);
+            moved = true;
+        }
+    }
+}
+
 void layOut(QTextDocument &page, const TraceDoc &doc, QPagedPaintDevice *device)
 {
     page.documentLayout()->setPaintDevice(device);
@@ -535,31 +586,94 @@ void layOut(QTextDocument &page, const TraceDoc &doc, QPagedPaintDevice *device)
 }
 } // namespace
 
+namespace {
+// A layout kept as laid out (a column multiplication, a long division) as a
+// drawing of its lines in a monospace font: on paper it is then scaled down
+// to the text's width like a figure instead of running off the page's right
+// edge, and it stays on one page. Sizes are in pixels at 96 dpi.
+Figure layoutFigure(const QString &text)
+{
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(qRound(QTextDocument().defaultFont().pointSizeF() * 96 / 72));
+    const QStringList lines = text.split('\n');
+    const QFontMetricsF metrics(font);
+    qreal width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    // A character to spare: the printer's glyphs need not add up to the
+    // screen's widths exactly.
+    width += metrics.horizontalAdvance(QLatin1Char('0'));
+    Figure figure;
+    figure.size = QSizeF(width, metrics.lineSpacing() * lines.size()).toSize() + QSize(1, 1);
+    figure.paint = [font, lines](QPainter &painter, const QRectF &rect) {
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QFontMetricsF m(font, painter.device());
+        // Only the lines within the page being painted: a PDF would keep the
+        // others as invisible text on the page before.
+        const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
+        qreal y = rect.top() + m.ascent();
+        for (const QString &line : lines) {
+            if (clip.isNull() || (y + m.descent() > clip.top() && y - m.ascent() < clip.bottom()))
+                painter.drawText(QPointF(rect.left(), y), line);
+            y += m.lineSpacing();
+        }
+    };
+    return figure;
+}
+
+// The document as the page lays it out: each layout that, narrowed to the
+// text's width, fits on a page becomes a drawing of it; a longer one stays
+// text and runs on over the pages.
+TraceDoc forPaper(const TraceDoc &doc, QPagedPaintDevice *device)
+{
+    TraceDoc paper = doc;
+    const qreal dpi = device->logicalDpiX() / 96.0;
+    for (Section &s : paper.sections) {
+        if (s.kind != Section::Kind::Preformatted)
+            continue;
+        const Figure figure = layoutFigure(s.text.text);
+        const qreal scale = std::min(dpi, device->width() / qreal(figure.size.width()));
+        if (figure.size.height() * scale > device->height() * 0.9)
+            continue;
+        s.kind = Section::Kind::Figure;
+        s.figure = figure;
+        s.text = Cell();
+    }
+    return paper;
+}
+
+// The page laid out on the device, its figures drawn by `handler`.
+void prepare(QTextDocument &page, std::unique_ptr<FigureObjects> &handler, const TraceDoc &doc,
+             QPagedPaintDevice *device)
+{
+    const TraceDoc paper = forPaper(doc, device);
+    layOut(page, paper, device);
+    QList<Figure> figures;
+    for (const Section &s : paper.sections)
+        if (s.kind == Section::Kind::Figure)
+            figures << s.figure;
+    handler = std::make_unique<FigureObjects>(figures);
+    if (!figures.isEmpty())
+        drawFiguresAsObjects(page, figures, handler.get());
+    keepHeadingsWithNext(page);
+}
+} // namespace
+
 void print(const TraceDoc &doc, QPagedPaintDevice *device)
 {
     QTextDocument page;
-    layOut(page, doc, device);
-    QList<Figure> figures;
-    for (const Section &s : doc.sections)
-        if (s.kind == Section::Kind::Figure)
-            figures << s.figure;
-    FigureObjects handler(figures);
-    if (!figures.isEmpty())
-        drawFiguresAsObjects(page, figures, &handler);
+    std::unique_ptr<FigureObjects> handler;
+    prepare(page, handler, doc, device);
     page.print(device);
 }
 
 int pageCount(const TraceDoc &doc, QPagedPaintDevice *device)
 {
     QTextDocument page;
-    layOut(page, doc, device);
-    QList<Figure> figures;
-    for (const Section &s : doc.sections)
-        if (s.kind == Section::Kind::Figure)
-            figures << s.figure;
-    FigureObjects handler(figures);
-    if (!figures.isEmpty())
-        drawFiguresAsObjects(page, figures, &handler);
+    std::unique_ptr<FigureObjects> handler;
+    prepare(page, handler, doc, device);
     return page.pageCount();
 }
 

@@ -186,8 +186,11 @@ QByteArray csv(const Section &table, QChar separator = csvSeparator());
 QImage figureImage(const Figure &figure, const QSize &size, qreal scale = 1);
 // Lays the page out on a printer or a PDF writer (QTextDocument::print),
 // within the device's page layout: its margins, a table's header row
-// repeated on every page it continues on; figures are drawn there as vector
-// graphics.
+// repeated on every page it continues on, a heading or a table's caption
+// moved to the next page rather than left alone at a page's foot, a
+// preformatted layout that fits on a page kept on one and scaled down to the
+// text's width (a longer one runs on over the pages as text); figures are
+// drawn there as vector graphics.
 void print(const TraceDoc &doc, QPagedPaintDevice *device);
 // How many pages print() makes on that device (the layout without painting).
 int pageCount(const TraceDoc &doc, QPagedPaintDevice *device);

@@ -74,6 +74,12 @@ void TestExample2::defaultInputShowsLayoutAndTimes()
     QVERIFY(text.contains("GMP, mpz_mul"));
     QVERIFY(text.contains("Умножение столбиком"));
     QVERIFY(text.contains("8 5 3 9 7 3 4 2 2 0 9 8 7 3 5 0 5 9 8 0"));
+    // The typed factors head the saved trace, not the lengths of random ones.
+    QVERIFY(m_window->document());
+    QStringList labels;
+    for (const auto &[label, value] : m_window->document()->inputs)
+        labels << label;
+    QVERIFY2(labels.contains("a") && !labels.contains("цифр в a"), qPrintable(labels.join(", ")));
     QApplication::clipboard()->clear();
     QTest::mouseClick(child<QPushButton>("copyButton"), Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), text);
@@ -101,10 +107,14 @@ void TestExample2::randomFactorsOfTheChosenLength()
     QCOMPARE(runWithEnter(child<QLineEdit>("aDigitsEdit")), ExampleWindow::Status::Done);
     const QString sizes = "В множителе a 50000 цифр, в b — 25 цифр";
     QVERIFY2(m_window->resultText().contains(sizes), qPrintable(m_window->resultText().left(400)));
-
-    // The times table as a spreadsheet reads it: seconds, the unit on top.
     const frame::TraceDoc *doc = m_window->document();
     QVERIFY(doc);
+    QStringList labels;
+    for (const auto &[label, value] : doc->inputs)
+        labels << label;
+    QVERIFY2(labels.contains("цифр в a") && !labels.contains("a"), qPrintable(labels.join(", ")));
+
+    // The times table as a spreadsheet reads it: seconds, the unit on top.
     QByteArray times;
     for (const frame::Section *table : doc->tables())
         if (frame::csv(*table, ';').contains("Время, с"))

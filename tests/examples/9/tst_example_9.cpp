@@ -112,6 +112,17 @@ void TestExample9::copyHoldsEveryNumberWhole()
     QVERIFY(!screen.contains(QString::fromStdString(fib(5000))));
     QVERIFY(screen.contains(">101<") == false && screen.contains(">100<"));
     QVERIFY(copied.contains("= 1500000000000000000"));
+    // The doubling steps too: F(500 000), a step on the way to F(1 000 000),
+    // whole in the CSV, shortened on the screen.
+    const frame::Section *doubling = nullptr;
+    for (const frame::Section *table : doc->tables())
+        if (table->header.value(2).text == "Переход")
+            doubling = table;
+    QVERIFY(doubling);
+    const QByteArray steps = frame::csv(*doubling, ';');
+    QVERIFY(steps.contains(";500000;" + QByteArray::fromStdString(fib(500'000)) + "\r\n"));
+    QVERIFY(!QString::fromUtf8(steps).contains(QChar(0x2026)) && !steps.contains("цифр"));
+    QVERIFY(!screen.contains(QString::fromStdString(fib(500'000))));
     // The screen shows the first rows and a shortened F(n) only, and says so.
     // The trace has steps, so the step player shows it.
     const QString shown =

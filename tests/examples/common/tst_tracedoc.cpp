@@ -77,6 +77,9 @@ private slots:
     void failedSaveLeavesNoFile();
     void pdfHoldsTitle();
     void pdfPagesKeepMarginsAndHeaders();
+    void headingStaysWithWhatFollows_data();
+    void headingStaysWithWhatFollows();
+    void layoutStaysWhole();
     void filesHoldShortenedValuesWhole();
     void chartFiles();
 };
@@ -434,6 +437,81 @@ void TraceDocTest::pdfPagesKeepMarginsAndHeaders()
     const std::optional<QString> second = readback::pdfText(path, 2, 2);
     QVERIFY(second && !second->isEmpty());
     QVERIFY2(second->simplified().startsWith("номер квадрат"), qPrintable(second->left(200)));
+}
+
+void TraceDocTest::headingStaysWithWhatFollows_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::newRow("heading over a paragraph") << false;
+    QTest::newRow("heading over a table") << true;
+}
+
+// Lines of filler push the heading down a line at a time across the foot of
+// the first page: wherever it lands, no page ends with it.
+void TraceDocTest::headingStaysWithWhatFollows()
+{
+    QFETCH(bool, table);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    int moved = 0;
+    for (int lines = 30; lines <= 60; ++lines) {
+        TraceDoc doc("Заголовок у края страницы");
+        for (int i = 1; i <= lines; ++i)
+            doc.addParagraph("строка " + QString::number(i));
+        doc.addHeading("Функция Эйлера");
+        if (table) {
+            auto &t = doc.addTable({"k", "φ(k)"});
+            for (int k = 1; k <= 20; ++k)
+                t.addRow({QString::number(k), QString::number(k + 100)});
+        } else {
+            doc.addParagraph("Первая строка после заголовка.");
+        }
+        const QString path = dir.filePath(QString("h%1.pdf").arg(lines));
+        QCOMPARE(frame::savePdf(doc, path), QString());
+        const std::optional<QString> first = readback::pdfText(path, 1, 1);
+        if (!first)
+            QSKIP("no pdftotext to read the pages");
+        const QString page = first->trimmed();
+        QVERIFY2(!page.endsWith("Функция Эйлера"), qPrintable(QString::number(lines) + " lines"));
+        if (!page.contains("Функция Эйлера"))
+            ++moved;
+    }
+    // The sweep did reach the page's foot.
+    QVERIFY(moved > 0);
+}
+
+// A layout kept as laid out (a column multiplication) is neither cut at the
+// page's right edge nor split over two pages where it fits on one.
+void TraceDocTest::layoutStaysWhole()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QString("0 ").repeated(90 + i) + QString("ряд%1").arg(i);
+    int split = 0;
+    for (int before = 30; before <= 60; before += 2) {
+        TraceDoc doc("Запись столбиком");
+        for (int i = 1; i <= before; ++i)
+            doc.addParagraph("строка " + QString::number(i));
+        doc.addPreformatted(lines.join('\n'));
+        const QString path = dir.filePath(QString("c%1.pdf").arg(before));
+        QCOMPARE(frame::savePdf(doc, path), QString());
+        const std::optional<QString> first = readback::pdfText(path, 1, 1);
+        const std::optional<QString> all = readback::pdfText(path);
+        if (!first || !all)
+            QSKIP("no pdftotext to read the pages");
+        int onFirst = 0;
+        for (int i = 1; i <= 12; ++i) {
+            const QString row = QString("ряд%1").arg(i);
+            QVERIFY2(all->contains(row), qPrintable(row + " cut off"));
+            onFirst += first->contains(row);
+        }
+        QVERIFY2(onFirst == 0 || onFirst == 12, qPrintable(QString::number(before) + " lines before"));
+        split += onFirst == 0;
+    }
+    // The sweep did reach the page's foot.
+    QVERIFY(split > 0);
 }
 
 void TraceDocTest::filesHoldShortenedValuesWhole()

@@ -291,6 +291,8 @@ private slots:
     void typedNameChoosesTheFormat();
     void printWithoutPrinterSavesPdf();
     void manyPagesAreAskedFor();
+    void everyTableIsSavedWhole_data();
+    void everyTableIsSavedWhole();
 };
 
 void TestWindows::badTextIsExplainedAndKept_data()
@@ -1093,6 +1095,109 @@ void TestWindows::manyPagesAreAskedFor()
         QCOMPARE(QFile::exists(dir.filePath("long.pdf")), QByteArray(answer) != "Cancel");
     }
     QVERIFY(readback::bytes(dir.filePath("long.pdf")).startsWith("%PDF-"));
+}
+
+namespace {
+// The records of a CSV file as a spreadsheet reads them (RFC 4180: quoted
+// fields may hold the separator, quotes doubled and line breaks).
+QList<QStringList> readCsv(const QString &text, QChar separator)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += c, ++i;
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == separator) {
+            record << field;
+            field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            record << field;
+            records << record;
+            record.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    return records;
+}
+} // namespace
+
+void TestWindows::everyTableIsSavedWhole_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("inputs"); // 0 as opened, 1 random, 2 those of a long run
+    // Tables that still hold long numbers shortened in the files, in their
+    // step lists of numbers beyond some 30 digits.
+    QTest::addColumn<bool>("stillShortened");
+    const QList<int> shortening = {4, 6, 8, 11};
+    for (const Example &e : examples()) {
+        QTest::addRow("example %d as opened", e.number) << e.number << 0 << false;
+        QTest::addRow("example %d, random inputs", e.number) << e.number << 1 << false;
+        QTest::addRow("example %d, long numbers", e.number)
+            << e.number << 2 << shortening.contains(e.number);
+    }
+}
+
+// Each table of the trace as the CSV a Russian spreadsheet opens: a value a
+// cell, no number shortened, no digit groups, signs in ASCII.
+void TestWindows::everyTableIsSavedWhole()
+{
+    QFETCH(int, number);
+    QFETCH(int, inputs);
+    QFETCH(bool, stillShortened);
+    const auto window = open(number);
+    QVERIFY(window);
+    if (inputs == 2)
+        example(number).longRun(*window);
+    if (inputs == 1) {
+        QAbstractButton *fill = windowtest::button(*window, "randomButton");
+        if (!fill->isVisibleTo(window.get()))
+            QSKIP("no random inputs");
+        QTest::mouseClick(fill, Qt::LeftButton);
+    }
+    QCOMPARE(windowtest::compute(*window, 120000), Status::Done);
+    const frame::TraceDoc *doc = window->document();
+    QVERIFY(doc);
+    QString shortened; // the first record that holds a shortened number
+    for (const frame::Section *table : doc->tables()) {
+        const QByteArray bytes = frame::csv(*table, ';');
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QList<QStringList> records = readCsv(QString::fromUtf8(bytes.mid(3)), ';');
+        QVERIFY(!records.isEmpty());
+        const qsizetype columns = records.first().size();
+        for (const QStringList &record : records) {
+            const QString line = record.join(';').left(120);
+            // A full-width note («… ещё 5 строк не показаны») is one field.
+            QVERIFY2(record.size() == columns || record.size() == 1, qPrintable(line));
+            if (record.size() == 1 && columns > 1)
+                continue;
+            for (const QString &cell : record) {
+                // «123…789 (41 цифра)», or only its length: «≈ 522469 цифр».
+                if (shortened.isEmpty() && (cell.contains(QChar(0x2026)) || cell.startsWith("≈ ")))
+                    shortened = line;
+                QVERIFY2(!cell.contains(QChar(0x202F)), qPrintable("digit groups: " + line));
+                // Signs in ASCII; "a − b" may keep its operator.
+                verifyClean(cell);
+                if (QTest::currentTestFailed())
+                    QFAIL(qPrintable(line));
+            }
+        }
+    }
+    if (stillShortened)
+        QEXPECT_FAIL("", "long numbers in these step lists are still shortened in the files", Abort);
+    QVERIFY2(shortened.isEmpty(), qPrintable("shortened: " + shortened));
 }
 
 QTEST_MAIN(TestWindows)
