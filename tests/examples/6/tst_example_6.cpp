@@ -293,9 +293,12 @@ void TestExample6::hintsStateMeasuredLimits()
     QTRY_VERIFY_WITH_TIMEOUT(estimate->text().startsWith("до ≈"), 10000);
     QVERIFY2(estimate->text().contains("на этом компьютере (худший случай — два простых"),
              qPrintable(estimate->text()));
-    // A prime: no bound, an instant.
+    // A prime: a proof of primality and no more, so no bound and no worst
+    // case (how long the proof takes depends on the computer and the build).
     window->findChild<QLineEdit *>("numberEdit")->setText(QString::fromStdString(q.get_str()));
-    QTRY_COMPARE(estimate->text(), QString("быстрее десятой доли секунды на этом компьютере"));
+    QTRY_VERIFY2(!estimate->text().startsWith("до ") && estimate->text().endsWith("на этом компьютере"),
+                 qPrintable(estimate->text()));
+    QVERIFY(!estimate->text().contains("худший случай"));
 }
 
 void TestExample6::primePowerIsNamedPower_data()
