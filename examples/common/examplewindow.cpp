@@ -720,8 +720,18 @@ void ExampleWindow::finish()
             doc->date = QDateTime::currentDateTime();
             doc->addParagraph(tail);
         }
-        showResult(outcome->result.html + "<p style=\"color:#666\">" + tail + "</p>",
-                   outcome->result.plain + "\n" + tail + "\n", std::move(doc));
+        try {
+            // In place: a trace of million-digit numbers is hundreds of
+            // megabytes, and a copy of it may not fit where the run did.
+            outcome->result.html += "<p style=\"color:#666\">" + tail + "</p>";
+            outcome->result.plain += "\n" + tail + "\n";
+            showResult(outcome->result.html, outcome->result.plain, std::move(doc));
+        } catch (const std::bad_alloc &) {
+            outcome->result = {};
+            clearResult();
+            fail(outOfMemoryText(m_need), nullptr);
+            break;
+        }
         if (outcome->result.apply) {
             try {
                 outcome->result.apply();
