@@ -147,4 +147,28 @@ bool installTranslator(QCoreApplication &app)
     return l.ok;
 }
 
+QString cleanCopy(QString text)
+{
+    text.remove(QChar(0x200B));
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool next = i + 1 < text.size();
+        // A sign ("−17", "−FF", "−(2·3 + 1)/3") is the ASCII one; a minus
+        // between spaced terms ("a − b") is left as it is.
+        if (c == kMinus && next && !text[i + 1].isSpace()) {
+            out += '-';
+            continue;
+        }
+        // The thin spaces between digit groups go: "1 000 000" is pasted as
+        // one number.
+        if ((c == QChar(kGroupSpace) || c == QChar(0x2009)) && i > 0 && next && text[i - 1].isDigit() &&
+            text[i + 1].isDigit())
+            continue;
+        out += c;
+    }
+    return out;
+}
+
 } // namespace frame

@@ -85,4 +85,9 @@ bool installTranslator(QCoreApplication &app);
 Q_DECLARE_TR_FUNCTIONS(frame)
 #endif
 
+// Text as a copy gives it to another program: no zero-width spaces, digit
+// groups without their thin spaces ("1 000 000" becomes "1000000"), and "-"
+// for a sign ("−17", "−FF", "−(1 + 2)" begin with "-"; "a − b" stays).
+QString cleanCopy(QString text);
+
 } // namespace frame

@@ -12,7 +12,6 @@
 namespace frame {
 
 namespace {
-const QChar kMinus(0x2212);
 
 // The decimal digits of n written with `digits` in place of 0…9.
 QString digitsOf(unsigned long long n, const char16_t (&digits)[11])
@@ -157,30 +156,6 @@ QString plainFromHtml(const QString &html)
     return cleanCopy(s);
 }
 
-QString cleanCopy(QString text)
-{
-    text.remove(QChar(0x200B));
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const bool next = i + 1 < text.size();
-        // A sign ("−17", "−FF", "−(2·3 + 1)/3") is the ASCII one; a minus
-        // between spaced terms ("a − b") is left as it is.
-        if (c == kMinus && next && !text[i + 1].isSpace()) {
-            out += '-';
-            continue;
-        }
-        // The thin spaces between digit groups go: "1 000 000" is pasted as
-        // one number.
-        if ((c == QChar(kGroupSpace) || c == QChar(0x2009)) && i > 0 && next && text[i - 1].isDigit() &&
-            text[i + 1].isDigit())
-            continue;
-        out += c;
-    }
-    return out;
-}
-
 QString forView(const QString &html, bool *shortened)
 {
     if (shortened)
@@ -238,16 +213,10 @@ Row valueRow(const Row &cells)
 }
 } // namespace
 
-TraceTable::TraceTable(const QStringList &headers) : m_headers(headers)
+TraceTable::TraceTable(const QStringList &headers)
 {
     m_section.kind = Section::Kind::Table;
     m_section.header = dataRow(headers);
-}
-
-void TraceTable::keepRow(const Row &cells)
-{
-    m_rows << cells;
-    m_omitted << false;
 }
 
 void TraceTable::addRow(const QStringList &cells)
@@ -258,7 +227,6 @@ void TraceTable::addRow(const QStringList &cells)
 void TraceTable::addValues(const Row &cells)
 {
     const Row row = valueRow(cells);
-    keepRow(row);
     if (m_section.kind == Section::Kind::Table)
         m_section.addRow(row);
     else if (m_section.steps.isEmpty())
@@ -275,7 +243,6 @@ void TraceTable::addStep(const QString &sentence, const QStringList &cells)
 void TraceTable::addStepValues(const QString &sentence, const Row &cells)
 {
     const Row row = valueRow(cells);
-    keepRow(row);
     if (m_section.kind == Section::Kind::Table) {
         // The rows so far become steps without a sentence of their own.
         m_section.kind = Section::Kind::Steps;
@@ -288,50 +255,17 @@ void TraceTable::addStepValues(const QString &sentence, const Row &cells)
 
 void TraceTable::setTextColumns(int count)
 {
-    m_textColumns = count;
     m_section.textColumns = count;
 }
 
 void TraceTable::setScreenRows(qsizetype rows)
 {
-    m_screenRows = rows;
     m_section.screenRows = rows;
 }
 
 void TraceTable::addOmitted(std::size_t count)
 {
-    m_rows << Row{Cell(QString(QChar(0x2026) + QStringLiteral(" ") +
-                                frame::count("ещё %n строк не показаны", static_cast<long long>(count))))};
-    m_omitted << true;
     m_section.addOmitted(static_cast<long long>(count));
-}
-
-QString TraceTable::html() const
-{
-    QString out = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-                  "style=\"border-collapse:collapse; border-color:#999\"><tr>";
-    for (const QString &h : m_headers)
-        out += "<th style=\"background:#eef\">" + h + "</th>";
-    out += "</tr>";
-    const qsizetype shown = m_screenRows < 0 ? m_rows.size() : std::min(m_screenRows, m_rows.size());
-    for (qsizetype i = 0; i < shown; ++i) {
-        if (m_omitted[i]) {
-            out += QStringLiteral("<tr><td colspan=\"%1\" align=\"center\"><i>")
-                       .arg(m_headers.size()) +
-                   m_rows[i].value(0).text + "</i></td></tr>";
-            continue;
-        }
-        out += "<tr>";
-        for (qsizetype c = 0; c < m_rows[i].size(); ++c)
-            out += (c < m_textColumns ? "<td>" : "<td align=\"right\">") + m_rows[i][c].rich() + "</td>";
-        out += "</tr>";
-    }
-    if (shown < m_rows.size())
-        out += QStringLiteral("<tr><td colspan=\"%1\" align=\"center\"><i>").arg(m_headers.size()) +
-               QChar(0x2026) + QStringLiteral(" ") +
-               frame::count("ещё %n строк не показаны", static_cast<long long>(m_rows.size() - shown)) +
-               "</i></td></tr>";
-    return out + "</table>";
 }
 
 namespace {
@@ -353,75 +287,52 @@ QString plainCell(const QString &html)
 }
 } // namespace
 
-QString TraceTable::plain() const
-{
-    QStringList lines;
-    QStringList head;
-    for (const QString &h : m_headers)
-        head << plainCell(h);
-    lines << head.join('\t');
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        QStringList cells;
-        for (const Cell &c : m_rows[i])
-            cells << (m_omitted[i] ? plainCell(c.text) : c.text);
-        lines << cells.join('\t');
-    }
-    return lines.join('\n') + '\n';
-}
+namespace {
+// The markup of an answer after the first one: as large as the answer.
+const QString kLargeOpen = QStringLiteral("<span style=\"font-size:13pt\"><b>");
+const QString kLargeClose = QStringLiteral("</b></span>");
+} // namespace
 
 void Report::answer(const QString &html)
 {
-    m_html += "<p style=\"font-size:13pt\"><b>" + html + "</b></p>";
-    m_plain += plainFromHtml(html) + "\n\n";
     if (m_doc->answer.text.isEmpty())
         m_doc->answer = Cell(plainFromHtml(html), html);
-    else
-        m_doc->addParagraph(Cell(plainFromHtml(html), "<b>" + html + "</b>"));
+    else // a further answer, set as large as the first
+        m_doc->addParagraph(Cell(plainFromHtml(html), kLargeOpen + html + kLargeClose));
 }
 
 void Report::heading(const QString &text)
 {
-    m_html += "<h3>" + esc(text) + "</h3>";
-    m_plain += "\n" + cleanCopy(text) + "\n";
     m_doc->addHeading(Cell(cleanCopy(text), esc(text)));
 }
 
 void Report::paragraph(const QString &html)
 {
-    m_html += "<p>" + html + "</p>";
-    m_plain += plainFromHtml(html) + "\n";
     m_doc->addParagraph(Cell(plainFromHtml(html), html));
 }
 
 void Report::table(const TraceTable &table)
 {
-    m_html += table.html();
-    m_plain += table.plain();
     m_doc->sections << table.section();
 }
 
 void Report::preformatted(const QString &text)
 {
-    m_html += "<pre style=\"font-family:'Liberation Mono',monospace\">" + esc(text) + "</pre>";
-    m_plain += cleanCopy(text) + (text.endsWith('\n') ? "" : "\n");
     m_doc->addPreformatted(Cell(cleanCopy(text), esc(text)));
 }
 
 void Report::raw(const QString &html, const QString &plain)
 {
-    m_html += html;
-    m_plain += cleanCopy(plain);
     m_doc->addRaw(Cell(cleanCopy(plain), html));
 }
 
 void Report::append(const Report &other)
 {
-    m_html += other.m_html;
-    m_plain += other.m_plain;
     if (m_doc->answer.text.isEmpty())
         m_doc->answer = other.m_doc->answer;
     else if (!other.m_doc->answer.text.isEmpty())
-        m_doc->addParagraph(Cell(other.m_doc->answer.text, "<b>" + other.m_doc->answer.rich() + "</b>"));
+        m_doc->addParagraph(
+            Cell(other.m_doc->answer.text, kLargeOpen + other.m_doc->answer.rich() + kLargeClose));
     m_doc->sections << other.m_doc->sections;
 }
 
@@ -437,11 +348,12 @@ QString shortenedNote()
 
 Result Report::result() const
 {
+    // The screen and the copy are renderings of the document, as the files are.
     bool shortened = false;
-    QString html = forView(m_html, &shortened);
+    QString html = forView(bodyHtml(*m_doc), &shortened);
     if (shortened)
         html += shortenedNote();
-    return Result{html, m_plain, {}, std::make_shared<TraceDoc>(*m_doc)};
+    return Result{html, bodyPlainText(*m_doc), {}, std::make_shared<TraceDoc>(*m_doc)};
 }
 
 } // namespace frame

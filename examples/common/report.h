@@ -1,8 +1,8 @@
-// Building an example's result. A Report writes the answer and the trace
-// three ways at once: rich text for the result view, plain text (what
-// Копировать copies), and a frame::TraceDoc (tracedoc.h), the trace as data,
-// from which the window saves (HTML, text, CSV with one value per cell),
-// prints and plays the steps back. Also the small formatting helpers every
+// Building an example's result. A Report builds the answer and the trace as
+// one frame::TraceDoc (tracedoc.h), the trace as data; the result view, the
+// copy (Копировать), the saved files (HTML, text, CSV with one value per
+// cell), the print and the step player are all renderings of that document,
+// so nothing is written twice. Also the small formatting helpers every
 // example needs: numbers with a true minus sign, long numbers shortened for a
 // trace cell, superscripts.
 //
@@ -82,10 +82,6 @@ QString power(const QString &base, unsigned long long exponent);
 // Plain text of a rich-text fragment: tags dropped, <br> and </p> as line
 // breaks, <sup>/<sub> as ^ and _, entities decoded, and cleaned as below.
 QString plainFromHtml(const QString &html);
-// Text as a copy gives it to another program: no zero-width spaces, digit
-// groups without their thin spaces ("1 000 000" becomes "1000000"), and "-"
-// for a sign ("−17", "−FF", "−(1 + 2)" begin with "-"; "a − b" stays).
-QString cleanCopy(QString text);
 
 // A measured time with three significant digits in the unit that suits it:
 // "850 нс", "12,3 мкс", "4,56 мс", "1,23 с".
@@ -133,10 +129,6 @@ public:
     // The screen shows the first `rows` rows and says how many follow; the
     // copy and the files hold them all.
     void setScreenRows(qsizetype rows);
-    std::size_t rowCount() const { return m_rows.size(); }
-    QString html() const;
-    // Tab-separated lines.
-    QString plain() const;
     // The table as data: a Table section, or a Steps one once a step is added.
     const Section &section() const { return m_section; }
 
@@ -150,18 +142,12 @@ private:
         for (const T &step : steps.tail())
             add(step);
     }
-    void keepRow(const Row &cells);
     // toCells() may give rich-text cells (QStringList) or values (Row).
     void addCells(const QStringList &cells) { addRow(cells); }
     void addCells(const Row &cells) { addValues(cells); }
     void addStepCells(const QString &sentence, const QStringList &cells) { addStep(sentence, cells); }
     void addStepCells(const QString &sentence, const Row &cells) { addStepValues(sentence, cells); }
 
-    QStringList m_headers;
-    QList<Row> m_rows; // an omitted row holds one cell and m_omitted marks it
-    QList<bool> m_omitted;
-    int m_textColumns = 0;
-    qsizetype m_screenRows = -1;
     Section m_section;
 };
 
@@ -179,15 +165,14 @@ public:
     void raw(const QString &html, const QString &plain);
     // All of another report after this one.
     void append(const Report &other);
-    // Long numbers of the rich text shortened (see kViewDigits) with a note
-    // that the copy holds them whole; the plain text as written; the document
-    // (the window sets its title, inputs and date).
+    // The document, and its renderings for the screen (bodyHtml(), long
+    // numbers shortened, see kViewDigits, with a note that the copy holds them
+    // whole) and for the copy (bodyPlainText()); the window sets the
+    // document's title, inputs and date.
     Result result() const;
     const TraceDoc &document() const { return *m_doc; }
 
 private:
-    QString m_html;
-    QString m_plain;
     std::shared_ptr<TraceDoc> m_doc = std::make_shared<TraceDoc>();
 };
 

@@ -24,7 +24,8 @@ namespace frame {
 struct TraceDoc;
 
 // What a job returns: the answer and its trace as rich text and as plain text
-// (what Копировать copies). Report (report.h) builds both at once.
+// (what Копировать copies), both rendered from the document by Report
+// (report.h).
 struct Result
 {
     QString html;

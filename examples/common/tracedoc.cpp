@@ -165,8 +165,9 @@ template <class RowOut, class LineOut> void forEachLine(const Section &s, RowOut
     const bool steps = s.kind == Section::Kind::Steps;
     const qsizetype n = steps ? s.steps.size() : s.rows.size();
     for (qsizetype i = 0; i <= n; ++i) {
+        // The files hold counts as plain digits, as they hold every number.
         if (i == s.omittedAt && s.omitted > 0)
-            line(steps ? omittedStepsText(s.omitted) : omittedRowsText(s.omitted));
+            line(cleanCopy(steps ? omittedStepsText(s.omitted) : omittedRowsText(s.omitted)));
         if (i == n)
             break;
         if (!steps)
@@ -458,6 +459,12 @@ QString toPlainText(const TraceDoc &doc)
     for (const auto &[label, text] : doc.inputs)
         out += label + ": " + text + '\n';
     out += "Дата: " + dateText(doc.date) + "\n\n";
+    return out + bodyPlainText(doc);
+}
+
+QString bodyPlainText(const TraceDoc &doc)
+{
+    QString out;
     if (!doc.answer.text.isEmpty())
         out += doc.answer.text + "\n";
     for (const Section &s : doc.sections) {

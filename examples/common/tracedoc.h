@@ -25,7 +25,8 @@
 // (report.h), the one way the examples build their tables and steps.
 //
 // Renderers: toHtml() is a complete page (title, inputs and date on top),
-// toPlainText() is readable text with tables as tab-separated rows, csv() is
+// toPlainText() is readable text with tables as tab-separated rows (and
+// bodyPlainText() the same below the title block, what a copy holds), csv() is
 // one table as RFC 4180 CSV, print() lays the page out on a printer or PDF
 // writer. bodyHtml() is the part below the title block, as the window shows
 // it, optionally with only the first steps and the current one marked.
@@ -171,6 +172,9 @@ QString bodyHtml(const TraceDoc &doc, const StepView &view = {});
 QString toHtml(const TraceDoc &doc);
 // The same as readable plain text; tables as tab-separated rows.
 QString toPlainText(const TraceDoc &doc);
+// The answer and the sections as plain text, without the title block: what
+// Копировать copies. Every value whole.
+QString bodyPlainText(const TraceDoc &doc);
 // The CSV separator a spreadsheet in that locale expects: ";" where the
 // decimal separator is a comma (Russian, German …), "," elsewhere.
 QChar csvSeparator(const QLocale &locale = QLocale::system());

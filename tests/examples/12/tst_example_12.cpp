@@ -79,7 +79,7 @@ void TestExample12::defaultInputAnswers()
     QVERIFY(text.contains("3\t80\t441\tда: 21^2"));
     QVERIFY(text.contains("(101 + 59)/2 − 78 + 1 = 3"));
     // 59 takes (59 + 1)/2 − 8 + 1 = 23 steps: 20 rows, 2 left out, the last.
-    QVERIFY(text.contains("ещё " + counted("2", "строки") + " не показаны"));
+    QVERIFY(text.contains("ещё 2 шага не показаны"));
     QVERIFY(text.contains("23\t30\t841\tда: 29^2"));
     QVERIFY(text.contains("На шаге 41 x = (m + 1)/2 = 51"));
     // The count of a prime's steps with its numbers put in.
@@ -173,13 +173,13 @@ void TestExample12::summaryCounts()
 
 void TestExample12::rowsSpinCutsTheTable()
 {
-    // 5959 with one row kept: row 1, "ещё 1 строка", and the last row 3.
+    // 5959 with one row kept: row 1, "ещё 1 шаг", and the last row 3.
     windowtest::type(number, "5959");
     windowtest::type(rows, "1");
     QCOMPARE(windowtest::compute(*window), Status::Done);
     const QString text = window->resultText();
-    QVERIFY(text.contains("1\t78\t125\tнет\n… ещё " + counted("1", "строка") +
-                          " не показана\n3\t80\t441\tда: 21^2"));
+    QVERIFY2(text.contains("1\t78\t125\tнет\n… ещё 1 шаг не показан\n3\t80\t441\tда: 21^2"),
+             qPrintable(text));
 
 }
 
@@ -214,7 +214,8 @@ void TestExample12::omittedRowsCountedInWords()
     auto *player = windowtest::child<frame::StepPlayer>(window, "stepPlayer");
     const QString shown = player->view()->toPlainText();
     QVERIFY2(shown.contains("ещё " + counted("999 979", "шагов не показаны")), qPrintable(shown));
-    QVERIFY(window->resultText().contains("ещё 999979 строк не показаны"));
+    // The copy says the same as the screen, the count in plain digits.
+    QVERIFY(window->resultText().contains("ещё 999979 шагов не показаны"));
 }
 
 void TestExample12::playerStepsThroughTheTable()

@@ -417,7 +417,9 @@ void TestFrame::tableShowsOmittedSteps()
         steps.add(i);
     frame::TraceTable table({"i"});
     table.addSteps(steps, [](int i) { return QStringList{QString::number(i)}; });
-    QCOMPARE(table.plain(), QString("i\n1\n2\n3\n\u2026 ещё 5 строк не показаны\n9\n10\n"));
+    frame::Report report;
+    report.table(table);
+    QCOMPARE(report.result().plain, QString("i\n1\n2\n3\n\u2026 ещё 5 строк не показаны\n9\n10\n"));
 }
 
 void TestFrame::ungroupsByThrees_data()
@@ -640,8 +642,10 @@ void TestFrame::copiedTableHasNoGroupSpaces()
     table.addRow({"1", frame::thousands(1234567)});
     table.addOmitted(193502);
     table.addRow({"193504", "5"});
+    frame::Report report;
+    report.table(table);
     frame::ResultView view;
-    view.setHtml(frame::keepDigitGroups(table.html()));
+    view.setHtml(report.result().html);
     view.selectAll();
     const QString copied = view.selectedText();
     // A copy pastes back: every number in it, a cell's or a sentence's,
