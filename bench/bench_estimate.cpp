@@ -6,6 +6,8 @@
 // (the settings are put back to it before each one), so that no run teaches
 // the next.
 //   bench_estimate [EXAMPLE...]   (2 3 6 7 9 10 11 12; none: all)
+//   Example 6's rows past 100 digits state bounds (every curve of ECM's
+//   schedule), met when no divisor is found, as with these products.
 //   BIG=1 adds the longest sizes (70-digit factoring, π(10¹¹)); FIRST=1
 //   makes one run of the smallest size after the calibration, as the first
 //   press of a student, which teaches the estimates the window's own part.
@@ -48,6 +50,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -125,6 +129,15 @@ std::vector<Example> examples(bool big)
         six.cases.push_back({QString("p·q, %1 цифр").arg(digits), [digits](QWidget *w) {
                                  set(w, "numberEdit", hardProduct(digits, 7 + unsigned(digits)));
                              }});
+    // Past the sieve: two primes longer than ECM's depth, so that the whole
+    // schedule of curves runs (depth 20 digits, or 25 on the shorter ones).
+    for (const auto &[digits, depth] : std::vector<std::pair<int, int>>{
+             {110, 0}, {200, 0}, {400, 0}, {1000, 0}, {110, 1}, {250, 1}})
+        six.cases.push_back({QString("p·q, %1 цифр, ECM до %2").arg(digits).arg(depth == 0 ? 20 : 25),
+                             [digits, depth](QWidget *w) {
+                                 w->findChild<QComboBox *>("depthCombo")->setCurrentIndex(depth);
+                                 set(w, "numberEdit", hardProduct(digits, 5 + unsigned(digits)));
+                             }});
     out.push_back(six);
 
     Example seven{"7", example7::makeWindow, {}};
@@ -159,6 +172,31 @@ std::vector<Example> examples(bool big)
                                  mpz_class n;
                                  mpz_ui_pow_ui(n.get_mpz_t(), 7, unsigned(double(digits) / std::log10(7.0)));
                                  set(w, "numberEdit", QString::fromStdString(n.get_str()));
+                             }});
+    // Fractions: the digits after the comma, from base p to base q.
+    for (const auto &[from, to, digits, period] : std::vector<std::tuple<int, int, int, int>>{
+             {10, 16, 3000, 0}, {10, 16, 30000, 0}, {10, 16, 300000, 0}, {10, 16, 999000, 0},
+             {10, 3, 999000, 0}, {2, 10, 999000, 0}, {36, 10, 300000, 0}, {10, 16, 30000, 30}})
+        ten.cases.push_back({QString("0,%1 цифр%2, %3 → %4")
+                                 .arg(digits)
+                                 .arg(period ? QString("(%1)").arg(period) : QString())
+                                 .arg(from)
+                                 .arg(to),
+                             [from, to, digits, period](QWidget *w) {
+                                 set(w, "fromEdit", QString::number(from));
+                                 set(w, "toEdit", QString::number(to));
+                                 gmp_randclass random(gmp_randinit_default);
+                                 random.seed(unsigned(digits + from));
+                                 std::string text = "0,";
+                                 for (int i = 0; i < digits + period; ++i) {
+                                     if (i == digits)
+                                         text += '(';
+                                     text += "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[mpz_class(random.get_z_range(from)).get_ui()];
+                                 }
+                                 text += period ? ")" : "";
+                                 if (!period)
+                                     text.back() = '1';
+                                 set(w, "numberEdit", QString::fromStdString(text));
                              }});
     out.push_back(ten);
 

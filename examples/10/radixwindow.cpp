@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 namespace radix = numtheory::radix;
 
@@ -452,34 +453,145 @@ frame::CostQuery example10::conversionCost(double digits)
     return query;
 }
 
-QList<std::pair<QString, frame::CostSample>> example10::calibrateConversion(const frame::CostQuery &)
+namespace {
+
+bool powerOfTwo(int base)
 {
-    // The length grows fourfold from 10⁴ digits until a conversion takes
-    // 30 ms; the last two lengths are kept.
-    QList<frame::CostSample> samples;
-    for (std::size_t digits = 10'000;; digits *= 4) {
-        radix::Number number;
-        number.integerDigits = frame::randomDigits(digits).get_str();
-        const auto start = std::chrono::steady_clock::now();
-        (void)radix::convert(number, 10, 16).text();
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        samples.append({conversionCost(double(digits)).terms[0].work, spent.count()});
-        if (spent.count() > 0.03 || digits > 500'000)
-            break;
+    return (base & (base - 1)) == 0;
+}
+
+// The order of q modulo m < 2^32, counted up to `most` (most + 1: longer).
+std::uint64_t orderUpTo(std::uint64_t q, std::uint64_t m, std::uint64_t most)
+{
+    if (m == 1)
+        return 0;
+    std::uint64_t x = q % m, order = 1;
+    while (x != 1 && order <= most) {
+        x = x * q % m;
+        ++order;
     }
+    return order;
+}
+
+} // namespace
+
+double example10::fractionDigitsOut(int from, int to, double fractionDigits, double periodDigits)
+{
+    if (fractionDigits <= 0 && periodDigits <= 0)
+        return 0;
+    const double most = double(radix::kMaxPeriodDigits);
+    // μ: each prime r of q, r^b ‖ q, needs ⌈k·v_r(p)/b⌉ digits.
+    double before = 0, period = 0;
+    // d₂: p's primes that do not divide q, each to the power k·v_r(p); its
+    // order is counted while d₂ fits 32 bits; beyond that the most written
+    // counts, which the order (at least r^(e−6) for each r^e of d₂ when
+    // q ≤ 36) reaches but for a few bases with three primes and short k.
+    std::uint64_t rest = 1;
+    bool longRest = false;
+    for (int r = 2; r <= 36; ++r) {
+        bool prime = true;
+        for (int f = 2; f * f <= r; ++f)
+            prime = prime && r % f != 0;
+        if (!prime || from % r != 0)
+            continue;
+        int vp = 0, b = 0;
+        for (int t = from; t % r == 0; t /= r)
+            ++vp;
+        for (int t = to; t % r == 0; t /= r)
+            ++b;
+        const double e = fractionDigits * vp;
+        if (b > 0) {
+            before = std::max(before, std::ceil(e / b));
+        } else if (e > 0) {
+            for (double i = 0; i < e && !longRest; ++i) {
+                longRest = rest > (std::uint64_t(1) << 32) / std::uint64_t(r);
+                rest *= std::uint64_t(r);
+            }
+        }
+    }
+    if (periodDigits > 0 || longRest)
+        period = most;
+    else
+        period = std::min(most, double(orderUpTo(std::uint64_t(to), rest, std::uint64_t(most))));
+    return before + period;
+}
+
+std::optional<frame::CostQuery> example10::numberCost(int from, int to, double integerDigits,
+                                                      double fractionDigits, double periodDigits)
+{
+    if (periodDigits > kModelledPeriod)
+        return std::nullopt;
+    frame::CostQuery query = conversionCost(integerDigits);
+    const double typed = fractionDigits + periodDigits;
+    if (typed <= 0)
+        return query;
+    const double out = fractionDigitsOut(from, to, fractionDigits, periodDigits);
+    const auto g = [](double bits) { return bits * std::pow(std::log2(bits + 2), 2); };
+    const double in = typed * std::log2(double(from)), digits = out * std::log2(double(to));
+    const bool cheapIn = powerOfTwo(from) && periodDigits == 0;
+    const double work = (cheapIn ? 0.0 : 8 * g(in)) + (powerOfTwo(to) ? 0.0 : 1.3 * g(digits)) +
+                        g(in + digits);
+    query.terms << frame::CostTerm{"10/fraction", std::max(work, g(1000))};
+    query.terms[1].work = std::max(integerDigits + typed + out, 1000.0);
+    return query;
+}
+
+QList<std::pair<QString, frame::CostSample>> example10::calibrateConversion(const frame::CostQuery &query)
+{
+    const auto asked = [&query](const QString &key) {
+        for (const frame::CostTerm &term : query.terms)
+            if (term.key == key)
+                return true;
+        return false;
+    };
     QList<std::pair<QString, frame::CostSample>> out;
-    for (const frame::CostSample &s : samples.mid(std::max<qsizetype>(0, samples.size() - 2)))
-        out.append({"10/convert", s});
-    // What the window does with the text itself, linear in its length: the
-    // typed digits read on Вычислить, the answer made a text to show.
-    const std::size_t digits = 200'000;
-    const QString typed = QString::fromStdString(frame::randomDigits(digits).get_str());
-    const double seconds = frame::timeRun([&] {
-        const frame::Ungrouped u = frame::ungroup(typed, QStringLiteral("Число"), isRadixDigit);
-        (void)radix::parse(u.text.toStdString(), 10);
-        (void)QString(typed).toUpper();
-    });
-    out.append({"10/text", {double(digits), seconds}});
+    if (asked("10/convert")) {
+        // The length grows fourfold from 10⁴ digits until a conversion takes
+        // 30 ms; the last two lengths are kept.
+        QList<frame::CostSample> samples;
+        for (std::size_t digits = 10'000;; digits *= 4) {
+            radix::Number number;
+            number.integerDigits = frame::randomDigits(digits).get_str();
+            const auto start = std::chrono::steady_clock::now();
+            (void)radix::convert(number, 10, 16).text();
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            samples.append({conversionCost(double(digits)).terms[0].work, spent.count()});
+            if (spent.count() > 0.03 || digits > 500'000)
+                break;
+        }
+        for (const frame::CostSample &s : samples.mid(std::max<qsizetype>(0, samples.size() - 2)))
+            out.append({"10/convert", s});
+    }
+    if (asked("10/fraction")) {
+        // A fraction whose reading weighs most (10 → 3: a period of the most
+        // digits written), and one whose digits out do (2 → 10: as many
+        // digits out as in), each some 10 ms.
+        for (const auto &[from, to, digits] :
+             {std::tuple{10, 3, 40'000}, std::tuple{2, 10, 150'000}}) {
+            radix::Number number;
+            number.fractionDigits =
+                from == 10 ? frame::randomDigits(std::size_t(digits)).get_str()
+                           : mpz_class(frame::randomDigits(std::size_t(digits * 0.31))).get_str(2);
+            number.fractionDigits.back() = '1';
+            const std::size_t typed = number.fractionDigits.size();
+            const double seconds =
+                frame::timeRun([&] { (void)radix::convert(number, from, to).text(); });
+            out.append({"10/fraction",
+                         {numberCost(from, to, 0, double(typed), 0)->terms[2].work, seconds}});
+        }
+    }
+    if (asked("10/text")) {
+        // What the window does with the text itself, linear in its length: the
+        // typed digits read on Вычислить, the answer made a text to show.
+        const std::size_t digits = 200'000;
+        const QString typed = QString::fromStdString(frame::randomDigits(digits).get_str());
+        const double seconds = frame::timeRun([&] {
+            const frame::Ungrouped u = frame::ungroup(typed, QStringLiteral("Число"), isRadixDigit);
+            (void)radix::parse(u.text.toStdString(), 10);
+            (void)QString(typed).toUpper();
+        });
+        out.append({"10/text", {double(digits), seconds}});
+    }
     return out;
 }
 
@@ -510,16 +622,31 @@ frame::ExampleWindow *example10::makeWindow(QWidget *parent)
     window->setRandomFill([inputs] { inputs->fillRandom(); });
     window->setCostModel(frame::CostModel{
         [inputs]() -> std::optional<frame::CostQuery> {
+            // The digits before the separator, after it and in the period;
+            // Вычислить names what is wrong with the text, the estimate
+            // only counts.
             const QString text = inputs->numberEdit()->text();
-            qsizetype digits = 0;
+            qsizetype digits[3] = {0, 0, 0};
+            int part = 0;
             for (const QChar c : text) {
-                if (c == ',' || c == '.' || c == '(')
+                if ((c == ',' || c == '.') && part == 0)
+                    part = 1;
+                else if (c == '(' && part == 1)
+                    part = 2;
+                else if (c == ',' || c == '.' || c == '(')
                     return std::nullopt;
-                digits += c.isLetterOrNumber();
+                else
+                    digits[part] += c.isLetterOrNumber();
             }
-            if (digits == 0)
+            if (digits[0] + digits[1] + digits[2] == 0)
                 return std::nullopt;
-            return conversionCost(double(digits));
+            if (digits[1] + digits[2] == 0)
+                return conversionCost(double(digits[0]));
+            const auto from = int(frame::quietUnsigned(inputs->fromEdit(), 2, 36));
+            const auto to = int(frame::quietUnsigned(inputs->toEdit(), 2, 36));
+            if (from == 0 || to == 0)
+                return std::nullopt;
+            return numberCost(from, to, double(digits[0]), double(digits[1]), double(digits[2]));
         },
         calibrateConversion});
     return window;

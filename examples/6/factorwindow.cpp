@@ -556,11 +556,24 @@ frame::ExampleWindow *example6::makeWindow(QWidget *parent)
             range.digits = kMaxDigits;
             try {
                 return frame::factorCost(frame::readInteger(inputs->numberEdit(), {}, range),
-                                         "6/sieve", frame::FactorJob::Alone);
+                                         "6/sieve", frame::FactorJob::Alone, inputs->ecmDigits());
             } catch (const frame::InputError &) {
                 return std::nullopt;
             }
         },
-        [](const frame::CostQuery &) { return frame::calibrateFactoring("6/sieve"); }});
+        [](const frame::CostQuery &query) {
+            // The sieve's law, or the curves' and rho's for a part beyond it.
+            QList<std::pair<QString, frame::CostSample>> out;
+            bool sieve = false, curves = false;
+            for (const frame::CostTerm &term : query.terms) {
+                sieve = sieve || term.key == "6/sieve";
+                curves = curves || term.key == "6/ecm" || term.key == "6/rho";
+            }
+            if (sieve)
+                out << frame::calibrateFactoring("6/sieve");
+            if (curves)
+                out << frame::calibrateEcm("6");
+            return out;
+        }});
     return window;
 }

@@ -2,6 +2,8 @@
 
 #include "numerals.h"
 #include "numtheory/factor.h"
+#include "numtheory/primality.h"
+#include "numtheory/workers.h"
 
 #include <chrono>
 #include <cmath>
@@ -12,15 +14,44 @@ double frame::sieveWork(double digits)
     return std::exp(0.8 * std::sqrt(lnN * std::log(lnN)));
 }
 
+double frame::mulWork(double digits)
+{
+    const double limbs = std::ceil(std::max(digits, 1.0) * std::log2(10.0) / 64);
+    return limbs * limbs + 100;
+}
+
+frame::CostQuery frame::ecmCost(double digits, unsigned ecmDigits, const QString &prefix)
+{
+    const double threads = numtheory::threadsToUse(0);
+    double curves = 0;
+    for (const numtheory::EcmLevel &level : numtheory::ecmLevels())
+        if (level.digits <= ecmDigits)
+            curves += std::ceil(double(level.curves) / threads) * threads * (double(level.b1) + 700);
+    CostQuery query;
+    query.terms << CostTerm{prefix + "/rho", double(numtheory::FactorOptions{}.rhoIterations) *
+                                                 mulWork(digits)}
+                << CostTerm{prefix + "/ecm", curves * mulWork(digits)};
+    query.condition = QStringLiteral("столько идут все кривые ECM для множителей %1; найденный "
+                                     "делитель прервёт их раньше, и части разложатся отдельно")
+                          .arg(count("до %n цифр", ecmDigits));
+    return query;
+}
+
 std::optional<frame::CostQuery> frame::factorCost(const mpz_class &n, const QString &key,
-                                                  FactorJob job)
+                                                  FactorJob job, unsigned ecmDigits)
 {
     if (n < 2)
         return std::nullopt;
+    // The primes trial division takes (FactorOptions::trialBound), so that
+    // the part left is the one the methods after it see.
+    static const std::vector<std::uint32_t> small = numtheory::primesBelow(1u << 16);
     mpz_class m = n;
-    for (unsigned long p = 2; p < 2000; p += (p == 2 ? 1 : 2))
+    for (const std::uint32_t p : small) {
+        if (mpz_cmp_ui(m.get_mpz_t(), p) < 0)
+            break;
         if (mpz_divisible_ui_p(m.get_mpz_t(), p))
             mpz_remove(m.get_mpz_t(), m.get_mpz_t(), mpz_class(p).get_mpz_t());
+    }
     CostQuery query;
     const double digits = double(digitCount(m));
     const bool unsplit = digits > 100 && job == FactorJob::PartOfJob;
@@ -29,8 +60,11 @@ std::optional<frame::CostQuery> frame::factorCost(const mpz_class &n, const QStr
             query.terms << CostTerm{key, sieveWork(20)};
         return query;
     }
-    if (digits > 100)
-        return std::nullopt;
+    if (digits > 100) {
+        if (ecmDigits == 0 || mpz_perfect_power_p(m.get_mpz_t()))
+            return std::nullopt;
+        return ecmCost(digits, ecmDigits, key.section('/', 0, 0));
+    }
     query.terms << CostTerm{key, sieveWork(digits)};
     query.condition = QStringLiteral("худший случай — два простых множителя одной длины");
     return query;
@@ -59,6 +93,34 @@ QList<std::pair<QString, frame::CostSample>> frame::calibrateFactoring(const QSt
         numtheory::factorize(n);
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         out.append({key, {sieveWork(digits), spent.count()}});
+    }
+    return out;
+}
+
+QList<std::pair<QString, frame::CostSample>> frame::calibrateEcm(const QString &prefix)
+{
+    QList<std::pair<QString, CostSample>> out;
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(20240602);
+    const unsigned threads = numtheory::threadsToUse(0);
+    numtheory::EcmLevel level = numtheory::ecmLevels().front();
+    level.curves = threads;
+    for (const int digits : {110, 220}) {
+        mpz_class p;
+        mpz_ui_pow_ui(p.get_mpz_t(), 10, unsigned(digits - 1));
+        p += random.get_z_range(p);
+        mpz_nextprime(p.get_mpz_t(), p.get_mpz_t());
+        using Clock = std::chrono::steady_clock;
+        auto start = Clock::now();
+        (void)numtheory::ecmRun(p, level, 1, 0);
+        std::chrono::duration<double> spent = Clock::now() - start;
+        out.append({prefix + "/ecm",
+                    {double(threads) * (double(level.b1) + 700) * mulWork(digits), spent.count()}});
+        constexpr std::uint64_t kSteps = 1u << 13;
+        start = Clock::now();
+        (void)numtheory::rhoBrent(p, 1, kSteps);
+        spent = Clock::now() - start;
+        out.append({prefix + "/rho", {double(kSteps) * mulWork(digits), spent.count()}});
     }
     return out;
 }

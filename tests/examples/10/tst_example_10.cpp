@@ -3,8 +3,10 @@
 // period, «p ⇄ q» turning the answer into the number, and a long number
 // without steps but with its whole answer.
 #include "radixwindow.h"
+#include "numtheory/radix.h"
 #include "windowtest.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -61,6 +63,10 @@ private slots:
     void traceTexts();
     void periodBeyondFactoringIsRefused();
     void playerStepsThroughEveryTable();
+    void fractionDigitsOutBoundTheAnswer_data();
+    void fractionDigitsOutBoundTheAnswer();
+    void estimateOfAFraction_data();
+    void estimateOfAFraction();
 };
 
 void TestExample10::defaultInputShowsEveryStep()
@@ -319,4 +325,81 @@ void TestExample10::playerStepsThroughEveryTable()
 }
 
 QTEST_MAIN(TestExample10)
+void TestExample10::fractionDigitsOutBoundTheAnswer_data()
+{
+    QTest::addColumn<QString>("fraction"); // after "0,"
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("exact"); // the fraction does not reduce
+    // 0,1₁₀ = 0,0(0011)₂: one digit before the period, four in it.
+    QTest::newRow("0,1 10 → 2") << "1" << "" << 10 << 2 << true;
+    QTest::newRow("0,8 16 → 2") << "8" << "" << 16 << 2 << false; // 1/2
+    QTest::newRow("0,F 16 → 2") << "F" << "" << 16 << 2 << true;
+    QTest::newRow("0,0101 2 → 10") << "0101" << "" << 2 << 10 << true;
+    QTest::newRow("0,01 3 → 10") << "01" << "" << 3 << 10 << true; // 1/9: period 1
+    QTest::newRow("0,123 10 → 6") << "123" << "" << 10 << 6 << true;
+    QTest::newRow("0,11 30 → 7") << "11" << "" << 30 << 7 << true;
+    QTest::newRow("0,7 10 → 5") << "7" << "" << 10 << 5 << true;
+    // Periods past the most written, and typed ones, whose length is not
+    // known before the factoring.
+    QTest::newRow("40 digits 10 → 3") << QString(39, '3') + "7" << "" << 10 << 3 << true;
+    QTest::newRow("0,1(6) 10 → 10") << "1" << "6" << 10 << 10 << false;
+    QTest::newRow("0,(142857) 10 → 7") << "" << "142857" << 10 << 7 << false;
+}
+
+// The digits the estimate expects of a fraction's answer: never fewer than
+// it has, and as many when the fraction does not reduce.
+void TestExample10::fractionDigitsOutBoundTheAnswer()
+{
+    QFETCH(QString, fraction);
+    QFETCH(QString, period);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, exact);
+    numtheory::radix::Number n;
+    n.fractionDigits = fraction.toStdString();
+    n.periodDigits = period.toStdString();
+    n.hasSeparator = true;
+    const numtheory::radix::Conversion c = numtheory::radix::convert(n, from, to);
+    const double actual = double(c.preperiod.size() + c.period.size());
+    const double expected =
+        example10::fractionDigitsOut(from, to, double(fraction.size()), double(period.size()));
+    QVERIFY2(expected >= actual, qPrintable(QString("%1 < %2").arg(expected).arg(actual)));
+    if (exact)
+        QCOMPARE(expected, actual);
+}
+
+void TestExample10::estimateOfAFraction_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("short fraction") << "12,375" << true;
+    QTest::newRow("typed period") << "0,1(6)" << true;
+    QTest::newRow("long fraction") << "0," + QString(200000, '7') << true;
+    // A period longer than the model knows: no estimate.
+    QTest::newRow("long period") << "0,(" + QString(200, '7') + "1)" << false;
+}
+
+// The label under the inputs for a number with a fraction: said in the
+// estimate's words (its number depends on the computer), or not at all.
+void TestExample10::estimateOfAFraction()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, shown);
+    Window w;
+    auto *estimate = w.window->findChild<QLabel *>("estimateLabel");
+    QVERIFY(estimate);
+    w.enter(text, 10, 3);
+    if (!shown) {
+        QTest::qWait(1000); // past the pause after typing
+        QVERIFY2(estimate->isHidden(), qPrintable(estimate->text()));
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
+    QVERIFY2(estimate->text().startsWith("≈ ") ||
+                 estimate->text().startsWith("быстрее десятой доли секунды"),
+             qPrintable(estimate->text()));
+}
+
 #include "tst_example_10.moc"

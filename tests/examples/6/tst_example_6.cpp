@@ -58,6 +58,8 @@ private slots:
     void primeBelowTrialBound();
     void longFactorShortenedInAnswer();
     void hintsStateMeasuredLimits();
+    void estimateBeyondTheSieve_data();
+    void estimateBeyondTheSieve();
     void badInputKeepsText_data();
     void badInputKeepsText();
     void primeIsNamedPrime();
@@ -299,6 +301,59 @@ void TestExample6::hintsStateMeasuredLimits()
     QTRY_VERIFY2(!estimate->text().startsWith("до ") && estimate->text().endsWith("на этом компьютере"),
                  qPrintable(estimate->text()));
     QVERIFY(!estimate->text().contains("худший случай"));
+}
+
+// A product of two primes of `digits` digits each.
+mpz_class twoPrimes(int digits)
+{
+    mpz_class p, q;
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, unsigned(digits - 1));
+    q = 7 * p;
+    mpz_nextprime(p.get_mpz_t(), p.get_mpz_t());
+    mpz_nextprime(q.get_mpz_t(), q.get_mpz_t());
+    return p * q;
+}
+
+void TestExample6::estimateBeyondTheSieve_data()
+{
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<int>("depthIndex");
+    QTest::addColumn<QString>("condition"); // empty: no estimate at all
+    // A part past the sieve: the bound of every curve of ECM's schedule,
+    // up to the depth chosen.
+    const QString curves = "(столько идут все кривые ECM для множителей до %1 цифр; найденный "
+                           "делитель прервёт их раньше, и части разложатся отдельно)";
+    QTest::newRow("120 digits, depth 25") << str(twoPrimes(60)) << 1 << curves.arg(25);
+    QTest::newRow("300 digits, depth 20") << str(twoPrimes(150)) << 0 << curves.arg(20);
+    QTest::newRow("400 digits, depth 40") << str(twoPrimes(200)) << 4 << curves.arg(40);
+    // Trial division takes 3001 off first: the sieve gets the 100 digits left.
+    QTest::newRow("3001 · 100 digits") << str(3001 * twoPrimes(50)) << 1
+                                       << "(худший случай — два простых множителя одной длины)";
+    // A square is split before any curve: no law speaks for it.
+    mpz_class p("1" + std::string(59, '0'));
+    mpz_nextprime(p.get_mpz_t(), p.get_mpz_t());
+    QTest::newRow("square of a 60-digit prime") << str(p * p) << 1 << QString();
+}
+
+// The label under the inputs for a long composite: its form and condition
+// (never its number, which depends on the computer and the build).
+void TestExample6::estimateBeyondTheSieve()
+{
+    QFETCH(QString, n);
+    QFETCH(int, depthIndex);
+    QFETCH(QString, condition);
+    auto *estimate = window->findChild<QLabel *>("estimateLabel");
+    QVERIFY(estimate);
+    depth->setCurrentIndex(depthIndex);
+    windowtest::type(number, n);
+    if (condition.isEmpty()) {
+        QTest::qWait(1000); // past the pause after typing
+        QVERIFY2(estimate->text().isEmpty() && estimate->isHidden(), qPrintable(estimate->text()));
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().startsWith("до ≈"), 30000);
+    QVERIFY2(estimate->text().endsWith(" на этом компьютере " + condition),
+             qPrintable(estimate->text()));
 }
 
 void TestExample6::primePowerIsNamedPower_data()

@@ -3,6 +3,7 @@
 // its inputs as the student types, calibrated, refined by a run and kept in
 // the settings.
 #include "estimate.h"
+#include "factorcost.h"
 #include "memorymodel.h"
 #include "examplewindow.h"
 
@@ -96,6 +97,9 @@ private slots:
     void remaining();
     void roughTexts_data();
     void roughTexts();
+    void factoringCostByPart_data();
+    void factoringCostByPart();
+    void curvesCostGrowsWithSizeAndDepth();
 
     void windowShowsEstimateAfterCalibration();
     void finishedRunRefinesAndIsKept();
@@ -220,6 +224,86 @@ void TestEstimate::roughTexts()
     QFETCH(QString, got);
     QFETCH(QString, expected);
     QCOMPARE(got, expected);
+}
+
+namespace {
+
+mpz_class twoPrimes(int digits)
+{
+    mpz_class p, q;
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, unsigned(digits - 1));
+    q = 3 * p;
+    mpz_nextprime(p.get_mpz_t(), p.get_mpz_t());
+    mpz_nextprime(q.get_mpz_t(), q.get_mpz_t());
+    return p * q;
+}
+
+} // namespace
+
+void TestEstimate::factoringCostByPart_data()
+{
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<bool>("alone");
+    QTest::addColumn<unsigned>("ecmDigits");
+    QTest::addColumn<QStringList>("keys"); // {"none"}: no query at all
+    QTest::addColumn<bool>("bound");
+    const QString long_ = QString::fromStdString(twoPrimes(60).get_str());
+    QTest::newRow("past the sieve, alone")
+        << long_ << true << 25u << QStringList{"6/rho", "6/ecm"} << true;
+    QTest::newRow("past the sieve, no depth given") << long_ << true << 0u << QStringList{"none"} << false;
+    QTest::newRow("past the sieve, part of a job") << long_ << false << 25u << QStringList{} << false;
+    // 40 009 is below trial division's bound: the 100 digits left go to the sieve.
+    QTest::newRow("small prime off, sieve")
+        << QString::fromStdString(mpz_class(40009 * twoPrimes(50)).get_str()) << true << 25u
+        << QStringList{"6/sieve"} << true;
+    QTest::newRow("a square past the sieve")
+        << QString::fromStdString(mpz_class(twoPrimes(30) * twoPrimes(30)).get_str()) << true
+        << 25u << QStringList{"none"} << false;
+}
+
+// Which law speaks for a number: by the part left after the small primes.
+void TestEstimate::factoringCostByPart()
+{
+    QFETCH(QString, n);
+    QFETCH(bool, alone);
+    QFETCH(unsigned, ecmDigits);
+    QFETCH(QStringList, keys);
+    QFETCH(bool, bound);
+    const std::optional<CostQuery> query =
+        frame::factorCost(mpz_class(n.toStdString()), "6/sieve",
+                          alone ? frame::FactorJob::Alone : frame::FactorJob::PartOfJob, ecmDigits);
+    if (keys == QStringList{"none"}) {
+        QVERIFY(!query);
+        return;
+    }
+    QVERIFY(query);
+    QStringList got;
+    for (const CostTerm &term : query->terms) {
+        got << term.key;
+        QVERIFY(term.work > 0);
+    }
+    QCOMPARE(got, keys);
+    QCOMPARE(!query->condition.isEmpty(), bound);
+}
+
+// The curves' bound: more work for a longer part and a deeper search, rho's
+// the same whatever the depth, and the depth named in the condition.
+void TestEstimate::curvesCostGrowsWithSizeAndDepth()
+{
+    const CostQuery shallow = frame::ecmCost(120, 20, "6"), deep = frame::ecmCost(120, 25, "6");
+    const CostQuery longer = frame::ecmCost(600, 20, "6");
+    QCOMPARE(shallow.terms.size(), 2);
+    QCOMPARE(shallow.terms[0].work, deep.terms[0].work);
+    // Level 25 has B1 = 50 000 and 214 curves against 74 of B1 = 11 000
+    // and 30 of 2000 below it: more than ten times the curves' work.
+    QVERIFY(deep.terms[1].work > 10 * shallow.terms[1].work);
+    QVERIFY(longer.terms[0].work > 4 * shallow.terms[0].work);
+    QVERIFY(longer.terms[1].work > 4 * shallow.terms[1].work);
+    QVERIFY2(deep.condition.contains("для множителей до 25 цифр"), qPrintable(deep.condition));
+    QVERIFY(shallow.condition.contains("для множителей до 20 цифр"));
+    // Below 20 limbs a product is schoolbook: four times the limbs, some
+    // ten times the work with the call's fixed part.
+    QVERIFY(frame::mulWork(1000) > 8 * frame::mulWork(250));
 }
 
 void TestEstimate::windowShowsEstimateAfterCalibration()
