@@ -594,15 +594,23 @@ void layOut(QTextDocument &page, const TraceDoc &doc, QPagedPaintDevice *device)
 } // namespace
 
 namespace {
-// A layout kept as laid out (a column multiplication, a long division) as a
-// drawing of its lines in a monospace font: on paper it is then scaled down
-// to the text's width like a figure instead of running off the page's right
-// edge, and it stays on one page. Sizes are in pixels at 96 dpi.
-Figure layoutFigure(const QString &text)
+// The font of a layout: monospace, the page's text size, in pixels at 96 dpi.
+QFont layoutFont()
 {
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(qRound(QTextDocument().defaultFont().pointSizeF() * 96 / 72));
+    return font;
+}
+
+// A layout kept as laid out (a column multiplication, a long division) as a
+// drawing of its lines in a monospace font: on paper it is then scaled down
+// to the text's width like a figure instead of running off the page's right
+// edge, and it stays on one page. Sizes are in pixels at 96 dpi; `scale`
+// draws the text that much smaller than the page's own.
+Figure layoutFigure(const QString &text, qreal scale = 1)
+{
+    const QFont font = layoutFont();
     const QStringList lines = text.split('\n');
     const QFontMetricsF metrics(font);
     qreal width = 0;
@@ -612,41 +620,183 @@ Figure layoutFigure(const QString &text)
     // screen's widths exactly.
     width += metrics.horizontalAdvance(QLatin1Char('0'));
     Figure figure;
-    figure.size = QSizeF(width, metrics.lineSpacing() * lines.size()).toSize() + QSize(1, 1);
-    figure.paint = [font, lines](QPainter &painter, const QRectF &rect) {
+    figure.size = (QSizeF(width, metrics.lineSpacing() * lines.size()) * scale).toSize() + QSize(1, 1);
+    figure.paint = [font, lines, scale](QPainter &painter, const QRectF &rect) {
+        painter.save();
+        painter.translate(rect.topLeft());
+        painter.scale(scale, scale);
         painter.setFont(font);
         painter.setPen(Qt::black);
         const QFontMetricsF m(font, painter.device());
         // Only the lines within the page being painted: a PDF would keep the
         // others as invisible text on the page before.
         const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
-        qreal y = rect.top() + m.ascent();
+        qreal y = m.ascent();
         for (const QString &line : lines) {
             if (clip.isNull() || (y + m.descent() > clip.top() && y - m.ascent() < clip.bottom()))
-                painter.drawText(QPointF(rect.left(), y), line);
+                painter.drawText(QPointF(0, y), line);
             y += m.lineSpacing();
         }
+        painter.restore();
     };
     return figure;
 }
 
-// The document as the page lays it out: each layout that, narrowed to the
-// text's width, fits on a page becomes a drawing of it; a longer one stays
-// text and runs on over the pages.
+// The smallest size a layout is printed at: a class still reads its digits
+// at 7 pt, not below. A layout that would have to be smaller to fit the
+// page's width is printed at this size in bands of columns instead.
+constexpr qreal kLeastLayoutPoints = 7;
+
+// Where the lines are cut into bands of at most `width` characters: the
+// first character of each band. A band ends, within its second half, after
+// the widest run of columns blank in every line (the gap before the notes at
+// a layout's right, or between its digit columns), the rightmost of equals;
+// failing that where no word runs across the cut (spaces and a rule's line
+// may be cut); failing that at the width.
+QList<qsizetype> bandStarts(const QStringList &lines, qsizetype width)
+{
+    qsizetype longest = 0;
+    for (const QString &line : lines)
+        longest = std::max(longest, line.size());
+    auto blank = [&](qsizetype at) {
+        for (const QString &line : lines)
+            if (at < line.size() && !line[at].isSpace())
+                return false;
+        return true;
+    };
+    auto joins = [](QChar c) { return !c.isSpace() && c != QChar(0x2500); };
+    auto clean = [&](qsizetype at) {
+        for (const QString &line : lines)
+            if (at < line.size() && joins(line[at - 1]) && joins(line[at]))
+                return false;
+        return true;
+    };
+    QList<qsizetype> starts{0};
+    for (qsizetype start = 0; start + width < longest;) {
+        const qsizetype least = start + width / 2 + 1;
+        qsizetype cut = 0, widest = 0;
+        for (qsizetype at = start + width; at >= least; --at) {
+            qsizetype run = 0;
+            while (at - run > start && blank(at - 1 - run))
+                ++run;
+            if (run > widest)
+                cut = at, widest = run;
+        }
+        for (qsizetype at = start + width; cut == 0 && at >= least; --at)
+            if (clean(at))
+                cut = at;
+        if (cut == 0)
+            cut = start + width;
+        starts << cut;
+        start = cut;
+    }
+    return starts;
+}
+
+// The characters [from, to) of each line, the trailing spaces left out.
+QString band(const QStringList &lines, qsizetype from, qsizetype to)
+{
+    QStringList out;
+    for (const QString &line : lines) {
+        QString part = line.mid(from, to - from);
+        while (part.endsWith(QLatin1Char(' ')))
+            part.chop(1);
+        out << part;
+    }
+    return out.join('\n');
+}
+
+// A layout as text at `points`, running on over the pages where it is too
+// tall for one.
+Section layoutText(const QString &text, qreal points)
+{
+    Section s;
+    s.kind = Section::Kind::Raw;
+    s.text = Cell(text, QStringLiteral("<pre style=\"%1; font-size:%2pt\">")
+                            .arg(kPreStyle)
+                            .arg(points) +
+                            text.toHtmlEscaped() + "</pre>");
+    return s;
+}
+
+// The sections a layout is printed as: one drawing narrowed to the text's
+// width where it stays at least kLeastLayoutPoints large, otherwise bands of
+// columns at that size one under another, each headed by the characters it
+// holds, so that the printout still reads. A drawing (of the layout, or of
+// one band) that is too tall for a page stays text that runs on over the
+// pages.
+QList<Section> layoutOnPaper(const Section &layout, QPagedPaintDevice *device)
+{
+    const qreal dpi = device->logicalDpiX() / 96.0;
+    const qreal points = QTextDocument().defaultFont().pointSizeF();
+    const qreal textWidth = device->width() / dpi; // in pixels at 96 dpi
+    const qreal pageHeight = device->height() * 0.9 / dpi;
+    auto drawn = [&](const QString &text, qreal scale) {
+        Section s;
+        s.kind = Section::Kind::Figure;
+        s.figure = layoutFigure(text, scale);
+        return s;
+    };
+
+    const QString &text = layout.text.text;
+    const Figure whole = layoutFigure(text);
+    const qreal fit = std::min<qreal>(1, textWidth / whole.size.width());
+    if (fit * points >= kLeastLayoutPoints) {
+        if (whole.size.height() * fit > pageHeight)
+            return {layoutText(text, points * fit)};
+        return {drawn(text, 1)};
+    }
+
+    const qreal scale = kLeastLayoutPoints / points;
+    const qreal advance = QFontMetricsF(layoutFont()).horizontalAdvance(QLatin1Char('0')) * scale;
+    // A character to spare, as layoutFigure() keeps one.
+    const qsizetype width = std::max<qsizetype>(8, qsizetype(textWidth / advance) - 1);
+    const QStringList lines = text.split('\n');
+    QList<qsizetype> starts = bandStarts(lines, width);
+    qsizetype longest = 0;
+    for (const QString &line : lines)
+        longest = std::max(longest, line.size());
+    starts << longest;
+
+    QList<Section> out;
+    Section intro;
+    intro.text = QStringLiteral("Запись шире страницы, поэтому она напечатана частями одна под "
+                                "другой: в каждой части те же строки, от указанного знака до "
+                                "указанного, а части идут слева направо.");
+    out << intro;
+    const qsizetype bands = starts.size() - 1;
+    for (qsizetype i = 0; i < bands; ++i) {
+        // A heading of its own: the page keeps it with its band.
+        Section label;
+        label.kind = Section::Kind::Raw;
+        const QString says = QStringLiteral("Часть %1 из %2: знаки %3–%4 из %5")
+                                 .arg(i + 1)
+                                 .arg(bands)
+                                 .arg(starts[i] + 1)
+                                 .arg(starts[i + 1])
+                                 .arg(longest);
+        label.text = Cell(says, "<h4 style=\"font-weight:normal; font-style:italic\">" +
+                                    says.toHtmlEscaped() + "</h4>");
+        out << label;
+        const QString part = band(lines, starts[i], starts[i + 1]);
+        const Section drawing = drawn(part, scale);
+        out << (drawing.figure.size.height() > pageHeight ? layoutText(part, kLeastLayoutPoints)
+                                                          : drawing);
+    }
+    return out;
+}
+
+// The document as the page lays it out: each layout as layoutOnPaper()
+// prints it.
 TraceDoc forPaper(const TraceDoc &doc, QPagedPaintDevice *device)
 {
     TraceDoc paper = doc;
-    const qreal dpi = device->logicalDpiX() / 96.0;
-    for (Section &s : paper.sections) {
-        if (s.kind != Section::Kind::Preformatted)
-            continue;
-        const Figure figure = layoutFigure(s.text.text);
-        const qreal scale = std::min(dpi, device->width() / qreal(figure.size.width()));
-        if (figure.size.height() * scale > device->height() * 0.9)
-            continue;
-        s.kind = Section::Kind::Figure;
-        s.figure = figure;
-        s.text = Cell();
+    paper.sections.clear();
+    for (const Section &s : doc.sections) {
+        if (s.kind == Section::Kind::Preformatted)
+            paper.sections << layoutOnPaper(s, device);
+        else
+            paper.sections << s;
     }
     return paper;
 }

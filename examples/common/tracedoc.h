@@ -193,8 +193,10 @@ QImage figureImage(const Figure &figure, const QSize &size, qreal scale = 1);
 // repeated on every page it continues on, a heading or a table's caption
 // moved to the next page rather than left alone at a page's foot, a
 // preformatted layout that fits on a page kept on one and scaled down to the
-// text's width (a longer one runs on over the pages as text); figures are
-// drawn there as vector graphics.
+// text's width (a longer one runs on over the pages as text), but never below
+// 7 pt: a layout that would have to be smaller is printed at 7 pt in bands of
+// columns one under another, each headed by the characters of the lines it
+// holds; figures are drawn there as vector graphics.
 void print(const TraceDoc &doc, QPagedPaintDevice *device);
 // How many pages print() makes on that device (the layout without painting).
 int pageCount(const TraceDoc &doc, QPagedPaintDevice *device);

@@ -103,6 +103,7 @@ declare -A not_on_windows=(
     [tst_stress]="counts the process's open descriptors in /proc and its zombie children, which only POSIX has"
     [tst_faults_*]="runs each example under an address-space cap (setrlimit) and with pthread_create failing, which the Windows C run-time has neither of; the out-of-memory and thread paths are in tst_example_frame and tst_sieve, which run here"
     [tst_platform_failure]="starts the program on X displays that are missing or killed; Windows has no X display"
+    [tst_csv_russian]="runs under the Linux locale ru_RU.UTF-8 (LC_ALL); Windows takes the separator from its regional settings, and csvSeparator() is tested for both kinds of locale in tst_tracedoc"
     [packaging_desktop_entry]="checks the Linux menu entry; the Windows install is checked by this stage"
     [packaging_metainfo]="checks the Linux AppStream data; the Windows install is checked by this stage"
     [packaging_install_layout]="checks the Linux install tree; the Windows install is checked by this stage"

@@ -3,15 +3,22 @@
 #include "multiplywindow.h"
 #include "report.h"
 #include "stepplayer.h"
+#include "tracesaving.h"
+#include "readback.h"
 #include "windowtest.h"
+
+#include <gmpxx.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -32,6 +39,8 @@ private slots:
     void columnRowsPlayBack();
     void statementsFollowTheMeasurements_data();
     void statementsFollowTheMeasurements();
+    void longFactorsPrintReadably_data();
+    void longFactorsPrintReadably();
 
 private:
     template <class T> T *child(const char *name);
@@ -262,6 +271,70 @@ void TestExample2::statementsFollowTheMeasurements()
         for (const QString &phrase : mustNot)
             QVERIFY2(!text.contains(frame::cleanCopy(phrase)), qPrintable(phrase + "\n---\n" + text.left(1500)));
     }
+}
+
+void TestExample2::longFactorsPrintReadably_data()
+{
+    QTest::addColumn<int>("digits"); // of each factor
+    QTest::addColumn<bool>("bands");
+    QTest::newRow("12 × 12: one layout") << 12 << false;
+    QTest::newRow("20 × 20") << 20 << true;
+    QTest::newRow("30 × 30, the longest laid out") << int(numtheory::kColumnLayoutMaxDigits) << true;
+}
+
+// The column layout in the PDF: no text smaller than 7 pt, a layout too wide
+// for that in bands, and its product line, read band after band, the
+// product's digits in order.
+void TestExample2::longFactorsPrintReadably()
+{
+    QFETCH(int, digits);
+    QFETCH(bool, bands);
+    const quint32 seed = quint32(qEnvironmentVariableIntValue("LAYOUT_SEED")) + quint32(digits);
+    qInfo("factors of seed %u and %u (LAYOUT_SEED adds to them)", seed, seed + 1000);
+    const QString a = windowtest::randomDigits(digits, seed), b = windowtest::randomDigits(digits, seed + 1000);
+    windowtest::type(child<QLineEdit>("aEdit"), a);
+    windowtest::type(child<QLineEdit>("bEdit"), b);
+    QCOMPARE(runWithEnter(child<QLineEdit>("aEdit")), ExampleWindow::Status::Done);
+    const QString product = QString::fromStdString(
+        mpz_class(mpz_class(a.toStdString()) * mpz_class(b.toStdString())).get_str());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("2.pdf");
+    QCOMPARE(frame::savePdf(*m_window->document(), path), QString());
+    const std::optional<QString> text = readback::pdfLayoutText(path);
+    const std::optional<QList<readback::Word>> words = readback::pdfWords(path);
+    if (!text || !words)
+        QSKIP("no pdftotext to read the pages");
+
+    // 7 pt in Liberation Mono makes a word's box 7.93 pt tall.
+    qreal least = 1000;
+    for (const readback::Word &w : *words)
+        least = std::min(least, w.box.height());
+    QVERIFY2(least >= 7.9, qPrintable(QString("a word %1 pt tall").arg(least)));
+    QVERIFY2(QString(*text).remove(QRegularExpression("\\s")).contains(product), "the product is not whole");
+
+    // The layout, after the paragraph that introduces it, in its bands.
+    const qsizetype start = text->indexOf("к старшему.");
+    QVERIFY(start > 0);
+    static const QRegularExpression label("Часть \\d+ из \\d+: знаки \\d+–\\d+ из \\d+");
+    const QStringList parts = text->mid(start).split(label);
+    QCOMPARE(parts.size() > 1, bands);
+    // The product is the last line of digits alone in each band (the
+    // column sums' carries come before it; a band of the notes has none).
+    static const QRegularExpression digitsOnly("^[0-9 ]*[0-9][0-9 ]*$");
+    QString read;
+    for (const QString &part : parts.mid(bands ? 1 : 0)) {
+        QString last;
+        for (const QString &line : part.split('\n'))
+            if (digitsOnly.match(line).hasMatch())
+                last = line;
+        read += last.remove(' ');
+    }
+    QCOMPARE(read, product);
+    QPdfWriter writer(dir.filePath("count.pdf"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    QCOMPARE(frame::pageCount(*m_window->document(), &writer), int(text->count('\f')));
 }
 
 QTEST_MAIN(TestExample2)

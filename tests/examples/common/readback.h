@@ -13,7 +13,10 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 
@@ -64,6 +67,57 @@ inline std::optional<QString> pdfText(const QString &path, int first, int last)
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
+#endif
+}
+
+// The text of a PDF with its lines laid out as on the page (pdftotext
+// -layout): a monospace layout keeps its columns. std::nullopt as pdfText().
+inline std::optional<QString> pdfLayoutText(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return std::nullopt;
+#else
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", "-enc", "UTF-8", path, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+#endif
+}
+
+// A word of a PDF and its box on the page, in points: as tall as its font's
+// ascent and descent (1.13 em in Liberation Mono, 1.16 in DejaVu Sans).
+struct Word
+{
+    QString text;
+    QRectF box;
+};
+
+// The words of a PDF (pdftotext -bbox); std::nullopt as pdfText().
+inline std::optional<QList<Word>> pdfWords(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return std::nullopt;
+#else
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("pdftotext"), {"-bbox", "-enc", "UTF-8", path, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QList<Word>();
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<Word> words;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    for (auto it = word.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(5);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        words << Word{text,
+                      QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
+    }
+    return words;
 #endif
 }
 

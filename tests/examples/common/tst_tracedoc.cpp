@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -51,6 +53,31 @@ TraceDoc fixture()
     return doc;
 }
 
+// A layout shaped as the column multiplication of two n-digit factors: the
+// factors, n rows of n + 1 digits each shifted a place further left with a
+// note at its right, a rule, the 2n-digit product; digits two characters
+// apart. Each note names its row («ряд7») so that a row cut off, or a word
+// split between two bands, shows in the printout's words.
+QString columnShaped(int n)
+{
+    const int width = 2 * (2 * n + 2);
+    auto digits = [](int count, int seed, int shift) {
+        QString line;
+        for (int j = 0; j < count; ++j)
+            line += QString(" %1").arg((seed * 7 + j * 3) % 10);
+        return line + QString(2 * shift, ' ');
+    };
+    QStringList lines;
+    lines << digits(n, 1, 0).rightJustified(width) << "×" + digits(n, 2, 0).rightJustified(width - 1);
+    lines << QString(2 * n + 2, QChar(0x2500)).rightJustified(width);
+    for (int k = 0; k < n; ++k)
+        lines << ("+" + digits(n + 1, k + 3, k)).rightJustified(width) +
+                     QString("    × %1: ряд%2 переносы").arg(k % 10).arg(k + 1) + digits(n, k, 0);
+    lines << QString(width, QChar(0x2500));
+    lines << digits(2 * n, 5, 0).rightJustified(width);
+    return lines.join('\n');
+}
+
 } // namespace
 
 class TraceDocTest : public QObject
@@ -80,6 +107,8 @@ private slots:
     void headingStaysWithWhatFollows_data();
     void headingStaysWithWhatFollows();
     void layoutStaysWhole();
+    void wideLayoutPrintsReadably_data();
+    void wideLayoutPrintsReadably();
     void filesHoldShortenedValuesWhole();
     void chartFiles();
 };
@@ -512,6 +541,94 @@ void TraceDocTest::layoutStaysWhole()
     }
     // The sweep did reach the page's foot.
     QVERIFY(split > 0);
+}
+
+void TraceDocTest::wideLayoutPrintsReadably_data()
+{
+    QTest::addColumn<int>("digits"); // of each factor
+    QTest::addColumn<bool>("bands");
+    QTest::newRow("12 × 12: one layout") << 12 << false;
+    QTest::newRow("40 × 40") << 40 << true;
+    QTest::newRow("100 × 100") << 100 << true;
+    QTest::newRow("300 × 300") << 300 << true;
+}
+
+// A layout too wide for the page prints no smaller than 7 pt: where it would
+// have to, in bands of columns one under another, each headed by the
+// characters it holds; the bands cover every line from its first character
+// to its last, and no word is split between two of them.
+void TraceDocTest::wideLayoutPrintsReadably()
+{
+    QFETCH(int, digits);
+    QFETCH(bool, bands);
+    TraceDoc doc("Умножение столбиком");
+    doc.addParagraph("Вся запись:");
+    const QString layout = columnShaped(digits);
+    doc.addPreformatted(layout);
+    doc.addParagraph("Конец записи.");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("layout.pdf");
+    QCOMPARE(frame::savePdf(doc, path), QString());
+    const std::optional<QString> text = readback::pdfText(path);
+    const std::optional<QList<readback::Word>> words = readback::pdfWords(path);
+    if (!text || !words)
+        QSKIP("no pdftotext to read the pages");
+    QVERIFY(!words->isEmpty());
+
+    // 7 pt in Liberation Mono makes a box 7.93 pt tall; the page's own
+    // text is larger.
+    qreal least = 1000;
+    QSet<QString> seen;
+    for (const readback::Word &w : *words) {
+        least = std::min(least, w.box.height());
+        seen << w.text;
+    }
+    QVERIFY2(least >= 7.9, qPrintable(QString("a word %1 pt tall").arg(least)));
+    for (int k = 1; k <= digits; ++k)
+        QVERIFY2(seen.contains(QString("ряд%1").arg(k)), qPrintable(QString("ряд%1 is not a word").arg(k)));
+    QVERIFY(text->contains("Конец записи."));
+
+    qsizetype longest = 0;
+    const QStringList lines = layout.split('\n');
+    for (const QString &line : lines)
+        longest = std::max(longest, line.size());
+    static const QRegularExpression label("Часть (\\d+) из (\\d+): знаки (\\d+)–(\\d+) из (\\d+)");
+    QList<QRegularExpressionMatch> labels;
+    for (auto it = label.globalMatch(*text); it.hasNext();)
+        labels << it.next();
+    const int pages = int(text->count('\f'));
+    QPdfWriter writer(dir.filePath("count.pdf"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    QCOMPARE(frame::pageCount(doc, &writer), pages);
+    if (!bands) {
+        QVERIFY2(labels.isEmpty(), qPrintable(labels.value(0).captured()));
+        QCOMPARE(pages, 1);
+        return;
+    }
+    QVERIFY(text->contains("Запись шире страницы"));
+    QVERIFY(labels.size() >= 2);
+    // 180 mm of text width hold 121 characters of 7 pt (0.6 em each).
+    QVERIFY2(labels.size() >= (longest + 120) / 121, qPrintable(QString::number(labels.size())));
+    qsizetype next = 1;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QRegularExpressionMatch &m = labels[i];
+        QCOMPARE(m.captured(1).toLongLong(), i + 1);
+        QCOMPARE(m.captured(2).toLongLong(), labels.size());
+        QCOMPARE(m.captured(3).toLongLong(), next);
+        QCOMPARE(m.captured(5).toLongLong(), longest);
+        const qsizetype last = m.captured(4).toLongLong();
+        QVERIFY2(last >= next && last - next < 121, qPrintable(m.captured()));
+        next = last + 1;
+    }
+    QCOMPARE(next, longest + 1);
+    // The bands take the pages their lines fill (a 7 pt line is 7.93 pt
+    // apart, the page 267 mm high), and at most one more each for a band
+    // that starts on a new page.
+    const double filled = labels.size() * (lines.size() + 3) * 7.93 / (267 / 25.4 * 72);
+    QVERIFY2(pages <= std::ceil(filled) + labels.size() + 1,
+             qPrintable(QString("%1 pages for %2 bands").arg(pages).arg(labels.size())));
 }
 
 void TraceDocTest::filesHoldShortenedValuesWhole()

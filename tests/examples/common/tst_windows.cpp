@@ -13,6 +13,7 @@
 #include "stepplayer.h"
 #include "tracesaving.h"
 #include "windowtest.h"
+#include "dialogtest.h"
 
 #include "canonicalwindow.h"
 #include "bezoutwindow.h"
@@ -185,63 +186,6 @@ void verifyClean(const QString &text)
             (text[i] == QChar(0x202F) || text[i] == QChar(0x2009)))
             QFAIL(qPrintable("a digit group space: " + text.mid(std::max<qsizetype>(0, i - 10), 20)));
     }
-}
-
-// Answers the modal dialogs as they open, one answer for each new one on top,
-// in turn; the answers left when the object goes are the dialogs never seen.
-class ModalAnswers
-{
-public:
-    explicit ModalAnswers(QList<std::function<void(QWidget *)>> answers) : m_answers(answers)
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *top = QApplication::activeModalWidget();
-            if (!top || top == m_last || m_answers.isEmpty())
-                return;
-            m_last = top;
-            m_answers.takeFirst()(top);
-            // An answer that failed leaves its dialog open: close it, so
-            // that the test ends with its failure instead of waiting.
-            if (QTest::currentTestFailed())
-                if (auto *dialog = qobject_cast<QDialog *>(top))
-                    dialog->reject();
-        });
-        m_timer.start();
-    }
-    qsizetype left() const { return m_answers.size(); }
-
-private:
-    QList<std::function<void(QWidget *)>> m_answers;
-    QPointer<QWidget> m_last;
-    QTimer m_timer;
-};
-
-// In the file dialog, as a student does it: the file type picked with the
-// arrow keys, the name typed into its field, Save clicked.
-void answerFileDialog(QWidget *top, const QString &filterSuffix, const QString &typed)
-{
-    auto *dialog = qobject_cast<QFileDialog *>(top);
-    QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    auto *types = windowtest::child<QComboBox>(dialog, "fileTypeCombo");
-    auto *name = windowtest::child<QLineEdit>(dialog, "fileNameEdit");
-    const QString wanted = "(*." + filterSuffix + ")";
-    for (int guard = 0; !types->currentText().endsWith(wanted) && guard < 20; ++guard)
-        QTest::keyClick(types, Qt::Key_Down);
-    QVERIFY2(types->currentText().endsWith(wanted), qPrintable(types->currentText()));
-    name->setFocus();
-    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(name, typed);
-    // The completion list that typing a path opens takes the next click.
-    if (name->completer() && name->completer()->popup()->isVisible())
-        QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
-    auto *buttons = windowtest::child<QDialogButtonBox>(dialog, "buttonBox");
-    QAbstractButton *save = buttons->button(QDialogButtonBox::Save);
-    if (!save)
-        save = buttons->button(QDialogButtonBox::Open);
-    QVERIFY(save && save->isEnabled());
-    QTest::mouseClick(save, Qt::LeftButton);
 }
 
 // The examples whose trace is a list of steps (a step table, report.h).
@@ -999,7 +943,7 @@ void TestWindows::typedNameChoosesTheFormat()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     {
-        ModalAnswers answers({[&](QWidget *top) { answerFileDialog(top, filter, dir.filePath(typed)); }});
+        dialogtest::ModalAnswers answers({[&](QWidget *top) { dialogtest::answerFileDialog(top, filter, dir.filePath(typed)); }});
         QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(answers.left(), 0);
     }
@@ -1032,7 +976,7 @@ void TestWindows::printWithoutPrinterSavesPdf()
     QVERIFY(dir.isValid());
     QString said;
     {
-        ModalAnswers answers({
+        dialogtest::ModalAnswers answers({
             [&](QWidget *top) {
                 auto *box = qobject_cast<QMessageBox *>(top);
                 QVERIFY(box);
@@ -1045,7 +989,7 @@ void TestWindows::printWithoutPrinterSavesPdf()
                 QTest::mouseClick(pdf, Qt::LeftButton);
             },
             // The file dialog opens on PDF: the name alone is enough.
-            [&](QWidget *top) { answerFileDialog(top, "pdf", dir.filePath("printed")); },
+            [&](QWidget *top) { dialogtest::answerFileDialog(top, "pdf", dir.filePath("printed")); },
         });
         QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(answers.left(), 0);
@@ -1071,8 +1015,8 @@ void TestWindows::manyPagesAreAskedFor()
     QVERIFY(dir.isValid());
     for (const char *answer : {"Cancel", "Продолжить"}) {
         QString said;
-        ModalAnswers answers({
-            [&](QWidget *top) { answerFileDialog(top, "pdf", dir.filePath("long")); },
+        dialogtest::ModalAnswers answers({
+            [&](QWidget *top) { dialogtest::answerFileDialog(top, "pdf", dir.filePath("long")); },
             [&](QWidget *top) {
                 auto *box = qobject_cast<QMessageBox *>(top);
                 QVERIFY(box);
@@ -1097,42 +1041,6 @@ void TestWindows::manyPagesAreAskedFor()
     QVERIFY(readback::bytes(dir.filePath("long.pdf")).startsWith("%PDF-"));
 }
 
-namespace {
-// The records of a CSV file as a spreadsheet reads them (RFC 4180: quoted
-// fields may hold the separator, quotes doubled and line breaks).
-QList<QStringList> readCsv(const QString &text, QChar separator)
-{
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
-                field += c, ++i;
-            else if (c == '"')
-                quoted = false;
-            else
-                field += c;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == separator) {
-            record << field;
-            field.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            record << field;
-            records << record;
-            record.clear();
-            field.clear();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    return records;
-}
-} // namespace
 
 void TestWindows::everyTableIsSavedWhole_data()
 {
@@ -1174,7 +1082,7 @@ void TestWindows::everyTableIsSavedWhole()
     for (const frame::Section *table : doc->tables()) {
         const QByteArray bytes = frame::csv(*table, ';');
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-        const QList<QStringList> records = readCsv(QString::fromUtf8(bytes.mid(3)), ';');
+        const QList<QStringList> records = dialogtest::readCsv(QString::fromUtf8(bytes.mid(3)), ';');
         QVERIFY(!records.isEmpty());
         const qsizetype columns = records.first().size();
         for (const QStringList &record : records) {
