@@ -288,7 +288,12 @@ frame::ExampleWindow *example3::makeWindow(QWidget *parent)
                                   frame::paintChart(painter, rect, drawn);
                               },
                               {640, 400}},
-                drawn.title);
+                QStringLiteral("%1. По горизонтали — размер большего числа в битах, по вертикали — "
+                               "медианное время одного НОД; отрезок у точки — от самой быстрой "
+                               "пары до самой медленной. Сплошные линии — случайные пары, "
+                               "пунктир — соседние числа Фибоначчи. Где алгоритм не уложился в "
+                               "предел шагов, точки нет.")
+                    .arg(drawn.title));
             // The chart is a widget: it is filled on the GUI thread.
             result.apply = [chart, rows] { chart->setRace(*rows); };
             return result;
