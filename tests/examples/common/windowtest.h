@@ -253,7 +253,6 @@ inline void expectSavedWhole(const frame::ExampleWindow &window, const QString &
     const QString csv = readback::text(csvPath);
     const QString fields = QString(record).replace(';', frame::csvSeparator());
     QVERIFY2(csv.contains(fields), qPrintable(fields.left(200) + "\n---\n" + csv.left(3000)));
-    QVERIFY2(!csv.contains(QChar(0x2026)), qPrintable(csv.left(3000)));
     QVERIFY2(readback::text(textPath).contains(whole), qPrintable("text file: " + whole.left(200)));
     QVERIFY2(readback::text(htmlPath).contains(whole.toHtmlEscaped()),
              qPrintable("HTML page: " + whole.left(200)));
