@@ -1141,7 +1141,7 @@ void TestWindows::everyTableIsSavedWhole_data()
     // Tables that still hold long numbers shortened in the files, in their
     // step lists of numbers beyond some 30 digits.
     QTest::addColumn<bool>("stillShortened");
-    const QList<int> shortening = {8, 11};
+    const QList<int> shortening = {11};
     for (const Example &e : examples()) {
         QTest::addRow("example %d as opened", e.number) << e.number << 0 << false;
         QTest::addRow("example %d, random inputs", e.number) << e.number << 1 << false;
