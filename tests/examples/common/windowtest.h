@@ -228,9 +228,9 @@ inline QStringList screenCells(const frame::ExampleWindow &window)
 // begins with `header`) and checks that each file holds `whole`, a value as
 // the files write it, and the CSV the `record` around it, while the screen
 // shows `shown`, its shortened form, in a table cell and no cell shows it
-// whole. In `header` and `record`
-// ";" stands for the separator of the saved CSV (the system locale's). The
-// caller returns if QTest::currentTestFailed().
+// whole. `header` and `record` are as frame::csv() writes them with ";"
+// (the saved file has the system locale's separator). The caller returns if
+// QTest::currentTestFailed().
 inline void expectSavedWhole(const frame::ExampleWindow &window, const QString &header,
                              const QString &record, const QString &whole, const QString &shown)
 {
@@ -250,9 +250,11 @@ inline void expectSavedWhole(const frame::ExampleWindow &window, const QString &
     QCOMPARE(frame::saveCsv(*doc, index, csvPath), QString());
     QCOMPARE(frame::saveText(*doc, textPath), QString());
     QCOMPARE(frame::saveHtml(*doc, htmlPath), QString());
-    const QString csv = readback::text(csvPath);
-    const QString fields = QString(record).replace(';', frame::csvSeparator());
-    QVERIFY2(csv.contains(fields), qPrintable(fields.left(200) + "\n---\n" + csv.left(3000)));
+    // The record as the CSV with ";" has it (the saved file quotes a field
+    // that holds its separator), and the value in the saved file.
+    const QString csv = QString::fromUtf8(frame::csv(*tables[index], ';'));
+    QVERIFY2(csv.contains(record), qPrintable(record.left(200) + "\n---\n" + csv.left(3000)));
+    QVERIFY2(readback::text(csvPath).contains(whole), qPrintable("CSV file: " + whole.left(200)));
     QVERIFY2(readback::text(textPath).contains(whole), qPrintable("text file: " + whole.left(200)));
     QVERIFY2(readback::text(htmlPath).contains(whole.toHtmlEscaped()),
              qPrintable("HTML page: " + whole.left(200)));
