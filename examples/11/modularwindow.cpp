@@ -131,9 +131,10 @@ std::optional<mpz_class> powerPart(frame::Report &report, const mpz_class &a, co
     table.addSteps(
         p.rows,
         [](const numtheory::PowerRow &row) {
-            return QStringList{
-                QString::number(row.bit), row.set ? "1" : "0", shortNum(row.square, 40),
-                row.set ? "<b>" + shortNum(row.product, 40) + "</b>" : shortNum(row.product, 40)};
+            // Shortened on the screen, whole in the files.
+            return frame::Row{QString::number(row.bit), row.set ? "1" : "0",
+                              frame::numberCell(row.square, 40),
+                              frame::numbersCell(row.set ? "<b>%1</b>" : "%1", {row.product}, 40)};
         },
         [&](const numtheory::PowerRow &row) {
             const QString square = row.bit == 0
@@ -176,9 +177,10 @@ void inversePart(frame::Report &report, const mpz_class &a, const mpz_class &m,
     table.addSteps(
         e.rows,
         [](const numtheory::BezoutRow &row) {
-            return QStringList{QString::number(row.index),
-                               row.index < 2 ? QStringLiteral("—") : shortNum(row.quotient, 30),
-                               shortNum(row.remainder, 30), shortNum(row.y, 30)};
+            return frame::Row{QString::number(row.index),
+                              row.index < 2 ? frame::Cell(QStringLiteral("—"))
+                                            : frame::numberCell(row.quotient, 30),
+                              frame::numberCell(row.remainder, 30), frame::numberCell(row.y, 30)};
         },
         [&, before = std::vector<numtheory::BezoutRow>()](const numtheory::BezoutRow &row) mutable {
             const QString i = QString::number(row.index);
@@ -297,17 +299,19 @@ frame::Job prepareOperations(const ModularInputs *inputs)
             report.paragraph("<i>m</i> = " + num(m));
         frame::TraceTable summary({"Выражение", "Значение по модулю m"});
         summary.setTextColumns(1);
-        summary.addRow({"<i>a</i> = " + shortNum(a), num(ra)});
-        summary.addRow({"<i>b</i> = " + shortNum(b), num(rb)});
+        // a, b and k shortened on the screen, whole in the files.
+        summary.addValues({frame::numbersCell("<i>a</i> = %1", {a}), num(ra)});
+        summary.addValues({frame::numbersCell("<i>b</i> = %1", {b}), num(rb)});
         summary.addRow({"<i>a</i> + <i>b</i>", num(sum)});
         summary.addRow({"<i>a</i> − <i>b</i>", num(difference)});
         summary.addRow({"<i>a</i>·<i>b</i>", num(product)});
-        summary.addRow({"<i>a</i><sup><i>k</i></sup>, <i>k</i> = " + shortNum(k),
-                        power ? num(*power) : "не определено: нет обратного к <i>a</i>"});
-        summary.addRow({"<i>a</i>" + sup("−1"),
-                        inverse.exists
-                            ? num(inverse.inverse)
-                            : "не существует: НОД(<i>a</i>, <i>m</i>) = " + shortNum(inverse.gcd)});
+        summary.addValues({frame::numbersCell("<i>a</i><sup><i>k</i></sup>, <i>k</i> = %1", {k}),
+                           power ? num(*power) : "не определено: нет обратного к <i>a</i>"});
+        summary.addValues(
+            {"<i>a</i>" + sup("−1"),
+             inverse.exists
+                 ? frame::Cell(num(inverse.inverse))
+                 : frame::numbersCell("не существует: НОД(<i>a</i>, <i>m</i>) = %1", {inverse.gcd})});
         summary.addRow({"φ(<i>m</i>)", phi});
         report.table(summary);
         report.paragraph("Проверка сложения и умножения: " + shortNum(ra) + " + " + shortNum(rb) +
@@ -407,14 +411,17 @@ frame::Job prepareSystem(const ModularInputs *inputs)
                     : join + " не делит " + shortNum(step.ai, 30) + " − " +
                           frame::bracketed(step.a, 30) + " = " +
                           shortNum(mpz_class(step.ai - step.a), 30) + ": решений нет.";
-            table.addStep(said, {QString::number(step.index),
-                                 "x ≡ " + shortNum(step.a, 30) + modM(shortNum(step.m, 30)),
-                                 "x ≡ " + shortNum(step.ai, 30) + modM(shortNum(step.mi, 30)),
-                                 shortNum(step.g, 30), step.agrees ? shortNum(step.u, 30) : "—",
-                                 step.agrees ? shortNum(step.t, 30) : "—",
-                                 step.agrees
-                                     ? "x ≡ " + shortNum(step.x, 30) + modM(shortNum(step.lcm, 30))
-                                     : "<b>противоречие</b>"});
+            // Shortened on the screen, whole in the files.
+            const QString congruence = "x ≡ %1" + modM("%2");
+            const frame::Cell none(QStringLiteral("—"));
+            table.addStepValues(
+                said, {QString::number(step.index), frame::numbersCell(congruence, {step.a, step.m}, 30),
+                       frame::numbersCell(congruence, {step.ai, step.mi}, 30),
+                       frame::numberCell(step.g, 30),
+                       step.agrees ? frame::numberCell(step.u, 30) : none,
+                       step.agrees ? frame::numberCell(step.t, 30) : none,
+                       step.agrees ? frame::numbersCell(congruence, {step.x, step.lcm}, 30)
+                                   : frame::Cell(QStringLiteral("<b>противоречие</b>"))});
         }
         if (!s.steps.empty())
             report.table(table);

@@ -59,9 +59,10 @@ frame::TraceTable longDivisionSteps(const numtheory::LongDivision &ld)
     table.addSteps(
         ld.steps,
         [](const numtheory::LongDivisionStep &s) {
-            return QStringList{QString::number(s.lastDigit + 1), shortNum(s.partial, 30),
-                               QString::number(s.digit), shortNum(s.product, 30),
-                               shortNum(s.remainder, 30)};
+            // Shortened on the screen, whole in the files.
+            return frame::Row{QString::number(s.lastDigit + 1), frame::numberCell(s.partial, 30),
+                              QString::number(s.digit), frame::numberCell(s.product, 30),
+                              frame::numberCell(s.remainder, 30)};
         },
         [&](const numtheory::LongDivisionStep &s) {
             const QString partial = shortNum(s.partial, 30);
@@ -126,7 +127,7 @@ frame::Job prepare(const DivisionInputs *inputs)
         bool allAgree = true;
         for (const auto &rule : rules) {
             const auto d = numtheory::divide(a, b, rule.convention);
-            table.addRow({rule.name, shortNum(d.q), shortNum(d.r), sign(d.r)});
+            table.addValues({rule.name, frame::numberCell(d.q), frame::numberCell(d.r), sign(d.r)});
             allAgree = allAgree && d.q == euclid.q;
             progress.check();
         }
@@ -200,7 +201,10 @@ frame::ExampleWindow *example4::makeWindow(QWidget *parent)
     auto *inputs = new DivisionInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] { return prepare(inputs); });
-    window->setMemoryModel(frame::textSizeModel(inputs, 200, QStringLiteral("деление этих чисел")));
+    // The long division's table keeps up to 72 steps of three numbers as long
+    // as b, whole for the files and the copy: a divisor of nearly the
+    // dividend's length is the heaviest case, some 1.1 KB a typed character.
+    window->setMemoryModel(frame::textSizeModel(inputs, 1400, QStringLiteral("деление этих чисел")));
     window->setRandomFill([inputs] { inputs->fillRandom(); });
     return window;
 }

@@ -78,7 +78,9 @@ const FactorStep *stepOf(const Factorization &f, const Factor &p)
     return p.step >= 0 ? &f.trace[std::size_t(p.step)] : nullptr;
 }
 
-QString methodText(const Factorization &f, const Factor &p)
+// The way the factor was found, as a table cell: a long number in it is
+// shortened on the screen only.
+frame::Cell methodText(const Factorization &f, const Factor &p)
 {
     const FactorStep *step = stepOf(f, p);
     switch (p.method) {
@@ -89,9 +91,9 @@ QString methodText(const Factorization &f, const Factor &p)
         return QStringLiteral("пробное деление");
     case FactorMethod::PerfectPower:
         if (const auto *s = step ? std::get_if<PerfectPowerStep>(step) : nullptr)
-            return QStringLiteral("точная степень: %1 = %2")
-                .arg(frame::shortNum(s->n, kCellDigits),
-                     frame::power(frame::num(s->root), s->exponent));
+            return frame::numbersCell(
+                "точная степень: %1 = " + frame::power(frame::num(s->root), s->exponent), {s->n},
+                kCellDigits);
         return QStringLiteral("точная степень");
     case FactorMethod::PollardRho:
         if (const auto *s = step ? std::get_if<RhoStep>(step) : nullptr)
@@ -128,13 +130,14 @@ QString methodText(const Factorization &f, const Factor &p)
 
 // What the row's entry p^e is: a power of a prime p is not itself prime,
 // so the row says «степень простого 2» for 2^64.
-QString statusText(const Factor &p)
+frame::Cell statusText(const Factor &p)
 {
     if (p.composite)
         return QStringLiteral("<b>составное</b>");
     if (p.exponent > 1)
-        return (p.proven ? QStringLiteral("степень простого %1") : QStringLiteral("степень вероятно простого* %1"))
-            .arg(frame::shortNum(p.value, 60));
+        return frame::numbersCell(p.proven ? QStringLiteral("степень простого %1")
+                                           : QStringLiteral("степень вероятно простого* %1"),
+                                  {p.value}, 60);
     return p.proven ? QStringLiteral("простое") : QStringLiteral("вероятно простое*");
 }
 
@@ -226,15 +229,16 @@ void addRho(frame::Report &report, const RhoStep &s)
                                "простых множителей короче 10–11 цифр.");
     report.paragraph(text);
     frame::TraceTable table({"i", "x<sub>i</sub>", "y", "|x<sub>i</sub> − y| в произведение"});
+    // x and y shortened on the screen, whole in the files.
     const auto cells = [](const RhoRow &row) {
-        return QStringList{QString::number(row.i), frame::shortNum(row.x, kCellDigits),
-                           frame::shortNum(row.y, kCellDigits),
-                           row.compared ? QStringLiteral("да") : QStringLiteral("—")};
+        return frame::Row{QString::number(row.i), frame::numberCell(row.x, kCellDigits),
+                          frame::numberCell(row.y, kCellDigits),
+                          row.compared ? QStringLiteral("да") : QStringLiteral("—")};
     };
     std::uint64_t shown = 0;
     for (const RhoRow &row : s.rows)
         if (row.i <= s.iterations) {
-            table.addStep(rhoSentence(s, row), cells(row));
+            table.addStepValues(rhoSentence(s, row), cells(row));
             shown = row.i;
         }
     // The iteration that revealed the divisor closes the table.
@@ -242,7 +246,7 @@ void addRho(frame::Report &report, const RhoStep &s)
     if (s.iterations > shown + (last ? 1 : 0))
         table.addOmitted(s.iterations - shown - (last ? 1 : 0));
     if (last)
-        table.addStep(rhoSentence(s, s.last) +
+        table.addStepValues(rhoSentence(s, s.last) +
                           (s.divisor != 0
                                ? QStringLiteral(" На итерации %1 НОД(∏|x − y|, m) = %2: делитель "
                                                 "найден.")
@@ -297,12 +301,12 @@ void addEcm(frame::Report &report, const EcmStep &s)
                       .arg(c.sigma)
                       .arg(c.stage)
                       .arg(said(c.divisor));
-        table.addStep(sentence,
-                      {QString::number(c.index), QString::number(c.sigma),
-                       c.divisor == 0 ? QStringLiteral("—")
-                                      : QStringLiteral("делитель %1 на стадии %2")
-                                            .arg(frame::shortNum(c.divisor, kCellDigits))
-                                            .arg(c.stage)});
+        table.addStepValues(
+            sentence, {QString::number(c.index), QString::number(c.sigma),
+                       c.divisor == 0 ? frame::Cell(QStringLiteral("—"))
+                                      : frame::numbersCell(
+                                            "делитель %1 на стадии " + QString::number(c.stage),
+                                            {c.divisor}, kCellDigits)});
     }
     if (s.divisor == 0 && s.curvesRun > previous)
         table.addOmitted(s.curvesRun - previous);
@@ -493,8 +497,9 @@ frame::Result run(const Request &request, const Progress &progress)
     factors.setTextColumns(3);
     bool probable = false;
     for (const Factor &p : f.factors) {
-        factors.addRow({frame::factorPower(p.value, p.exponent, p.composite, 60), methodText(f, p),
-                        statusText(p)});
+        factors.addValues({frame::numbersCell(frame::power(p.composite ? "[%1]" : "%1", p.exponent),
+                                              {p.value}, 60),
+                           methodText(f, p), statusText(p)});
         probable = probable || (!p.composite && !p.proven);
     }
     report.heading(QStringLiteral("Множители"));

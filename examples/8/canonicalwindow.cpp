@@ -35,6 +35,10 @@ constexpr qsizetype kAnswerListChars = 60;
 // Numbers in the cells of Euclid's table, and in the sentence of a step.
 constexpr int kCellDigits = 40;
 constexpr int kSaidDigits = 30;
+// A number heads its column of exponents while it is this short; longer ones
+// would widen the window, so the columns are then named a₁, a₂ … and the
+// numbers stand in a row of their own.
+constexpr int kHeaderDigits = 24;
 
 // "2³ · 3² · 5" over the bases with nonzero exponents; "1" for none.
 QString powers(const numtheory::CanonicalGcd &r, const std::vector<unsigned> &exponents)
@@ -130,12 +134,12 @@ EuclidPair addEuclidPair(frame::Report &report, const mpz_class &a, const mpz_cl
                 if (hidden > 0)
                     table.addOmitted(std::exchange(hidden, 0));
                 const mpz_class &dividend = before[0].remainder, &divisor = before[1].remainder;
-                table.addStep(divisionSentence(dividend, divisor, row.quotient, row.remainder),
-                              {QString::number(row.index - 1),
-                               frame::shortNum(dividend, kCellDigits),
-                               frame::shortNum(divisor, kCellDigits),
-                               frame::shortNum(row.quotient, kCellDigits),
-                               frame::shortNum(row.remainder, kCellDigits)});
+                table.addStepValues(
+                    divisionSentence(dividend, divisor, row.quotient, row.remainder),
+                    {QString::number(row.index - 1), frame::numberCell(dividend, kCellDigits),
+                     frame::numberCell(divisor, kCellDigits),
+                     frame::numberCell(row.quotient, kCellDigits),
+                     frame::numberCell(row.remainder, kCellDigits)});
             } else {
                 ++hidden;
             }
@@ -173,9 +177,24 @@ frame::Result describe(const numtheory::CanonicalGcd &r, const std::vector<mpz_c
                              .arg(frame::num(r.gcd), frame::num(r.lcm)));
 
     report.heading(QStringLiteral("Канонические разложения"));
+    const bool named = std::any_of(r.numbers.begin(), r.numbers.end(), [](const auto &e) {
+        return frame::digitCount(e.n) > std::size_t(kHeaderDigits);
+    });
+    // The name of the i-th number, by its place in the input.
+    const auto name = [](std::size_t i) { return "a" + frame::subscript(i + 1); };
+    if (named) {
+        const std::size_t last = r.numbers.size() - 1;
+        report.paragraph(QStringLiteral("Числа названы %1 по порядку ввода: число ")
+                             .arg(name(0) + (last == 1 ? " и " : " … ") + name(last)) +
+                         frame::count("длиннее %n цифр", kHeaderDigits) +
+                         QStringLiteral(" не помещается в заголовок столбца. %1, их НОД и НОК "
+                                        "стоят в первой строке таблицы показателей.")
+                             .arg(r.anyZero ? QStringLiteral("Ненулевые числа")
+                                            : QStringLiteral("Сами числа")));
+    }
     QStringList lines;
-    for (const auto &e : r.numbers)
-        lines << factorisationLine(r, e);
+    for (std::size_t i = 0; i < r.numbers.size(); ++i)
+        lines << (named ? name(i) + " = " : QString()) + factorisationLine(r, r.numbers[i]);
     report.paragraph(lines.join("<br>"));
     for (std::size_t b = 0; b < r.bases.size(); ++b)
         if (!r.baseIsPrime[b])
@@ -189,11 +208,18 @@ frame::Result describe(const numtheory::CanonicalGcd &r, const std::vector<mpz_c
     if (!r.bases.empty()) {
         report.heading(QStringLiteral("Показатели степеней"));
         QStringList headers{QStringLiteral("p")};
-        for (const auto &e : r.numbers)
-            if (e.n != 0)
-                headers << frame::shortNum(e.n, 24);
+        frame::Row values{QStringLiteral("число")};
+        for (std::size_t i = 0; i < r.numbers.size(); ++i)
+            if (r.numbers[i].n != 0) {
+                headers << (named ? name(i) : frame::num(r.numbers[i].n));
+                values << frame::numberCell(r.numbers[i].n, kHeaderDigits);
+            }
         headers << QStringLiteral("min → НОД") << QStringLiteral("max → НОК");
+        values << frame::numberCell(r.gcd, kHeaderDigits) << frame::numberCell(r.lcm, kHeaderDigits);
         frame::TraceTable table(headers);
+        // Whole in the files, shortened on the screen.
+        if (named)
+            table.addValues(values);
         for (std::size_t b = 0; b < r.bases.size(); ++b) {
             QStringList row{frame::num(r.bases[b])};
             for (const auto &e : r.numbers)

@@ -88,6 +88,20 @@ Cell numberCell(const mpz_class &n, int keep)
     return cell;
 }
 
+Cell numbersCell(const QString &form, std::initializer_list<mpz_class> numbers, int keep)
+{
+    QString whole = form, shown = form;
+    bool shortened = false;
+    for (const mpz_class &n : numbers) {
+        whole = whole.arg(num(n));
+        shown = shown.arg(shortNum(n, keep));
+        shortened = shortened || digitCount(n) > std::size_t(keep);
+    }
+    Cell cell(plainFromHtml(whole), shown);
+    cell.shortened = shortened;
+    return cell;
+}
+
 QString esc(const QString &text)
 {
     return text.toHtmlEscaped();

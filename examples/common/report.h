@@ -44,6 +44,7 @@
 #include <gmpxx.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 
 namespace frame {
@@ -67,6 +68,10 @@ QString decimal(double x, int decimals);
 // A number as a table cell: whole in the copy and the files (ASCII sign, no
 // digit groups), shortened to `keep` digits on the screen (shortNum()).
 Cell numberCell(const mpz_class &n, int keep = 60);
+// The same for rich text around numbers: `form` with %1, %2 … replaced by
+// the numbers, whole in the copy and the files ("x ≡ 5 (mod 7)"), each
+// shortened to `keep` digits on the screen.
+Cell numbersCell(const QString &form, std::initializer_list<mpz_class> numbers, int keep = 60);
 
 // HTML escaping of plain text.
 QString esc(const QString &text);

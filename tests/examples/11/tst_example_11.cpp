@@ -1,8 +1,10 @@
 // Example 11's window: both tabs with their default input, a residue without
 // an inverse, a contradictory system, bad inputs and random systems, the
 // trace's phrases (brackets, k = 0, the inverse from (m, r)), and φ(m) of
-// numbers that example 6 factors, and the estimate under the inputs.
+// numbers that example 6 factors, the estimate under the inputs, and long
+// numbers of the tables whole in the saved files.
 #include "modularwindow.h"
+#include "numerals.h"
 #include "windowtest.h"
 
 #include <QLabel>
@@ -40,6 +42,8 @@ private slots:
     void playerStepsThroughTheSystem();
     void estimateBeforeTheRun_data();
     void estimateBeforeTheRun();
+    void tablesSavedWhole_data();
+    void tablesSavedWhole();
 
 private:
     QLineEdit *edit(const QString &name) { return window->findChild<QLineEdit *>(name); }
@@ -403,6 +407,86 @@ void TestExample11::estimateBeforeTheRun()
     // The system of congruences has no estimate: the label empties with the tab.
     showSystemTab();
     QTRY_VERIFY(estimate->text().isEmpty());
+}
+
+// The summary's a and k beyond 60 digits, the power's and the inverse's
+// numbers beyond 40 and 30, the system's congruences beyond 30 are
+// shortened on the screen only: the saved files hold them whole, as GMP
+// gives them.
+void TestExample11::tablesSavedWhole_data()
+{
+    QTest::addColumn<QStringList>("inputs"); // m, a, b, k; or a₁, m₁, a₂, m₂ of a system
+    QTest::addColumn<QString>("table");      // the start of its CSV header
+    QTest::addColumn<QString>("record");     // part of its CSV, ";" the separator
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("shown");
+    const auto str = [](const mpz_class &n) { return QString::fromStdString(n.get_str()); };
+    const auto prime = [](unsigned long digits) {
+        mpz_class p;
+        mpz_ui_pow_ui(p.get_mpz_t(), 10, digits);
+        mpz_nextprime(p.get_mpz_t(), p.get_mpz_t());
+        return p;
+    };
+    // Seeded digits: the same numbers every run.
+    const mpz_class m = prime(45), a(windowtest::randomDigits(70, 51).toStdString()),
+                    k(windowtest::randomDigits(65, 52).toStdString());
+    const QStringList operations{str(m), str(a), "1", str(k)};
+    const QString summary = "Выражение;Значение по модулю m\r\n";
+    QTest::newRow("summary's a")
+        << operations << summary << "\r\na = " + str(a) + ";" + str(mpz_class(a % m)) + "\r\n"
+        << "a = " + str(a) << "a = " + frame::shortNum(a, 60);
+    QTest::newRow("summary's k") << operations << summary << "\r\na^k, k = " + str(k) + ";"
+                                 << "k = " + str(k) << "k = " + frame::shortNum(k, 60);
+    // Row 1 of the powers: bit k₁, a² mod m.
+    const mpz_class square = a * a % m;
+    QTest::newRow("a² mod m") << operations << "i;бит k_i;"
+                              << "\r\n1;" + QString::number(mpz_tstbit(k.get_mpz_t(), 1)) + ";" +
+                                     str(square) + ";"
+                              << str(square) << frame::shortNum(square, 40);
+    // Row 2 of the inverse's table: m divided by r = a mod m; y₂ = 0 − q₂·1.
+    const mpz_class r = a % m, q2 = m / r, r2 = m % r;
+    QTest::newRow("inverse's r₂") << operations << "i;q_i;r_i;y_i\r\n"
+                                  << "\r\n2;" + str(q2) + ";" + str(r2) + ";-" + str(q2) + "\r\n"
+                                  << str(r2) << frame::shortNum(r2, 30);
+    // x ≡ a₁ (mod m₁), x ≡ a₂ (mod m₂) with coprime moduli: x = a₁ + m₁·t,
+    // t ≡ (a₂ − a₁)·m₁⁻¹ (mod m₂).
+    const mpz_class m1 = prime(35), m2 = prime(36);
+    const mpz_class a1(windowtest::randomDigits(33, 53).toStdString()),
+        a2(windowtest::randomDigits(34, 54).toStdString());
+    mpz_class inverse, t;
+    mpz_invert(inverse.get_mpz_t(), m1.get_mpz_t(), m2.get_mpz_t());
+    mpz_class difference = (a2 - a1) * inverse;
+    mpz_mod(t.get_mpz_t(), difference.get_mpz_t(), m2.get_mpz_t());
+    const mpz_class x = a1 + m1 * t, lcm = m1 * m2;
+    const QStringList system{str(a1), str(m1), str(a2), str(m2)};
+    const QString steps = "Шаг;Было;Присоединяем;g;u;t;Стало\r\n";
+    QTest::newRow("the system's x") << system << steps
+                                    << ";x ≡ " + str(x) + " (mod " + str(lcm) + ")\r\n"
+                                    << "x ≡ " + str(x) << "x ≡ " + frame::shortNum(x, 30);
+    QTest::newRow("a congruence joined")
+        << system << steps << "\r\n1;x ≡ " + str(a1) + " (mod " + str(m1) + ");x ≡ " + str(a2)
+        << str(m1) + ")" << frame::shortNum(m1, 30) + ")";
+}
+
+void TestExample11::tablesSavedWhole()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, table);
+    QFETCH(QString, record);
+    QFETCH(QString, whole);
+    QFETCH(QString, shown);
+    if (table.startsWith("Шаг")) {
+        showSystemTab();
+        for (int i = 0; i < 5; ++i) {
+            windowtest::type(edit(QString("crtA%1").arg(i)), inputs.value(2 * i));
+            windowtest::type(edit(QString("crtM%1").arg(i)), inputs.value(2 * i + 1));
+        }
+    } else {
+        for (int i = 0; i < 4; ++i)
+            windowtest::type(edit(QStringList{"mEdit", "aEdit", "bEdit", "kEdit"}[i]), inputs[i]);
+    }
+    QCOMPARE(windowtest::compute(*window, 60000), Status::Done);
+    windowtest::expectSavedWhole(*window, table, record, whole, shown);
 }
 
 QTEST_MAIN(TestExample11)

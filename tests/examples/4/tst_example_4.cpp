@@ -1,7 +1,9 @@
 // Example 4's window: the default input, bad inputs, a long input, the
-// sentences of the trace that depend on the signs, and the long division
-// played back one step at a time.
+// sentences of the trace that depend on the signs, the long division
+// played back one step at a time, and long numbers of its tables whole in
+// the saved files.
 #include "divisionwindow.h"
+#include "numerals.h"
 #include "windowtest.h"
 
 #include <QLineEdit>
@@ -26,6 +28,8 @@ private slots:
     void traceTexts();
     void playerStepsThroughLongDivision_data();
     void playerStepsThroughLongDivision();
+    void tablesSavedWhole_data();
+    void tablesSavedWhole();
 
 private:
     frame::ExampleWindow *window = nullptr;
@@ -208,6 +212,61 @@ void TestExample4::playerStepsThroughLongDivision()
     windowtest::type(b, divisor);
     QCOMPARE(windowtest::compute(*window), Status::Done);
     windowtest::playSteps(window, sentences);
+}
+
+// The three rules' q and r beyond 60 digits and the long division's numbers
+// beyond 30 are shortened on the screen only: the saved files hold them
+// whole, as GMP gives them.
+void TestExample4::tablesSavedWhole_data()
+{
+    QTest::addColumn<QString>("dividend");
+    QTest::addColumn<QString>("divisor");
+    QTest::addColumn<QString>("table"); // the start of its CSV header
+    QTest::addColumn<QString>("value"); // which value of the CSV to look for
+    // Seeded digits: the same numbers every run.
+    const QString a = windowtest::randomDigits(100, 41), b = windowtest::randomDigits(35, 42);
+    const QString rules = QString::fromUtf8("Правило;q;r;знак r\r\n");
+    const QString steps = QString::fromUtf8("Снесено цифр делимого;");
+    QTest::newRow("Euclid's q") << a << b << rules << "euclid q";
+    QTest::newRow("truncated q of a negative a") << "-" + a << b << rules << "truncated q";
+    QTest::newRow("r of a long negative b")
+        << a << "-" + windowtest::randomDigits(70, 43) << rules << "floored r";
+    QTest::newRow("the first partial dividend") << a << b << steps << "first partial";
+    QTest::newRow("a short dividend's") << a.left(40) << b << steps << "first partial";
+}
+
+void TestExample4::tablesSavedWhole()
+{
+    QFETCH(QString, dividend);
+    QFETCH(QString, divisor);
+    QFETCH(QString, table);
+    QFETCH(QString, value);
+    windowtest::type(a, dividend);
+    windowtest::type(b, divisor);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const mpz_class x(dividend.toStdString()), y(divisor.toStdString());
+    mpz_class q, r;
+    if (value == "euclid q" || value == "floored r")
+        mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t()); // y > 0 for q
+    else if (value == "truncated q")
+        mpz_tdiv_q(q.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+    // The first partial dividend: the dividend's shortest head that is at
+    // least the divisor.
+    qsizetype taken = divisor.size();
+    if (value == "first partial" && mpz_class(dividend.left(taken).toStdString()) < y)
+        ++taken;
+    if (value == "first partial")
+        r = mpz_class(dividend.left(taken).toStdString());
+    const bool quotient = value.endsWith(" q");
+    const mpz_class &n = quotient ? q : r;
+    const int keep = value == "first partial" ? 30 : 60;
+    QVERIFY(frame::digitCount(n) > std::size_t(keep));
+    const QString whole = QString::fromStdString(n.get_str());
+    const QString record = value == "euclid q"      ? "по Евклиду: 0 ≤ r < |b|;" + whole + ";"
+                           : value == "truncated q" ? "(/ и % в C++);" + whole + ";"
+                           : value == "floored r"   ? ";" + whole + ";−\r\n"
+                                                    : QString::number(taken) + ";" + whole + ";";
+    windowtest::expectSavedWhole(*window, table, record, whole, frame::shortNum(n, keep));
 }
 
 QTEST_MAIN(TestExample4)

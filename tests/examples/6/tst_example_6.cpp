@@ -1,7 +1,9 @@
 // Example 6's window: the default input and its steps played back, the
 // quadratic sieve's trace, primes below the trial-division bound, bad inputs,
-// a part out of reach, the random fill.
+// a part out of reach, the random fill, long numbers of the tables whole in
+// the saved files.
 #include "factorwindow.h"
+#include "numerals.h"
 #include "report.h"
 #include "stepplayer.h"
 #include "windowtest.h"
@@ -67,6 +69,8 @@ private slots:
     void primePowerIsNamedPower();
     void partOutOfReachIsNamedComposite();
     void randomFillFactors();
+    void tablesSavedWhole_data();
+    void tablesSavedWhole();
 
 private:
     frame::ExampleWindow *window = nullptr;
@@ -443,6 +447,51 @@ void TestExample6::randomFillFactors()
     QVERIFY(window->resultText().startsWith("n = "));
 }
 
+
+// The ρ table's x and y beyond 40 digits, a factor, its status and the
+// perfect power beyond 60 and 40 are shortened on the screen only: the saved
+// files hold them whole. (A prime beyond 2^64 is a probable prime here.)
+void TestExample6::tablesSavedWhole_data()
+{
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("table");  // the start of its CSV header
+    QTest::addColumn<QString>("record"); // part of its CSV, ";" the separator
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("shown");
+    mpz_class q, p;
+    mpz_class ten;
+    mpz_ui_pow_ui(ten.get_mpz_t(), 10, 50);
+    mpz_nextprime(q.get_mpz_t(), ten.get_mpz_t());
+    // ρ on m = 1000000007 · q, c = 1: x₀ = 2, x_i = x_{i−1}² + 1 mod m; x₇
+    // is the first with more than 40 digits.
+    const mpz_class m = 1000000007 * q;
+    mpz_class x = 2;
+    for (int i = 1; i <= 7; ++i)
+        x = (x * x + 1) % m;
+    QVERIFY(frame::digitCount(x) > 40);
+    QTest::newRow("ρ's x₇") << str(m) << "i;x_i;y;" << "\r\n7;" + str(x) + ";" << str(x)
+                           << frame::shortNum(x, 40);
+    mpz_ui_pow_ui(ten.get_mpz_t(), 10, 61);
+    mpz_nextprime(p.get_mpz_t(), ten.get_mpz_t());
+    const mpz_class square = p * p;
+    QTest::newRow("a square of a 62-digit prime")
+        << str(square) << "Множитель;Как найден;Что это"
+        << str(p) + "^2;точная степень: " + str(square) + " = " + str(p) + "^2;степень вероятно простого* " +
+               str(p) + "\r\n"
+        << str(square) << frame::shortNum(square, 40);
+}
+
+void TestExample6::tablesSavedWhole()
+{
+    QFETCH(QString, n);
+    QFETCH(QString, table);
+    QFETCH(QString, record);
+    QFETCH(QString, whole);
+    QFETCH(QString, shown);
+    windowtest::type(number, n);
+    QCOMPARE(windowtest::compute(*window, 60000), Status::Done);
+    windowtest::expectSavedWhole(*window, table, record, whole, shown);
+}
 
 QTEST_MAIN(TestExample6)
 #include "tst_example_6.moc"

@@ -1,7 +1,8 @@
 // Example 8's window on the offscreen platform: the default numbers, zeros
 // and negative numbers, the statements of the trace, long numbers in the
-// answer, Euclid's table, and bad lists.
+// answer and in the exponent table's columns, Euclid's table, and bad lists.
 #include "canonicalwindow.h"
+#include "numerals.h"
 #include "stepplayer.h"
 #include "windowtest.h"
 
@@ -49,6 +50,8 @@ private slots:
     void statements_data();
     void statements();
     void longNumbersShortenedInAnswer();
+    void exponentColumnsOfLongNumbers_data();
+    void exponentColumnsOfLongNumbers();
     void playerStepsThroughEuclid();
     void badList_data();
     void badList();
@@ -162,6 +165,69 @@ void TestExample8::longNumbersShortenedInAnswer()
     QVERIFY2(answer.startsWith("НОД = " + g + ",   НОК = "), qPrintable(answer));
     QVERIFY(answer.contains(QChar(0x2026))); // the LCM shortened
     QVERIFY(text.contains("Целиком: НОД = " + g + ",\nНОК = " + QString::fromStdString(lcm.get_str())));
+}
+
+// A number of up to 24 digits heads its column of exponents; with a longer
+// one the columns are named a₁, a₂ … and a row holds the numbers, their GCD
+// and LCM: whole in the saved files, shortened on the screen.
+void TestExample8::exponentColumnsOfLongNumbers_data()
+{
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("csv");      // the table's CSV starts so, ";" the separator
+    QTest::addColumn<QString>("sentence"); // what the trace says of the names; empty: none
+    QTest::addColumn<QString>("whole");    // a long number in the row, whole in the files
+    const auto str = [](const mpz_class &n) { return QString::fromStdString(n.get_str()); };
+    const mpz_class a("1000000000000000000000000000000000000008");
+    const mpz_class b("2000000000000000000000000000000000000006");
+    mpz_class gcd, lcm, gcd12;
+    mpz_gcd(gcd.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    mpz_lcm(lcm.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+    mpz_gcd_ui(gcd12.get_mpz_t(), a.get_mpz_t(), 12);
+    const QString names = "Числа названы %1 по порядку ввода: число длиннее 24 цифр не помещается "
+                          "в заголовок столбца. %2, их НОД и НОК стоят в первой строке таблицы "
+                          "показателей.";
+    QTest::newRow("short numbers") << "12, 18"
+                                   << "p;12;18;min → НОД;max → НОК\r\n2;2;1;1;2\r\n3;1;2;1;2\r\n"
+                                   << QString() << QString();
+    QTest::newRow("24 digits") << "2" + QString(23, '0') + ", 10"
+                               << "p;2" + QString(23, '0') + ";10;min → НОД;max → НОК\r\n2;"
+                               << QString() << QString();
+    QTest::newRow("two of 40 digits")
+        << str(a) + ", " + str(b)
+        << "p;a₁;a₂;min → НОД;max → НОК\r\nчисло;" + str(a) + ";" + str(b) + ";" + str(gcd) + ";" +
+               str(lcm) + "\r\n"
+        << names.arg("a₁ и a₂", "Сами числа") << str(lcm);
+    QTest::newRow("a zero among three")
+        << "0, -" + str(a) + ", 12"
+        << "p;a₂;a₃;min → НОД;max → НОК\r\nчисло;-" + str(a) + ";12;" + str(gcd12) + ";0\r\n"
+        << names.arg("a₁ … a₃", "Ненулевые числа") << "-" + str(a);
+}
+
+void TestExample8::exponentColumnsOfLongNumbers()
+{
+    QFETCH(QString, numbers);
+    QFETCH(QString, csv);
+    QFETCH(QString, sentence);
+    QFETCH(QString, whole);
+    Window w;
+    w.type(numbers);
+    QCOMPARE(w.pressEnter(), ExampleWindow::Status::Done);
+    const frame::TraceDoc *doc = w.window->document();
+    QVERIFY(doc);
+    QString saved;
+    for (const frame::Section *table : doc->tables())
+        if (QString::fromUtf8(frame::csv(*table, ';')).startsWith("\xEF\xBB\xBFp;"))
+            saved = QString::fromUtf8(frame::csv(*table, ';').mid(3));
+    QVERIFY2(saved.startsWith(csv), qPrintable(saved.left(600)));
+    const QString text = w.window->resultText();
+    if (sentence.isEmpty()) {
+        QVERIFY2(!text.contains("Числа названы") && !saved.contains("\r\nчисло;"), qPrintable(text));
+        return;
+    }
+    QVERIFY2(text.contains(sentence), qPrintable(text.left(1500)));
+    mpz_class n(whole.toStdString());
+    windowtest::expectSavedWhole(*w.window, "p;", whole, whole,
+                                 QString(frame::shortNum(n, 24)));
 }
 
 void TestExample8::playerStepsThroughEuclid()

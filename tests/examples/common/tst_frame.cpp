@@ -123,6 +123,8 @@ private slots:
     void parsesLongInteger();
 
     void shortensLongNumbers();
+    void numbersCellIsWholeInItsText_data();
+    void numbersCellIsWholeInItsText();
     void groupsDigits_data();
     void groupsDigits();
     void tableShowsOmittedSteps();
@@ -343,6 +345,49 @@ void TestFrame::shortensLongNumbers()
     QCOMPARE(frame::digitCount(big), std::size_t(10000));
     QCOMPARE(frame::digitCount(mpz_class(big - 1)), std::size_t(9999));
     QCOMPARE(frame::digitCount(mpz_class(0)), std::size_t(1));
+}
+
+// A cell of text around numbers: the plain value holds them whole as a copy
+// gives them (ASCII sign, tags dropped), the rich form shortens each long one.
+void TestFrame::numbersCellIsWholeInItsText_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second"); // empty: one number only
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("shortened");
+    const QString ten40 = "1" + QString(40, '0'); // 41 digits
+    const QString shown = QString::fromUtf8("1000000000000…0000000000000 (41 цифра)");
+    QTest::newRow("short numbers") << "x ≡ %1 (mod %2)" << "5" << "7" << "x ≡ 5 (mod 7)"
+                                   << "x ≡ 5 (mod 7)" << false;
+    QTest::newRow("rich text, negative") << "<i>a</i> = %1" << "-123" << QString() << "a = -123"
+                                         << QString::fromUtf8("<i>a</i> = −123") << false;
+    QTest::newRow("one long of two") << "x ≡ %1 (mod %2)" << "7" << ten40
+                                     << "x ≡ 7 (mod " + ten40 + ")" << "x ≡ 7 (mod " + shown + ")"
+                                     << true;
+    QTest::newRow("negative long, exponent")
+        << "[%1]<sup>2</sup>" << "-" + ten40 << QString() << "[-" + ten40 + "]^2"
+        << QString::fromUtf8("[−") + shown + "]<sup>2</sup>" << true;
+    QTest::newRow("just at the limit") << "%1" << ten40.left(30) << QString() << ten40.left(30)
+                                       << ten40.left(30) << false;
+}
+
+void TestFrame::numbersCellIsWholeInItsText()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QFETCH(bool, shortened);
+    const mpz_class a(first.toStdString());
+    const frame::Cell cell = second.isEmpty()
+                                 ? frame::numbersCell(form, {a}, 30)
+                                 : frame::numbersCell(form, {a, mpz_class(second.toStdString())}, 30);
+    QCOMPARE(cell.text, text);
+    QCOMPARE(cell.html, html);
+    QCOMPARE(cell.shortened, shortened);
 }
 
 void TestFrame::groupsDigits_data()

@@ -1046,15 +1046,10 @@ void TestWindows::everyTableIsSavedWhole_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("inputs"); // 0 as opened, 1 random, 2 those of a long run
-    // Tables that still hold long numbers shortened in the files, in their
-    // step lists of numbers beyond some 30 digits.
-    QTest::addColumn<bool>("stillShortened");
-    const QList<int> shortening = {4, 6, 8, 11};
     for (const Example &e : examples()) {
-        QTest::addRow("example %d as opened", e.number) << e.number << 0 << false;
-        QTest::addRow("example %d, random inputs", e.number) << e.number << 1 << false;
-        QTest::addRow("example %d, long numbers", e.number)
-            << e.number << 2 << shortening.contains(e.number);
+        QTest::addRow("example %d as opened", e.number) << e.number << 0;
+        QTest::addRow("example %d, random inputs", e.number) << e.number << 1;
+        QTest::addRow("example %d, long numbers", e.number) << e.number << 2;
     }
 }
 
@@ -1064,7 +1059,6 @@ void TestWindows::everyTableIsSavedWhole()
 {
     QFETCH(int, number);
     QFETCH(int, inputs);
-    QFETCH(bool, stillShortened);
     const auto window = open(number);
     QVERIFY(window);
     if (inputs == 2)
@@ -1103,8 +1097,6 @@ void TestWindows::everyTableIsSavedWhole()
             }
         }
     }
-    if (stillShortened)
-        QEXPECT_FAIL("", "long numbers in these step lists are still shortened in the files", Abort);
     QVERIFY2(shortened.isEmpty(), qPrintable("shortened: " + shortened));
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "examplewindow.h"
+#include "readback.h"
 #include "stepplayer.h"
+#include "tracesaving.h"
 
 #include <QLineEdit>
 #include <QMap>
@@ -13,7 +15,12 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
 
@@ -186,6 +193,79 @@ inline void playSteps(const QWidget *window, const QStringList &first)
     for (int i = 0; i < first.size(); ++i)
         expected.insert(i + 1, first[i]);
     playSteps(window, expected);
+}
+
+// The cells of the tables the screen shows, in order: the step player's
+// view when the trace has steps, the result view otherwise; no-break and
+// thin spaces as plain ones.
+inline QStringList screenCells(const frame::ExampleWindow &window)
+{
+    const auto *player = window.findChild<frame::StepPlayer *>("stepPlayer");
+    const QTextBrowser *view = player && player->isVisible()
+                                   ? player->view()
+                                   : child<QTextBrowser>(&window, "resultView");
+    QStringList cells;
+    QList<QTextFrame *> frames{view->document()->rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeFirst();
+        frames = frame->childFrames() + frames;
+        const auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                QTextCursor cursor = cell.firstCursorPosition();
+                cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                cells << cursor.selectedText().replace(QChar(0x202F), ' ').replace(QChar(0x00A0), ' ');
+            }
+    }
+    return cells;
+}
+
+// Saves the window's trace as a teacher would (the text file, the HTML page,
+// which the print lays out too, and the CSV of the table whose header row
+// begins with `header`) and checks that each file holds `whole`, a value as
+// the files write it, and the CSV the `record` around it, while the screen
+// shows `shown`, its shortened form, in a table cell and no cell shows it
+// whole. `header` and `record` are as frame::csv() writes them with ";"
+// (the saved file has the system locale's separator). The caller returns if
+// QTest::currentTestFailed().
+inline void expectSavedWhole(const frame::ExampleWindow &window, const QString &header,
+                             const QString &record, const QString &whole, const QString &shown)
+{
+    QVERIFY2(record.contains(whole), qPrintable(record.left(200)));
+    const frame::TraceDoc *doc = window.document();
+    QVERIFY(doc);
+    qsizetype index = -1;
+    const QList<const frame::Section *> tables = doc->tables();
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        if (QString::fromUtf8(frame::csv(*tables[i], ';').mid(3)).startsWith(header))
+            index = i;
+    QVERIFY2(index >= 0, qPrintable("no table " + header));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString csvPath = dir.filePath("table.csv"), textPath = dir.filePath("trace.txt"),
+                  htmlPath = dir.filePath("trace.html");
+    QCOMPARE(frame::saveCsv(*doc, index, csvPath), QString());
+    QCOMPARE(frame::saveText(*doc, textPath), QString());
+    QCOMPARE(frame::saveHtml(*doc, htmlPath), QString());
+    // The record as the CSV with ";" has it (the saved file quotes a field
+    // that holds its separator), and the value in the saved file.
+    const QString csv = QString::fromUtf8(frame::csv(*tables[index], ';'));
+    QVERIFY2(csv.contains(record), qPrintable(record.left(200) + "\n---\n" + csv.left(3000)));
+    QVERIFY2(readback::text(csvPath).contains(whole), qPrintable("CSV file: " + whole.left(200)));
+    QVERIFY2(readback::text(textPath).contains(whole), qPrintable("text file: " + whole.left(200)));
+    QVERIFY2(readback::text(htmlPath).contains(whole.toHtmlEscaped()),
+             qPrintable("HTML page: " + whole.left(200)));
+    const QStringList cells = screenCells(window);
+    const QString spaced = QString(shown).replace(QChar(0x202F), ' ').replace(QChar(0x00A0), ' ');
+    const auto holds = [&](const QString &text) {
+        return std::any_of(cells.begin(), cells.end(),
+                           [&](const QString &cell) { return cell.contains(text); });
+    };
+    QVERIFY2(holds(spaced), qPrintable(spaced + "\n---\n" + cells.join(" | ").left(3000)));
+    QVERIFY2(!holds(whole), qPrintable("whole on the screen: " + whole.left(200)));
 }
 
 } // namespace windowtest
