@@ -97,10 +97,10 @@ std::optional<mpz_class> powerPart(frame::Report &report, const mpz_class &a, co
         }
         base = inverse.inverse;
         exponent = -k;
-        report.paragraph("Показатель отрицателен: <i>a</i><sup>" + shortNum(k) +
-                         "</sup> = (<i>a</i>" + sup("−1") + ")<sup>" + shortNum(exponent) +
-                         "</sup>, и возводим в степень " + "обратный элемент " + shortNum(base) +
-                         ".");
+        report.paragraph(frame::numbersCell("Показатель отрицателен: <i>a</i><sup>%1</sup> = (<i>a</i>" +
+                                                sup("−1") +
+                                                ")<sup>%2</sup>, и возводим в степень обратный элемент %3.",
+                                            {k, exponent, base}));
     }
     const numtheory::ModPower p = numtheory::powerMod(base, exponent, m, progress);
     const QString result = "Итог: " + frame::bracketed(a) + "<sup>" + shortNum(k) + "</sup> ≡ " +
@@ -158,20 +158,20 @@ void inversePart(frame::Report &report, const mpz_class &a, const mpz_class &m,
     report.heading("Обратный элемент");
     const mpz_class r = numtheory::residue(a, m);
     if (!inverse.exists) {
-        report.paragraph("Обратного к " + shortNum(a) + " по модулю " + shortNum(m) + " нет: НОД(" +
-                         shortNum(r) + ", " + shortNum(m) + ") = " + shortNum(inverse.gcd) +
-                         " > 1. Любое число вида " + shortNum(r) + "·<i>x</i> + " + shortNum(m) +
-                         "·<i>y</i> делится на НОД(" + shortNum(r) + ", " + shortNum(m) +
-                         ") = " + shortNum(inverse.gcd) + " и потому не равно 1.");
+        report.paragraph(frame::numbersCell("Обратного к %1 по модулю %2 нет: НОД(%3, %2) = %4 > 1. "
+                                            "Любое число вида %3·<i>x</i> + %2·<i>y</i> делится на "
+                                            "НОД(%3, %2) = %4 и потому не равно 1.",
+                                            {a, m, r, inverse.gcd}));
         return;
     }
     // The table starts from (m, r), as by hand: the inverse is the coefficient at r.
     const numtheory::Bezout e = numtheory::extendedEuclid(m, r, progress);
-    report.paragraph("Расширенный алгоритм Евклида для " + shortNum(m) + " и " + shortNum(r) +
-                     " даёт " + shortNum(m) + "·" + frame::bracketed(e.x) + " + " + shortNum(r) +
-                     "·" + frame::bracketed(e.y) + " = 1, поэтому " + shortNum(r) + "·" +
-                     frame::bracketed(e.y) + " ≡ 1" + modM(shortNum(m)) + " и <i>a</i>" +
-                     sup("−1") + " ≡ " + num(inverse.inverse) + modM(shortNum(m)) + ".");
+    report.paragraph(frame::numbersCell("Расширенный алгоритм Евклида для %1 и %2 даёт %1·" +
+                                            frame::bracketedAt(e.x, 3) + " + %2·" +
+                                            frame::bracketedAt(e.y, 4) + " = 1, поэтому %2·" +
+                                            frame::bracketedAt(e.y, 4) + " ≡ 1" + modM("%1") +
+                                            " и <i>a</i>" + sup("−1") + " ≡ %5" + modM("%1") + ".",
+                                        {m, r, e.x, e.y, inverse.inverse}));
     frame::TraceTable table({"i", "q" + sub("i"), "r" + sub("i"), "y" + sub("i")});
     const std::size_t gcdRow = e.rows.total() - 2;
     table.addSteps(
@@ -209,8 +209,9 @@ void inversePart(frame::Report &report, const mpz_class &a, const mpz_class &m,
                 before.erase(before.begin());
             return "Строка " + i + ": " + said;
         });
-    report.paragraph("В строке i: <i>r</i>" + sub("i") + " ≡ " + shortNum(r) + "·<i>y</i>" +
-                     sub("i") + modM(shortNum(m)) + ".");
+    report.paragraph(frame::numbersCell("В строке i: <i>r</i>" + sub("i") + " ≡ %1·<i>y</i>" + sub("i") +
+                                            modM("%2") + ".",
+                                        {r, m}));
     report.table(table);
 }
 
@@ -314,10 +315,10 @@ frame::Job prepareOperations(const ModularInputs *inputs)
                  : frame::numbersCell("не существует: НОД(<i>a</i>, <i>m</i>) = %1", {inverse.gcd})});
         summary.addRow({"φ(<i>m</i>)", phi});
         report.table(summary);
-        report.paragraph("Проверка сложения и умножения: " + shortNum(ra) + " + " + shortNum(rb) +
-                         " = " + shortNum(mpz_class(ra + rb)) + " ≡ " + shortNum(sum) + ", " +
-                         shortNum(ra) + "·" + shortNum(rb) + " = " + shortNum(mpz_class(ra * rb)) +
-                         " ≡ " + shortNum(product) + modM(mm) + ".");
+        report.paragraph(frame::numbersCell("Проверка сложения и умножения: %1 + %2 = %3 ≡ %4, %1·%2 = "
+                                            "%5 ≡ %6" + modM("%7") + ".",
+                                            {ra, rb, mpz_class(ra + rb), sum, mpz_class(ra * rb),
+                                             product, m}));
         report.append(body);
 
         if (m <= kTableLimit) {
@@ -428,19 +429,22 @@ frame::Job prepareSystem(const ModularInputs *inputs)
         if (!s.solvable) {
             const numtheory::CrtStep &bad = s.steps.back();
             const mpz_class difference = bad.ai - bad.a;
-            report.paragraph("НОД(" + shortNum(bad.m) + ", " + shortNum(bad.mi) +
-                             ") = " + shortNum(bad.g) + " не делит " + shortNum(bad.ai) + " − " +
-                             frame::bracketed(bad.a) + " = " + shortNum(difference) +
-                             ". По модулю " + shortNum(bad.g) + " первое условие даёт остаток " +
-                             shortNum(numtheory::residue(bad.a, bad.g)) + ", а второе — " +
-                             shortNum(numtheory::residue(bad.ai, bad.g)) +
-                             ", так что общего решения нет.");
+            report.paragraph(frame::numbersCell(
+                "НОД(%1, %2) = %3 не делит %4 − " + frame::bracketedAt(bad.a, 5) +
+                    " = %6. По модулю %3 первое условие даёт остаток %7, а второе — %8, так что "
+                    "общего решения нет.",
+                {bad.m, bad.mi, bad.g, bad.ai, bad.a, difference, numtheory::residue(bad.a, bad.g),
+                 numtheory::residue(bad.ai, bad.g)}));
         } else {
             QStringList checks;
-            for (const auto &c : system)
-                checks << shortNum(s.x) + " mod " + shortNum(c.m) + " = " +
-                              shortNum(numtheory::residue(s.x, c.m));
-            report.paragraph("Проверка: " + checks.join(", ") + ".");
+            std::vector<mpz_class> numbers{s.x};
+            for (const auto &c : system) {
+                const int at = int(numbers.size()) + 1;
+                checks << "%1 mod %" + QString::number(at) + " = %" + QString::number(at + 1);
+                numbers.push_back(c.m);
+                numbers.push_back(numtheory::residue(s.x, c.m));
+            }
+            report.paragraph(frame::numbersCell("Проверка: " + checks.join(", ") + ".", numbers));
         }
         return report.result();
     };

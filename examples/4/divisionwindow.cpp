@@ -38,14 +38,18 @@ QString sign(const mpz_class &r)
 }
 
 // b·q + r written out, with parentheses round a negative factor.
-QString checkLine(const mpz_class &a, const mpz_class &b, const mpz_class &q, const mpz_class &r)
+// The check of b·q + r = a, with 0 ≤ r < |b|: each long number shortened on
+// the screen, whole in the copy and the files.
+frame::Cell checkCell(const mpz_class &a, const mpz_class &b, const mpz_class &q, const mpz_class &r)
 {
     const mpz_class product = b * q;
-    const QString plusR = r < 0 ? QString(" %1 %2").arg(QChar(0x2212)).arg(shortNum(mpz_class(-r)))
-                                : " + " + shortNum(r);
-    return frame::bracketed(b) + " · " + frame::bracketed(q) + plusR + " = " + shortNum(product) +
-           plusR + " = " + shortNum(mpz_class(product + r)) +
-           (product + r == a ? " = <i>a</i> ✓" : " ≠ a");
+    const QString plusR = r < 0 ? QStringLiteral(" \u2212 %3") : QStringLiteral(" + %3");
+    const QString form = QStringLiteral("Проверка: <i>b</i>·<i>q</i> + <i>r</i> = ") +
+                         (b < 0 ? "(%1)" : "%1") + " · " + (q < 0 ? "(%2)" : "%2") + plusR + " = %4" + plusR +
+                         " = %5" + (product + r == a ? " = <i>a</i> ✓" : " ≠ a") +
+                         ", и 0 ≤ %6 &lt; |<i>b</i>| = %7.";
+    return frame::numbersCell(form, {b, q, mpz_class(abs(r)), product, mpz_class(product + r), r,
+                                     mpz_class(abs(b))});
 }
 
 // The steps of long division as a step table, one sentence a step, from the
@@ -107,9 +111,7 @@ frame::Job prepare(const DivisionInputs *inputs)
         const auto euclid = numtheory::divide(a, b, DivisionConvention::Euclidean);
         progress.check();
         report.answer("q = " + num(euclid.q) + ", r = " + num(euclid.r));
-        report.paragraph("Проверка: <i>b</i>·<i>q</i> + <i>r</i> = " +
-                         checkLine(a, b, euclid.q, euclid.r) + ", и 0 ≤ " + shortNum(euclid.r) +
-                         " &lt; |<i>b</i>| = " + shortNum(mpz_class(abs(b))) + ".");
+        report.paragraph(checkCell(a, b, euclid.q, euclid.r));
         progress.check();
 
         report.heading("Три правила деления с остатком");
@@ -133,16 +135,16 @@ frame::Job prepare(const DivisionInputs *inputs)
         }
         report.table(table);
         if (allAgree)
-            report.paragraph("Здесь все три правила дают одно и то же: <i>q</i> = " +
-                             shortNum(euclid.q) + ", <i>r</i> = " + shortNum(euclid.r) +
-                             (euclid.r == 0 ? QStringLiteral(" — остаток равен нулю.")
-                                            : QStringLiteral(" — делимое неотрицательно, а "
-                                                             "делитель положителен.")));
+            report.paragraph(frame::numbersCell(
+                "Здесь все три правила дают одно и то же: <i>q</i> = %1, <i>r</i> = %2" +
+                    (euclid.r == 0 ? QStringLiteral(" — остаток равен нулю.")
+                                   : QStringLiteral(" — делимое неотрицательно, а делитель положителен.")),
+                {euclid.q, euclid.r}));
         else
-            report.paragraph("Частные разных правил отличаются не больше чем на единицу, а "
-                             "остатки — на 0 или на |<i>b</i>| = " +
-                             shortNum(mpz_class(abs(b))) +
-                             ": на |<i>b</i>|, когда частные различаются.");
+            report.paragraph(frame::numbersCell("Частные разных правил отличаются не больше чем на "
+                                                "единицу, а остатки — на 0 или на |<i>b</i>| = %1: на "
+                                                "|<i>b</i>|, когда частные различаются.",
+                                                {mpz_class(abs(b))}));
 
         report.heading("Деление уголком");
         const mpz_class absA = abs(a), absB = abs(b);

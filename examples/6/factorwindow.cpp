@@ -208,8 +208,8 @@ QString rhoSentence(const RhoStep &s, const RhoRow &row)
 
 void addRho(frame::Report &report, const RhoStep &s)
 {
-    report.heading(QStringLiteral("ρ-метод Полларда (Брент) для m = %1")
-                       .arg(frame::plainFromHtml(frame::shortNum(s.n, kCellDigits))));
+    report.heading(frame::numbersCell(QStringLiteral("ρ-метод Полларда (Брент) для m = %1"), {s.n},
+                                      kCellDigits));
     QString text =
         QStringLiteral("x<sub>0</sub> = 2, x<sub>i</sub> = x<sub>i−1</sub><sup>2</sup> + "
                        "%1 mod m. %2, НОД вычислялся %3 (по одному на 128 "

@@ -88,7 +88,13 @@ Cell numberCell(const mpz_class &n, int keep)
     return cell;
 }
 
-Cell numbersCell(const QString &form, std::initializer_list<mpz_class> numbers, int keep)
+QString bracketedAt(const mpz_class &n, int index)
+{
+    const QString marker = '%' + QString::number(index);
+    return n < 0 ? '(' + marker + ')' : marker;
+}
+
+Cell numbersCell(const QString &form, const std::vector<mpz_class> &numbers, int keep)
 {
     QString whole = form, shown = form;
     bool shortened = false;
@@ -323,6 +329,16 @@ void Report::heading(const QString &text)
 void Report::paragraph(const QString &html)
 {
     m_doc->addParagraph(Cell(plainFromHtml(html), html));
+}
+
+void Report::heading(const Cell &text)
+{
+    m_doc->addHeading(text);
+}
+
+void Report::paragraph(const Cell &text)
+{
+    m_doc->addParagraph(text);
 }
 
 void Report::table(const TraceTable &table)

@@ -46,6 +46,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace frame {
 
@@ -71,7 +72,14 @@ Cell numberCell(const mpz_class &n, int keep = 60);
 // The same for rich text around numbers: `form` with %1, %2 … replaced by
 // the numbers, whole in the copy and the files ("x ≡ 5 (mod 7)"), each
 // shortened to `keep` digits on the screen.
-Cell numbersCell(const QString &form, std::initializer_list<mpz_class> numbers, int keep = 60);
+Cell numbersCell(const QString &form, const std::vector<mpz_class> &numbers, int keep = 60);
+inline Cell numbersCell(const QString &form, std::initializer_list<mpz_class> numbers, int keep = 60)
+{
+    return numbersCell(form, std::vector<mpz_class>(numbers), keep);
+}
+// "%n" where the number n of a numbersCell() form stands, "(%n)" for a
+// negative one (a factor of a product): bracketedAt(−5, 2) is "(%2)".
+QString bracketedAt(const mpz_class &n, int index);
 
 // HTML escaping of plain text.
 QString esc(const QString &text);
@@ -163,6 +171,12 @@ public:
     void answer(const QString &html);
     void heading(const QString &text);
     void paragraph(const QString &html);
+    // A heading or paragraph with long numbers: a Cell from numbersCell(),
+    // shortened on the screen, whole in the copy and the files.
+    void heading(const Cell &text);
+    void paragraph(const Cell &text);
+    void heading(const char *text) { heading(QString::fromUtf8(text)); }
+    void paragraph(const char *html) { paragraph(QString::fromUtf8(html)); }
     void table(const TraceTable &table);
     // A monospace block kept as laid out (long division, column layout).
     void preformatted(const QString &text);

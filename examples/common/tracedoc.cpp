@@ -53,13 +53,20 @@ QString anchored(const QString &html, bool anchor)
     return anchor ? "<a name=\"current\">" + html + "</a>" : html;
 }
 
+// A cell's rich form, or in the files (`whole`) its plain value where the
+// rich form is the screen's shortened one.
+QString richOf(const Cell &cell, bool whole)
+{
+    return whole && cell.shortened ? cell.text.toHtmlEscaped() : cell.rich();
+}
+
 // `whole` for the files: a shortened value is written as its plain text.
 QString rowHtml(const Row &row, int textColumns, const QString &attributes, bool anchor, bool whole)
 {
     QString out = "<tr" + attributes + ">";
     for (qsizetype c = 0; c < row.size(); ++c)
         out += (c < textColumns ? QStringLiteral("<td>") : QStringLiteral("<td align=\"right\">")) +
-               anchored(whole && row[c].shortened ? row[c].text.toHtmlEscaped() : row[c].rich(),
+               anchored(richOf(row[c], whole),
                         anchor && c == 0) +
                "</td>";
     return out + "</tr>";
@@ -405,15 +412,15 @@ QString body(const TraceDoc &doc, const StepView &view, bool whole)
 {
     QString out;
     if (!doc.answer.text.isEmpty() || !doc.answer.html.isEmpty())
-        out += "<p style=\"font-size:13pt\"><b>" + doc.answer.rich() + "</b></p>";
+        out += "<p style=\"font-size:13pt\"><b>" + richOf(doc.answer, whole) + "</b></p>";
     qsizetype base = 0;
     for (const Section &s : doc.sections) {
         switch (s.kind) {
         case Section::Kind::Heading:
-            out += "<h3>" + s.text.rich() + "</h3>";
+            out += "<h3>" + richOf(s.text, whole) + "</h3>";
             break;
         case Section::Kind::Paragraph:
-            out += "<p>" + s.text.rich() + "</p>";
+            out += "<p>" + richOf(s.text, whole) + "</p>";
             break;
         case Section::Kind::Preformatted:
             out += QStringLiteral("<pre style=\"%1\">").arg(kPreStyle) + s.text.rich() + "</pre>";

@@ -30,6 +30,7 @@ private slots:
     void playerStepsThroughLongDivision();
     void tablesSavedWhole_data();
     void tablesSavedWhole();
+    void checkSavedWhole();
 
 private:
     frame::ExampleWindow *window = nullptr;
@@ -267,6 +268,29 @@ void TestExample4::tablesSavedWhole()
                            : value == "floored r"   ? ";" + whole + ";−\r\n"
                                                     : QString::number(taken) + ";" + whole + ";";
     windowtest::expectSavedWhole(*window, table, record, whole, frame::shortNum(n, keep));
+}
+
+// The check b·q + r = a under the answer: its long numbers shortened on the
+// screen, whole in the copy and the files.
+void TestExample4::checkSavedWhole()
+{
+    const QString dividend = windowtest::randomDigits(150, 44), divisor = windowtest::randomDigits(70, 45);
+    windowtest::type(a, dividend);
+    windowtest::type(b, divisor);
+    QCOMPARE(windowtest::compute(*window), Status::Done);
+    const mpz_class x(dividend.toStdString()), y(divisor.toStdString());
+    const mpz_class q = x / y, r = x % y, product = y * q;
+    const QString line = QString::fromStdString("Проверка: b·q + r = " + y.get_str() + " · " + q.get_str() +
+                                                " + " + r.get_str() + " = " + product.get_str() + " + " +
+                                                r.get_str() + " = " + x.get_str() + " = a ✓, и 0 ≤ " +
+                                                r.get_str() + " < |b| = " + y.get_str() + ".");
+    const frame::TraceDoc *doc = window->document();
+    QVERIFY(doc);
+    QVERIFY2(frame::toPlainText(*doc).contains(line), qPrintable(line));
+    QVERIFY(window->resultText().contains(line));
+    QVERIFY(frame::toHtml(*doc).contains(QString(line).replace("<", "&lt;")));
+    QVERIFY(frame::bodyHtml(*doc).contains(frame::shortNum(product)));
+    QVERIFY(!frame::bodyHtml(*doc).contains(QString::fromStdString(product.get_str())));
 }
 
 QTEST_MAIN(TestExample4)

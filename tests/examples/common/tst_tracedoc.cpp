@@ -641,9 +641,16 @@ void TraceDocTest::filesHoldShortenedValuesWhole()
     frame::Cell value(digits, digits.left(10) + "…");
     value.shortened = true;
     table.addRow({"1", value});
+    // A heading and a paragraph with the number in a sentence: the same.
+    frame::Cell sentence("F(k) = " + digits + ".", "<i>F</i>(<i>k</i>) = " + digits.left(10) + "….");
+    sentence.shortened = true;
+    doc.addHeading(sentence);
+    doc.addParagraph(sentence);
     QVERIFY(!frame::bodyHtml(doc).contains(digits));
-    QVERIFY(frame::toHtml(doc).contains(digits));
-    QVERIFY(frame::csv(table, ';').contains(digits.toLatin1()));
+    QCOMPARE(frame::bodyHtml(doc).count("<i>F</i>(<i>k</i>) = " + digits.left(10) + "…"), 2);
+    QCOMPARE(frame::toHtml(doc).count(digits), 3);
+    QCOMPARE(frame::toPlainText(doc).count(digits), 3);
+    QVERIFY(frame::csv(doc.sections.first(), ';').contains(digits.toLatin1()));
 
     // In the PDF the number wraps inside the page's margins, every digit kept.
     QTemporaryDir dir;
