@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTranslator>
 
 #include <algorithm>
@@ -118,11 +117,43 @@ QString count(const char *text, long long n)
 
 QString keepDigitGroups(const QString &html)
 {
-    static const QRegularExpression grouped(QStringLiteral("(\\d+(?:\\x{202F}\\d+)+)"));
     if (!html.contains(QChar(kGroupSpace)))
         return html;
-    QString out = html;
-    return out.replace(grouped, QStringLiteral("<span style=\"white-space:pre\">\\1</span>"));
+    // One pass: a regular expression would try every start inside a long
+    // run of digits, quadratic in a million-digit number.
+    const auto digit = [&](qsizetype i) { return i < html.size() && html[i].isDigit(); };
+    QString out;
+    out.reserve(html.size() + html.size() / 8);
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < html.size();) {
+        if (!digit(i)) {
+            ++i;
+            continue;
+        }
+        // A run of digits and the groups joined to it by U+202F.
+        qsizetype end = i;
+        bool grouped = false;
+        for (;;) {
+            while (digit(end))
+                ++end;
+            if (end < html.size() && html[end] == QChar(kGroupSpace) && digit(end + 1)) {
+                grouped = true;
+                ++end;
+                continue;
+            }
+            break;
+        }
+        if (grouped) {
+            out += QStringView(html).mid(done, i - done);
+            out += QStringLiteral("<span style=\"white-space:pre\">");
+            out += QStringView(html).mid(i, end - i);
+            out += QStringLiteral("</span>");
+            done = end;
+        }
+        i = end;
+    }
+    out += QStringView(html).mid(done);
+    return out;
 }
 
 QString digitsText(long long n)

@@ -177,6 +177,11 @@ void TraceDocTest::html()
     QTextDocument page;
     page.setHtml(grouped);
     QVERIFY(page.toRawText().contains(frame::thousands(1000000)));
+    // A number of a million digits without groups beside a grouped one is
+    // left as it is, in one pass.
+    const QString digits(1'000'000, '7');
+    QCOMPARE(frame::keepDigitGroups(digits + " и " + frame::thousands(1000) + " 1"),
+             digits + " и <span style=\"white-space:pre\">" + frame::thousands(1000) + "</span> 1");
 
     const QString html = frame::toHtml(fixture());
     QVERIFY(html.startsWith("<!DOCTYPE html>"));
