@@ -68,6 +68,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QElapsedTimer>
 #include <QIcon>
@@ -78,6 +79,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QThread>
@@ -87,6 +89,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <new>
 
 namespace frame {
@@ -102,6 +105,41 @@ QString exceptionText(const char *what)
     QString text = utf8(what);
     return utf8.hasError() ? QString::fromLocal8Bit(what) : text;
 }
+
+// A wrapped hint under a field in a form: it takes the field's whole width
+// and only the height its lines need there. A form layout lays a wrapped
+// label out at the width it guesses for it, a narrow column, and keeps that
+// column's height even where the row is wider; the hint's greatest height is
+// therefore set to what its text needs at the width it got, anew on every
+// resize.
+class HintFitter : public QObject
+{
+public:
+    HintFitter(QLabel *hint, std::function<void()> settled) : QObject(hint), m_settled(std::move(settled))
+    {
+        QSizePolicy policy = hint->sizePolicy(); // keeps its height-for-width
+        policy.setHorizontalPolicy(QSizePolicy::Expanding);
+        hint->setSizePolicy(policy);
+        hint->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *hint = static_cast<QLabel *>(watched);
+            const int height = hint->heightForWidth(hint->width());
+            if (height > 0 && height != hint->maximumHeight()) {
+                hint->setMaximumHeight(height);
+                if (m_settled)
+                    m_settled();
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_settled;
+};
 
 } // namespace
 
@@ -235,6 +273,8 @@ ExampleWindow::ExampleWindow(const QString &title, const QString &explanationHtm
     ui->splitter->setStretchFactor(0, 0);
     ui->splitter->setStretchFactor(1, 1);
     ui->splitter->setStretchFactor(2, 1);
+    // Emitted for the student's drags only, not for setSizes().
+    connect(ui->splitter, &QSplitter::splitterMoved, this, [this] { m_ownDivision = false; });
     // Room for the trace below the inputs, within the screen.
     if (const QScreen *s = screen())
         resize(QSize(960, 860).boundedTo(s->availableSize() * 0.95));
@@ -357,6 +397,19 @@ void ExampleWindow::setInputs(QWidget *inputs)
     ui->inputsLayout->insertWidget(0, inputs, 1);
     for (QLineEdit *edit : inputs->findChildren<QLineEdit *>())
         guard(edit);
+    if (qobject_cast<QFormLayout *>(inputs->layout()))
+        for (QLabel *hint : inputs->findChildren<QLabel *>())
+            if (hint->wordWrap())
+                new HintFitter(hint, [this] {
+                    if (m_divided && m_ownDivision && m_redivisions < 3) {
+                        ++m_redivisions;
+                        // Once the layout has taken the new height.
+                        QTimer::singleShot(0, this, [this] {
+                            if (m_ownDivision)
+                                divideHeight();
+                        });
+                    }
+                });
     // The first field of the form gets the focus, so typing starts there.
     for (QWidget *w = inputs->nextInFocusChain(); w && inputs->isAncestorOf(w);
          w = w->nextInFocusChain()) {
@@ -824,9 +877,15 @@ void ExampleWindow::divideHeight()
     const int total = ui->splitter->height();
     const bool panes = ui->extrasPane->isVisibleTo(this);
     const int most = panes ? total / 3 : total * 3 / 5;
-    if (ui->topWidget->sizeHint().height() > most)
+    // What the top needs at the width it has: wrapped text (the explanation,
+    // the hints) takes fewer lines there than at the width a label guesses.
+    const auto wanted = [this] {
+        return ui->topWidget->hasHeightForWidth() ? ui->topWidget->heightForWidth(ui->topWidget->width())
+                                                  : ui->topWidget->sizeHint().height();
+    };
+    if (wanted() > most)
         ui->explanationToggle->setChecked(false);
-    const int top = std::min(ui->topWidget->sizeHint().height() + 2, most);
+    const int top = std::min(wanted() + 2, most);
     const int extras = panes ? (total - top) / 2 : 0;
     ui->splitter->setSizes({top, total - top - extras, extras});
 }

@@ -211,6 +211,11 @@ private:
     std::function<void()> m_randomFill;
     Status m_status = Status::Idle;
     bool m_divided = false;
+    // The division is still ours (the student has not moved the splitter):
+    // a hint that settles on fewer lines after the first layout divides
+    // again, a few times at most.
+    bool m_ownDivision = true;
+    int m_redivisions = 0;
     QString m_plain;
     std::shared_ptr<TraceDoc> m_doc;
     QList<std::pair<QString, QString>> m_runInputs; // read when the run started

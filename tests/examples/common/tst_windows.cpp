@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -225,6 +226,8 @@ private slots:
     void stepsPlayBack();
     void longAnswersStayInTheWindow_data();
     void longAnswersStayInTheWindow();
+    void hintsTakeTheRowsWidth_data() { addEveryExample(); }
+    void hintsTakeTheRowsWidth();
     void playbackShowsOnlyWhatIsKnown_data();
     void playbackShowsOnlyWhatIsKnown();
     void stepKeysWorkFromTheFields_data();
@@ -744,6 +747,41 @@ void TestWindows::longAnswersStayInTheWindow_data()
 
 // A long number wraps or scrolls inside the result: the window keeps its
 // size on the screen, and every button stays in it.
+// A wrapped hint under a field of a form is as wide as the field and as
+// tall as its lines at that width: a form would leave it in a narrow column
+// of many lines, and the top would take the room of the result.
+void TestWindows::hintsTakeTheRowsWidth()
+{
+    QFETCH(int, number);
+    const auto window = open(number);
+    QVERIFY(window);
+    window->resize(1000, 700);
+    QTest::qWait(50);
+    QWidget *inputs = windowtest::child<QWidget>(window.get(), "topWidget");
+    for (QLabel *hint : inputs->findChildren<QLabel *>()) {
+        auto *form = hint->parentWidget() ? qobject_cast<QFormLayout *>(hint->parentWidget()->layout()) : nullptr;
+        if (!hint->wordWrap() || !form || !hint->isVisibleTo(window.get()))
+            continue;
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(hint, &row, &role);
+        QWidget *field = nullptr;
+        for (int r = row - 1; r >= 0 && !field; --r)
+            if (QLayoutItem *item = form->itemAt(r, QFormLayout::FieldRole))
+                field = item->widget() && item->widget() != hint ? item->widget() : nullptr;
+        if (!field || role != QFormLayout::FieldRole)
+            continue;
+        const QString what = QString("example %1, %2").arg(number).arg(hint->objectName());
+        QVERIFY2(hint->width() >= field->width() - 2,
+                 qPrintable(QString("%1: %2 px wide under a field of %3").arg(what).arg(hint->width()).arg(field->width())));
+        QVERIFY2(hint->height() <= hint->heightForWidth(hint->width()) + 2,
+                 qPrintable(QString("%1: %2 px high, its lines need %3")
+                                .arg(what)
+                                .arg(hint->height())
+                                .arg(hint->heightForWidth(hint->width()))));
+    }
+}
+
 void TestWindows::longAnswersStayInTheWindow()
 {
     QFETCH(int, number);
