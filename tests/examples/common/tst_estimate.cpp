@@ -65,10 +65,15 @@ struct SleepingWindow
         window.setPrepare([this] {
             const int ms = edit->text().toInt();
             return frame::Job([ms](const numtheory::Progress &progress) {
-                for (int i = 0; i < ms; i += 10) {
-                    progress.report(double(i) / ms);
+                // Until a deadline, not in counted naps: a nap of 10 ms takes
+                // a whole timer tick on Windows (15.6 ms).
+                const auto start = std::chrono::steady_clock::now();
+                const auto end = start + std::chrono::milliseconds(ms);
+                for (auto now = start; now < end; now = std::chrono::steady_clock::now()) {
+                    progress.report(std::chrono::duration<double>(now - start).count() * 1000 / ms);
                     progress.check();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                        end - now, std::chrono::milliseconds(10)));
                 }
                 return frame::Result{"<p>ok</p>", "ok", {}, {}};
             });
