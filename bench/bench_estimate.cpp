@@ -127,6 +127,17 @@ std::vector<Example> examples(bool big)
 
     // Random operands: the extended Euclidean algorithm takes its usual
     // number of steps.
+    // Dividends over 40 digits: the long division as a table of steps.
+    Example four{"4", example4::makeWindow, {}};
+    for (const auto &[a, b] : std::vector<std::pair<int, int>>{
+             {20000, 10000}, {40000, 20000}, {60000, 30000}, {100000, 50000}, {100000, 10000},
+             {100000, 90000}, {100000, 1000}, {100000, 100}, {50000, 50000}})
+        four.cases.push_back({QString("%1 на %2 цифр").arg(a).arg(b), [a, b](QWidget *w) {
+                                  set(w, "aEdit", QString::fromStdString(frame::randomDigits(std::size_t(a)).get_str()));
+                                  set(w, "bEdit", QString::fromStdString(frame::randomDigits(std::size_t(b)).get_str()));
+                              }});
+    out.push_back(four);
+
     Example five{"5", example5::makeWindow, {}};
     for (const auto &[a, b] : std::vector<std::pair<int, int>>{
              {3000, 3000}, {10000, 10000}, {20000, 20000}, {40000, 40000}, {70000, 70000},
