@@ -127,6 +127,25 @@ std::vector<Example> examples(bool big)
 
     // Random operands: the extended Euclidean algorithm takes its usual
     // number of steps.
+    // Sums of random fractions: the denominators' part prime to 10 is too
+    // long to split, the expansion runs its 10 000 digits; the last rows have
+    // long numerators over short denominators.
+    Example one{"1", example1::makeWindow, {}};
+    for (const auto &[numerator, denominator] : std::vector<std::pair<int, int>>{
+             {1000, 1000}, {5000, 5000}, {10000, 10000}, {30000, 30000}, {60000, 60000},
+             {100000, 100000}, {100000, 10}, {100000, 1000}})
+        one.cases.push_back({QString("сумма дробей %1/%2 цифр").arg(numerator).arg(denominator),
+                             [numerator, denominator](QWidget *w) {
+                                 const auto fraction = [&] {
+                                     return QString::fromStdString(
+                                         frame::randomDigits(std::size_t(numerator)).get_str() + "/" +
+                                         frame::randomDigits(std::size_t(denominator)).get_str());
+                                 };
+                                 set(w, "xEdit", fraction());
+                                 set(w, "yEdit", fraction());
+                             }});
+    out.push_back(one);
+
     // Dividends over 40 digits: the long division as a table of steps.
     Example four{"4", example4::makeWindow, {}};
     for (const auto &[a, b] : std::vector<std::pair<int, int>>{
