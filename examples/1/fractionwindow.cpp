@@ -397,8 +397,7 @@ frame::ExampleWindow *example1::makeWindow(QWidget *parent)
     auto *inputs = new FractionInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] { return prepare(inputs); });
-    window->setMemoryModel(
-        frame::textSizeModel(inputs, 500, QStringLiteral("действие с этими дробями")));
+    window->setMemoryModel(frame::textSizeModel(inputs, 500, QStringLiteral("действие с этими дробями")));
     window->setRandomFill([inputs] { inputs->fillRandom(); });
     window->setCostModel(frame::CostModel{[inputs] { return inputCost(inputs); }, calibrateRun});
     return window;

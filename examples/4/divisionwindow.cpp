@@ -48,17 +48,16 @@ QString sign(const mpz_class &r)
 // b·q + r written out, with parentheses round a negative factor.
 // The check of b·q + r = a, with 0 ≤ r < |b|: each long number shortened on
 // the screen, whole in the copy and the files.
-frame::Cell checkCell(const mpz_class &a, const mpz_class &b, const mpz_class &q,
-                      const mpz_class &r)
+frame::Cell checkCell(const mpz_class &a, const mpz_class &b, const mpz_class &q, const mpz_class &r)
 {
     const mpz_class product = b * q;
     const QString plusR = r < 0 ? QStringLiteral(" \u2212 %3") : QStringLiteral(" + %3");
     const QString form = QStringLiteral("Проверка: <i>b</i>·<i>q</i> + <i>r</i> = ") +
-                         (b < 0 ? "(%1)" : "%1") + " · " + (q < 0 ? "(%2)" : "%2") + plusR +
-                         " = %4" + plusR + " = %5" + (product + r == a ? " = <i>a</i> ✓" : " ≠ a") +
+                         (b < 0 ? "(%1)" : "%1") + " · " + (q < 0 ? "(%2)" : "%2") + plusR + " = %4" + plusR +
+                         " = %5" + (product + r == a ? " = <i>a</i> ✓" : " ≠ a") +
                          ", и 0 ≤ %6 &lt; |<i>b</i>| = %7.";
-    return frame::numbersCell(
-        form, {b, q, mpz_class(abs(r)), product, mpz_class(product + r), r, mpz_class(abs(b))});
+    return frame::numbersCell(form, {b, q, mpz_class(abs(r)), product, mpz_class(product + r), r,
+                                     mpz_class(abs(b))});
 }
 
 // The steps of long division as a step table, one sentence a step, from the
@@ -292,8 +291,7 @@ frame::ExampleWindow *example4::makeWindow(QWidget *parent)
     // The long division's table keeps up to 72 steps of three numbers as long
     // as b, whole for the files and the copy: a divisor of nearly the
     // dividend's length is the heaviest case, some 1.1 KB a typed character.
-    window->setMemoryModel(
-        frame::textSizeModel(inputs, 1400, QStringLiteral("деление этих чисел")));
+    window->setMemoryModel(frame::textSizeModel(inputs, 1400, QStringLiteral("деление этих чисел")));
     window->setRandomFill([inputs] { inputs->fillRandom(); });
     window->setCostModel(frame::CostModel{[inputs] { return inputCost(inputs); }, calibrateRun});
     return window;

@@ -293,8 +293,8 @@ frame::ExampleWindow *example5::makeWindow(QWidget *parent)
     auto *inputs = new BezoutInputs;
     window->setInputs(inputs);
     window->setPrepare([inputs] { return prepare(inputs); });
-    window->setMemoryModel(frame::textSizeModel(
-        inputs, 300, QStringLiteral("расширенный алгоритм Евклида для этих чисел")));
+    window->setMemoryModel(
+        frame::textSizeModel(inputs, 300, QStringLiteral("расширенный алгоритм Евклида для этих чисел")));
     window->setRandomFill([inputs] { inputs->fillRandom(); });
     window->setCostModel(frame::CostModel{[inputs] { return inputCost(inputs); }, calibrateRun});
     return window;
