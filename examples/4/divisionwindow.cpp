@@ -215,9 +215,12 @@ frame::Job prepare(const DivisionInputs *inputs)
 // The cost of a run on a dividend of `a` digits and a divisor of `b`. The
 // long division takes a step for each digit of the dividend from the first
 // partial dividend at least b, each some passes over a number of b's length
-// (before it only the partial dividend grows). The text writes the kept
+// and a fixed part, the step's numbers made and kept, that weighs as a pass
+// over some 800 digits (a 100-digit divisor takes 12 ms a 100 000-digit
+// dividend here, a 1000-digit one 20 ms, a 10 000-digit one 0,12 s); before
+// that step only the partial dividend grows. The text writes the kept
 // steps' three numbers of b's length in decimal, in the cells and the
-// sentences, and q, r and the check of a's length a few times; GMP's
+// sentences, and q, r and the check of a's length a dozen times; GMP's
 // divisions of the three rules weigh little beside it.
 frame::CostQuery runCost(double a, double b)
 {
@@ -226,8 +229,8 @@ frame::CostQuery runCost(double a, double b)
     const double before = std::min(a, b);
     const double kept = std::min(steps, 72.0); // LongDivision::steps keeps 64 + 8
     frame::CostQuery query;
-    query.terms << frame::CostTerm{"4/long", steps * (b + 19) + before * before / 8 + 1000}
-                << frame::CostTerm{"4/text", kept * g(b) + 2 * g(a) + g(1000)};
+    query.terms << frame::CostTerm{"4/long", steps * (b + 800) + before * before / 8 + 1000}
+                << frame::CostTerm{"4/text", kept * g(b) + 5 * g(a) + g(1000)};
     return query;
 }
 
