@@ -5,7 +5,7 @@
 // to the shown result. Every size is predicted from the calibration alone
 // (the settings are put back to it before each one), so that no run teaches
 // the next.
-//   bench_estimate [EXAMPLE...]   (2 3 6 7 9 10 11 12; none: all)
+//   bench_estimate [EXAMPLE...]   (1 2 3 4 5 6 7 9 10 11 12; none: all)
 //   Example 6's rows past 100 digits state bounds (every curve of ECM's
 //   schedule), met when no divisor is found, as with these products.
 //   BIG=1 adds the longest sizes (70-digit factoring, π(10¹¹)); FIRST=1
@@ -21,12 +21,16 @@
 // two-core computer.
 #include "estimate.h"
 #include "examplewindow.h"
+#include "random.h"
 
+#include "../examples/1/fractionwindow.h"
 #include "../examples/10/radixwindow.h"
 #include "../examples/11/modularwindow.h"
 #include "../examples/12/fermatwindow.h"
 #include "../examples/2/multiplywindow.h"
 #include "../examples/3/gcdwindow.h"
+#include "../examples/4/divisionwindow.h"
+#include "../examples/5/bezoutwindow.h"
 #include "../examples/6/factorwindow.h"
 #include "../examples/7/sievewindow.h"
 #include "../examples/9/fibonacciwindow.h"
@@ -120,6 +124,48 @@ std::vector<Example> examples(bool big)
                                    set(w, "limitEdit", QString::number(limit));
                                }});
     out.push_back(three);
+
+    // Random operands: the extended Euclidean algorithm takes its usual
+    // number of steps.
+    // Sums of random fractions: the denominators' part prime to 10 is too
+    // long to split, the expansion runs its 10 000 digits; the last rows have
+    // long numerators over short denominators.
+    Example one{"1", example1::makeWindow, {}};
+    for (const auto &[numerator, denominator] : std::vector<std::pair<int, int>>{
+             {1000, 1000}, {5000, 5000}, {10000, 10000}, {30000, 30000}, {60000, 60000},
+             {100000, 100000}, {100000, 10}, {100000, 1000}})
+        one.cases.push_back({QString("сумма дробей %1/%2 цифр").arg(numerator).arg(denominator),
+                             [numerator, denominator](QWidget *w) {
+                                 const auto fraction = [&] {
+                                     return QString::fromStdString(
+                                         frame::randomDigits(std::size_t(numerator)).get_str() + "/" +
+                                         frame::randomDigits(std::size_t(denominator)).get_str());
+                                 };
+                                 set(w, "xEdit", fraction());
+                                 set(w, "yEdit", fraction());
+                             }});
+    out.push_back(one);
+
+    // Dividends over 40 digits: the long division as a table of steps.
+    Example four{"4", example4::makeWindow, {}};
+    for (const auto &[a, b] : std::vector<std::pair<int, int>>{
+             {20000, 10000}, {40000, 20000}, {60000, 30000}, {100000, 50000}, {100000, 10000},
+             {100000, 90000}, {100000, 1000}, {100000, 100}, {50000, 50000}})
+        four.cases.push_back({QString("%1 на %2 цифр").arg(a).arg(b), [a, b](QWidget *w) {
+                                  set(w, "aEdit", QString::fromStdString(frame::randomDigits(std::size_t(a)).get_str()));
+                                  set(w, "bEdit", QString::fromStdString(frame::randomDigits(std::size_t(b)).get_str()));
+                              }});
+    out.push_back(four);
+
+    Example five{"5", example5::makeWindow, {}};
+    for (const auto &[a, b] : std::vector<std::pair<int, int>>{
+             {3000, 3000}, {10000, 10000}, {20000, 20000}, {40000, 40000}, {70000, 70000},
+             {100000, 100000}, {100000, 1000}, {100000, 30000}})
+        five.cases.push_back({QString("%1 и %2 цифр").arg(a).arg(b), [a, b](QWidget *w) {
+                                  set(w, "aEdit", QString::fromStdString(frame::randomDigits(std::size_t(a)).get_str()));
+                                  set(w, "bEdit", QString::fromStdString(frame::randomDigits(std::size_t(b)).get_str()));
+                              }});
+    out.push_back(five);
 
     Example six{"6", example6::makeWindow, {}};
     std::vector<int> lengths{30, 40, 50, 56, 60, 64};

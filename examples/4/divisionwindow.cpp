@@ -1,4 +1,5 @@
 #include "divisionwindow.h"
+#include "estimate.h"
 #include "memorymodel.h"
 
 #include "divisioninputs.h"
@@ -6,9 +7,16 @@
 #include "numerals.h"
 #include "numtheory/division.h"
 #include "parse.h"
+#include "random.h"
 #include "report.h"
 
 #include <QLineEdit>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <optional>
 
 using frame::num;
 using frame::shortNum;
@@ -94,104 +102,184 @@ frame::TraceTable longDivisionSteps(const numtheory::LongDivision &ld)
     return table;
 }
 
-frame::Job prepare(const DivisionInputs *inputs)
+// The whole run: the three rules and the long division (b ≠ 0).
+frame::Result run(const mpz_class &a, const mpz_class &b, const numtheory::Progress &progress)
+{
+    frame::Report report;
+    const auto euclid = numtheory::divide(a, b, DivisionConvention::Euclidean);
+    progress.check();
+    report.answer("q = " + num(euclid.q) + ", r = " + num(euclid.r));
+    report.paragraph(checkCell(a, b, euclid.q, euclid.r));
+    progress.check();
+
+    report.heading("Три правила деления с остатком");
+    frame::TraceTable table({"Правило", "<i>q</i>", "<i>r</i>", "знак <i>r</i>"});
+    table.setTextColumns(1);
+    const struct
+    {
+        DivisionConvention convention;
+        const char *name;
+    } rules[] = {
+        {DivisionConvention::Euclidean, "по Евклиду: 0 ≤ r &lt; |b|"},
+        {DivisionConvention::Truncating, "с отбрасыванием дробной части (/ и % в C++)"},
+        {DivisionConvention::Flooring, "с округлением вниз: q = ⌊a/b⌋"},
+    };
+    bool allAgree = true;
+    for (const auto &rule : rules) {
+        const auto d = numtheory::divide(a, b, rule.convention);
+        table.addValues({rule.name, frame::numberCell(d.q), frame::numberCell(d.r), sign(d.r)});
+        allAgree = allAgree && d.q == euclid.q;
+        progress.check();
+    }
+    report.table(table);
+    if (allAgree)
+        report.paragraph(frame::numbersCell(
+            "Здесь все три правила дают одно и то же: <i>q</i> = %1, <i>r</i> = %2" +
+                (euclid.r == 0
+                     ? QStringLiteral(" — остаток равен нулю.")
+                     : QStringLiteral(" — делимое неотрицательно, а делитель положителен.")),
+            {euclid.q, euclid.r}));
+    else
+        report.paragraph(frame::numbersCell("Частные разных правил отличаются не больше чем на "
+                                            "единицу, а остатки — на 0 или на |<i>b</i>| = %1: на "
+                                            "|<i>b</i>|, когда частные различаются.",
+                                            {mpz_class(abs(b))}));
+
+    report.heading("Деление уголком");
+    const mpz_class absA = abs(a), absB = abs(b);
+    if (frame::digitCount(a) > kLongDivisionDigits) {
+        // The same steps as a table: a layout this wide would not be read.
+        const auto ld = numtheory::longDivision(absA, absB, progress);
+        report.paragraph(frame::count("Делимое длиннее %n цифр", kLongDivisionDigits) +
+                         ", поэтому шаги деления уголком |<i>a</i>| на |<i>b</i>| записаны "
+                         "таблицей: неполное делимое, цифра частного, вычитаемое произведение "
+                         "и остаток.");
+        report.table(longDivisionSteps(ld));
+    } else {
+        const auto ld = numtheory::longDivision(absA, absB, progress);
+        if (a < 0 || b < 0)
+            report.paragraph("Делим модули: |<i>a</i>| = " + num(absA) +
+                             " на |<i>b</i>| = " + num(absB) + ".");
+        if (absA < absB) {
+            // School writes no layout for a zero quotient: one line says it.
+            report.paragraph(num(absA) + " &lt; " + num(absB) +
+                             ", поэтому частное модулей 0, а остаток " + num(absA) + ".");
+        } else {
+            // The steps first, the whole layout after them: it shows
+            // the quotient.
+            report.table(longDivisionSteps(ld));
+            report.paragraph("Вся запись уголком:");
+            report.preformatted(longDivisionLayout(ld));
+            const mpz_class q0(ld.quotient, 10);
+            report.paragraph("Получилось " + num(absA) + " = " + num(absB) + " · " + num(q0) +
+                             " + " + num(ld.remainder) + ".");
+        }
+        if (a < 0 && ld.remainder != 0)
+            report.paragraph("Делимое отрицательно, а остаток по Евклиду должен быть "
+                             "неотрицательным, поэтому частное по модулю увеличиваем на "
+                             "единицу, а остаток берём равным |<i>b</i>| − " +
+                             num(ld.remainder) + " = " + num(euclid.r) + ".");
+        if ((a < 0 || b < 0) && euclid.q != 0)
+            report.paragraph(((a < 0) != (b < 0)
+                                  ? QStringLiteral("Знаки <i>a</i> и <i>b</i> разные, поэтому "
+                                                   "частное отрицательно: <i>q</i> = ")
+                                  : QStringLiteral("Знаки <i>a</i> и <i>b</i> одинаковые, "
+                                                   "поэтому частное положительно: <i>q</i> = ")) +
+                             num(euclid.q) + ".");
+    }
+    progress.check();
+    return report.result();
+}
+
+frame::IntegerRange operandRange()
 {
     frame::IntegerRange range;
     range.digits = kDigitLimit;
     range.why = QStringLiteral("Так результат помещается в окне.");
-    const frame::IntegerText aText = frame::checkInteger(inputs->aEdit(), "a", range);
-    const frame::IntegerText bText = frame::checkInteger(inputs->bEdit(), "b", range);
+    return range;
+}
+
+frame::Job prepare(const DivisionInputs *inputs)
+{
+    const frame::IntegerText aText = frame::checkInteger(inputs->aEdit(), "a", operandRange());
+    const frame::IntegerText bText = frame::checkInteger(inputs->bEdit(), "b", operandRange());
     if (bText.digits == "0")
         throw frame::InputError(QStringLiteral("Поле «b»: делитель равен нулю, а на нуль делить "
                                                "нельзя. Введите целое число, отличное от нуля."),
                                 inputs->bEdit());
     return [aText, bText](const numtheory::Progress &progress) {
-        const mpz_class a = aText.value(), b = bText.value();
-        frame::Report report;
-        const auto euclid = numtheory::divide(a, b, DivisionConvention::Euclidean);
-        progress.check();
-        report.answer("q = " + num(euclid.q) + ", r = " + num(euclid.r));
-        report.paragraph(checkCell(a, b, euclid.q, euclid.r));
-        progress.check();
-
-        report.heading("Три правила деления с остатком");
-        frame::TraceTable table({"Правило", "<i>q</i>", "<i>r</i>", "знак <i>r</i>"});
-        table.setTextColumns(1);
-        const struct
-        {
-            DivisionConvention convention;
-            const char *name;
-        } rules[] = {
-            {DivisionConvention::Euclidean, "по Евклиду: 0 ≤ r &lt; |b|"},
-            {DivisionConvention::Truncating, "с отбрасыванием дробной части (/ и % в C++)"},
-            {DivisionConvention::Flooring, "с округлением вниз: q = ⌊a/b⌋"},
-        };
-        bool allAgree = true;
-        for (const auto &rule : rules) {
-            const auto d = numtheory::divide(a, b, rule.convention);
-            table.addValues({rule.name, frame::numberCell(d.q), frame::numberCell(d.r), sign(d.r)});
-            allAgree = allAgree && d.q == euclid.q;
-            progress.check();
-        }
-        report.table(table);
-        if (allAgree)
-            report.paragraph(frame::numbersCell(
-                "Здесь все три правила дают одно и то же: <i>q</i> = %1, <i>r</i> = %2" +
-                    (euclid.r == 0 ? QStringLiteral(" — остаток равен нулю.")
-                                   : QStringLiteral(" — делимое неотрицательно, а делитель положителен.")),
-                {euclid.q, euclid.r}));
-        else
-            report.paragraph(frame::numbersCell("Частные разных правил отличаются не больше чем на "
-                                                "единицу, а остатки — на 0 или на |<i>b</i>| = %1: на "
-                                                "|<i>b</i>|, когда частные различаются.",
-                                                {mpz_class(abs(b))}));
-
-        report.heading("Деление уголком");
-        const mpz_class absA = abs(a), absB = abs(b);
-        if (frame::digitCount(a) > kLongDivisionDigits) {
-            // The same steps as a table: a layout this wide would not be read.
-            const auto ld = numtheory::longDivision(absA, absB, progress);
-            report.paragraph(frame::count("Делимое длиннее %n цифр", kLongDivisionDigits) +
-                             ", поэтому шаги деления уголком |<i>a</i>| на |<i>b</i>| записаны "
-                             "таблицей: неполное делимое, цифра частного, вычитаемое произведение "
-                             "и остаток.");
-            report.table(longDivisionSteps(ld));
-        } else {
-            const auto ld = numtheory::longDivision(absA, absB, progress);
-            if (a < 0 || b < 0)
-                report.paragraph("Делим модули: |<i>a</i>| = " + num(absA) +
-                                 " на |<i>b</i>| = " + num(absB) + ".");
-            if (absA < absB) {
-                // School writes no layout for a zero quotient: one line says it.
-                report.paragraph(num(absA) + " &lt; " + num(absB) +
-                                 ", поэтому частное модулей 0, а остаток " + num(absA) + ".");
-            } else {
-                // The steps first, the whole layout after them: it shows
-                // the quotient.
-                report.table(longDivisionSteps(ld));
-                report.paragraph("Вся запись уголком:");
-                report.preformatted(longDivisionLayout(ld));
-                const mpz_class q0(ld.quotient, 10);
-                report.paragraph("Получилось " + num(absA) + " = " + num(absB) + " · " + num(q0) +
-                                 " + " + num(ld.remainder) + ".");
-            }
-            if (a < 0 && ld.remainder != 0)
-                report.paragraph("Делимое отрицательно, а остаток по Евклиду должен быть "
-                                 "неотрицательным, поэтому частное по модулю увеличиваем на "
-                                 "единицу, а остаток берём равным |<i>b</i>| − " +
-                                 num(ld.remainder) + " = " + num(euclid.r) + ".");
-            if ((a < 0 || b < 0) && euclid.q != 0)
-                report.paragraph(
-                    ((a < 0) != (b < 0)
-                         ? QStringLiteral("Знаки <i>a</i> и <i>b</i> разные, поэтому "
-                                          "частное отрицательно: <i>q</i> = ")
-                         : QStringLiteral("Знаки <i>a</i> и <i>b</i> одинаковые, "
-                                          "поэтому частное положительно: <i>q</i> = ")) +
-                    num(euclid.q) + ".");
-        }
-        progress.check();
-        return report.result();
+        return run(aText.value(), bText.value(), progress);
     };
+}
+
+// The cost of a run on a dividend of `a` digits and a divisor of `b`. The
+// long division takes a step for each digit of the dividend from the first
+// partial dividend at least b, each some passes over a number of b's length
+// and a fixed part, the step's numbers made and kept, that weighs as a pass
+// over some 800 digits (a 100-digit divisor takes 12 ms a 100 000-digit
+// dividend here, a 1000-digit one 20 ms, a 10 000-digit one 0,12 s); before
+// that step only the partial dividend grows. The text writes the kept
+// steps' three numbers of b's length in decimal, in the cells and the
+// sentences, and q, r and the check of a's length a dozen times; GMP's
+// divisions of the three rules weigh little beside it.
+frame::CostQuery runCost(double a, double b)
+{
+    const auto g = [](double digits) { return digits * std::pow(std::log2(digits + 2), 2); };
+    const double steps = std::max(a - b + 1, 1.0);
+    const double before = std::min(a, b);
+    const double kept = std::min(steps, 72.0); // LongDivision::steps keeps 64 + 8
+    frame::CostQuery query;
+    query.terms << frame::CostTerm{"4/long", steps * (b + 800) + before * before / 8 + 1000}
+                << frame::CostTerm{"4/text", kept * g(b) + 5 * g(a) + g(1000)};
+    return query;
+}
+
+std::optional<frame::CostQuery> inputCost(const DivisionInputs *inputs)
+{
+    try {
+        const frame::IntegerText a = frame::checkInteger(inputs->aEdit(), "a", operandRange());
+        const frame::IntegerText b = frame::checkInteger(inputs->bEdit(), "b", operandRange());
+        if (b.digits == "0")
+            return std::nullopt;
+        return runCost(double(a.digitCount()), double(b.digitCount()));
+    } catch (const frame::InputError &) {
+        return std::nullopt; // Вычислить says what is wrong
+    }
+}
+
+double secondsOf(const std::function<void()> &run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The long division alone on a dividend twice as long as the divisor, and
+// the whole run less it on a divisor a hundred digits shorter than the
+// dividend (few steps, as long as the dividend); the divisor's length
+// doubles from 2000 digits until a run takes 30 ms, the last two lengths
+// of each term are kept.
+QList<std::pair<QString, frame::CostSample>> calibrateRun(const frame::CostQuery &query)
+{
+    QList<std::pair<QString, frame::CostSample>> out;
+    for (const frame::CostTerm &term : query.terms) {
+        const bool division = term.key == "4/long";
+        QList<frame::CostSample> samples;
+        for (std::size_t digits = 2000;; digits *= 2) {
+            const std::size_t aDigits = division ? 2 * digits : digits + 100;
+            const mpz_class a = frame::randomDigits(aDigits), b = frame::randomDigits(digits);
+            const double steps = secondsOf([&] { (void)numtheory::longDivision(a, b); });
+            const double seconds =
+                division ? steps : std::max(secondsOf([&] { (void)run(a, b, {}); }) - steps, 1e-4);
+            const frame::CostQuery at = runCost(double(aDigits), double(digits));
+            samples.append({at.terms[division ? 0 : 1].work, seconds});
+            if (seconds > 0.03 || digits >= 32000)
+                break;
+        }
+        for (const frame::CostSample &s : samples.mid(std::max<qsizetype>(0, samples.size() - 2)))
+            out.append({term.key, s});
+    }
+    return out;
 }
 
 } // namespace
@@ -208,5 +296,6 @@ frame::ExampleWindow *example4::makeWindow(QWidget *parent)
     // dividend's length is the heaviest case, some 1.1 KB a typed character.
     window->setMemoryModel(frame::textSizeModel(inputs, 1400, QStringLiteral("деление этих чисел")));
     window->setRandomFill([inputs] { inputs->fillRandom(); });
+    window->setCostModel(frame::CostModel{[inputs] { return inputCost(inputs); }, calibrateRun});
     return window;
 }

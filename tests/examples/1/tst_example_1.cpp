@@ -1,10 +1,12 @@
 // Example 1's window: the default input, each operation, decimals with and
-// without a period, and the bad inputs of its own.
+// without a period, the bad inputs of its own, and the estimate under the
+// inputs.
 #include "fractionwindow.h"
 #include "report.h"
 #include "windowtest.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 using Status = frame::ExampleWindow::Status;
@@ -24,6 +26,8 @@ private slots:
     void badInputKeepsText_data();
     void badInputKeepsText();
     void enterInAnyFieldComputes();
+    void estimateUnderTheInputs_data();
+    void estimateUnderTheInputs();
 
 private:
     frame::ExampleWindow *window = nullptr;
@@ -218,6 +222,67 @@ void TestExample1::enterInAnyFieldComputes()
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY2(finished.wait(5000), field->objectName().toLatin1());
     }
+}
+
+void TestExample1::estimateUnderTheInputs_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("shown");
+    const auto fraction = [](int digits, quint32 seed) {
+        return windowtest::randomDigits(digits, seed) + "/" +
+               windowtest::randomDigits(digits, seed + 1);
+    };
+    QTest::newRow("short sum") << "1/3"
+                               << "5/7" << 0 << true;
+    QTest::newRow("long sum") << fraction(20000, 1) << fraction(20000, 3) << 0 << true;
+    QTest::newRow("long quotient") << fraction(20000, 5) << "-" + fraction(3000, 7) << 3 << true;
+    QTest::newRow("long numerator") << windowtest::randomDigits(100000, 9) + "/7"
+                                    << "2 1/9" << 2 << true;
+    // A denominator of 31 digits all 2s and 5s: no factoring for the period.
+    QTest::newRow("power of two") << "1/1267650600228229401496703205376"
+                                  << "1/5" << 1 << true;
+    // Its part prime to 10 has 30 digits: split into primes in a time no
+    // law of the lengths gives.
+    QTest::newRow("30-digit part to split") << "1/123456789012345678901234567891"
+                                            << "0" << 0 << false;
+    QTest::newRow("division by zero") << "1/3"
+                                      << "0" << 3 << false;
+    QTest::newRow("zero denominator") << "1/0"
+                                      << "5/7" << 0 << false;
+    QTest::newRow("too long numerator") << windowtest::randomDigits(100001, 11) + "/3"
+                                        << "5/7" << 0 << false;
+}
+
+// The label under the inputs, for the fractions and the operation: said
+// in the estimate's words (its number depends on the computer), or hidden,
+// after an estimate was shown, when the fractions cannot be read or the
+// time is not for a law to say.
+void TestExample1::estimateUnderTheInputs()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, operation);
+    QFETCH(bool, shown);
+    auto *estimate = window->findChild<QLabel *>("estimateLabel");
+    QVERIFY(estimate);
+    windowtest::type(x, "1/3");
+    windowtest::type(y, "5/7");
+    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
+    op->setCurrentIndex(operation);
+    windowtest::type(x, first);
+    windowtest::type(y, second);
+    if (!shown) {
+        QTRY_VERIFY_WITH_TIMEOUT(estimate->isHidden(), 5000);
+        return;
+    }
+    QTest::qWait(600); // past the pause after typing
+    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
+    QVERIFY(estimate->isVisible());
+    QVERIFY2(estimate->text().startsWith("≈ ") ||
+                 estimate->text().startsWith("быстрее десятой доли секунды"),
+             qPrintable(estimate->text()));
 }
 
 QTEST_MAIN(TestExample1)

@@ -1,11 +1,12 @@
 // Example 4's window: the default input, bad inputs, a long input, the
 // sentences of the trace that depend on the signs, the long division
-// played back one step at a time, and long numbers of its tables whole in
-// the saved files.
+// played back one step at a time, long numbers of its tables whole in the
+// saved files, and the estimate under the inputs.
 #include "divisionwindow.h"
 #include "numerals.h"
 #include "windowtest.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gmpxx.h>
@@ -31,6 +32,8 @@ private slots:
     void tablesSavedWhole_data();
     void tablesSavedWhole();
     void checkSavedWhole();
+    void estimateUnderTheInputs_data();
+    void estimateUnderTheInputs();
 
 private:
     frame::ExampleWindow *window = nullptr;
@@ -291,6 +294,49 @@ void TestExample4::checkSavedWhole()
     QVERIFY(frame::toHtml(*doc).contains(QString(line).replace("<", "&lt;")));
     QVERIFY(frame::bodyHtml(*doc).contains(frame::shortNum(product)));
     QVERIFY(!frame::bodyHtml(*doc).contains(QString::fromStdString(product.get_str())));
+}
+
+void TestExample4::estimateUnderTheInputs_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("short numbers") << "240" << "46" << true;
+    QTest::newRow("long division table")
+        << windowtest::randomDigits(40000, 1) << windowtest::randomDigits(20000, 2) << true;
+    QTest::newRow("short divisor") << "-" + windowtest::randomDigits(100000, 3) << "-97" << true;
+    QTest::newRow("dividend shorter") << "46" << windowtest::randomDigits(5000, 4) << true;
+    QTest::newRow("zero divisor") << "240" << "0" << false;
+    QTest::newRow("letter in b") << "240" << "4б" << false;
+    QTest::newRow("empty a") << "" << "46" << false;
+    QTest::newRow("too long a") << windowtest::randomDigits(100001, 5) << "46" << false;
+}
+
+// The label under the inputs, for the numbers typed: said in the
+// estimate's words (its number depends on the computer), or hidden when
+// there is nothing to divide, after an estimate was shown.
+void TestExample4::estimateUnderTheInputs()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(bool, shown);
+    auto *estimate = window->findChild<QLabel *>("estimateLabel");
+    QVERIFY(estimate);
+    windowtest::type(a, "240");
+    windowtest::type(b, "46");
+    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
+    windowtest::type(a, x);
+    windowtest::type(b, y);
+    if (!shown) {
+        QTRY_VERIFY_WITH_TIMEOUT(estimate->isHidden(), 5000);
+        return;
+    }
+    QTest::qWait(600); // past the pause after typing
+    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
+    QVERIFY(estimate->isVisible());
+    QVERIFY2(estimate->text().startsWith("≈ ") ||
+                 estimate->text().startsWith("быстрее десятой доли секунды"),
+             qPrintable(estimate->text()));
 }
 
 QTEST_MAIN(TestExample4)

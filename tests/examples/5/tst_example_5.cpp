@@ -1,6 +1,7 @@
 // Example 5's window: the default input, zeros, signs and grouped digits,
-// the trace's sentences for a zero operand, and the bound on the
-// coefficients that the explanation states, checked on the algorithm.
+// the trace's sentences for a zero operand, the bound on the coefficients
+// that the explanation states, checked on the algorithm, and the estimate
+// under the inputs.
 #include "bezoutwindow.h"
 #include "numtheory/bezout.h"
 #include "random_numbers.h"
@@ -29,6 +30,8 @@ private slots:
     void coefficientBound();
     void playerStepsThroughTheTable_data();
     void playerStepsThroughTheTable();
+    void estimateUnderTheInputs_data();
+    void estimateUnderTheInputs();
 
 private:
     frame::ExampleWindow *window = nullptr;
@@ -221,6 +224,52 @@ void TestExample5::playerStepsThroughTheTable()
     windowtest::type(b, y);
     QCOMPARE(windowtest::compute(*window), Status::Done);
     windowtest::playSteps(window, sentences);
+}
+
+void TestExample5::estimateUnderTheInputs_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("short numbers") << "240"
+                                   << "46" << true;
+    QTest::newRow("long numbers") << windowtest::randomDigits(20000, 5)
+                                  << windowtest::randomDigits(20000, 6) << true;
+    QTest::newRow("long and short")
+        << "-" + windowtest::randomDigits(60000, 7) << "1 000 001" << true;
+    QTest::newRow("a zero") << "0" << windowtest::randomDigits(3000, 8) << true;
+    QTest::newRow("letter in a") << "12x4"
+                                 << "46" << false;
+    QTest::newRow("empty b") << "240"
+                             << "" << false;
+    QTest::newRow("too long a") << windowtest::randomDigits(100001, 9) << "46" << false;
+}
+
+// The label under the inputs, for the numbers typed: said in the
+// estimate's words (its number depends on the computer), or hidden when
+// the numbers cannot be read, after an estimate was shown.
+void TestExample5::estimateUnderTheInputs()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(bool, shown);
+    auto *estimate = window->findChild<QLabel *>("estimateLabel");
+    QVERIFY(estimate);
+    windowtest::type(a, "240");
+    windowtest::type(b, "46");
+    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
+    windowtest::type(a, x);
+    windowtest::type(b, y);
+    if (!shown) {
+        QTRY_VERIFY_WITH_TIMEOUT(estimate->isHidden(), 5000);
+        return;
+    }
+    QTest::qWait(600); // past the pause after typing
+    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
+    QVERIFY(estimate->isVisible());
+    QVERIFY2(estimate->text().startsWith("≈ ") ||
+                 estimate->text().startsWith("быстрее десятой доли секунды"),
+             qPrintable(estimate->text()));
 }
 
 QTEST_MAIN(TestExample5)
