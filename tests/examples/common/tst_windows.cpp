@@ -1101,6 +1101,10 @@ void TestWindows::everyTableIsSavedWhole()
     QVERIFY(window);
     if (inputs == 2)
         example(number).longRun(*window);
+    // Example 7's long run, π(10¹²), takes minutes on two cores under the
+    // sanitizers; π(10¹⁰) fills the same tables.
+    if (inputs == 2 && number == 7)
+        set(*window, "nEdit", "10000000000");
     if (inputs == 1) {
         QAbstractButton *fill = windowtest::button(*window, "randomButton");
         if (!fill->isVisibleTo(window.get()))
