@@ -242,8 +242,17 @@ QString saveAs(const TraceDoc &doc, const QString &path, QWidget *chart, qsizety
         }
         return saveCsv(doc, table, path);
     }
-    if (chart && suffix == QLatin1String("png"))
+    if (chart && suffix == QLatin1String("png")) {
+        // The document's figure, drawn anew at its page size and twice that
+        // resolution: the chart on the screen has whatever shape the window
+        // gives it (a wide, flat strip on a small screen).
+        for (const Section &s : doc.sections)
+            if (s.kind == Section::Kind::Figure && s.figure.paint) {
+                const QImage image = figureImage(s.figure, s.figure.size, 2);
+                return writeAtomically(path, [&](QSaveFile &file) { return image.save(&file, "PNG"); });
+            }
         return savePng(chart, path);
+    }
     if (chart && savesSvg && suffix == QLatin1String("svg"))
         return saveSvg(chart, path, doc.title);
     return QStringLiteral("Файл «%1» не сохранён: такого вида файлов нет (есть .html, .txt, .csv, "

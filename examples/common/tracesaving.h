@@ -68,7 +68,9 @@ QList<SaveFormat> saveFormats(const TraceDoc &doc, bool chart);
 // doc written to path in the format its suffix names (.html/.htm, .txt,
 // .pdf, .csv, and with a chart .png/.svg), letter case ignored; for .csv the
 // table `table` of doc.tables(), or, for -1, the one the name numbers
-// ("name-2.csv" the second), the first otherwise. Another suffix is refused
+// ("name-2.csv" the second), the first otherwise; for .png the document's
+// first figure drawn at its page size, twice its resolution (the chart's
+// on-screen grab where the document has none). Another suffix is refused
 // with a message that lists the known ones. The one writer of every save.
 QString saveAs(const TraceDoc &doc, const QString &path, QWidget *chart = nullptr,
                qsizetype table = -1);

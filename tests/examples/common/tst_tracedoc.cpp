@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -690,6 +691,16 @@ void TraceDocTest::chartFiles()
     QCOMPARE(image.size(), QSize(200, 100) * chart.devicePixelRatioF());
     QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
     QVERIFY(!frame::savePng(&chart, dir.filePath("нет/c.png")).isEmpty());
+    // Saved by name beside a document with a figure, the PNG is the figure
+    // drawn at its page size and twice its resolution, not the widget's shape.
+    TraceDoc doc("Рисунок");
+    doc.addFigure(frame::Figure{[](QPainter &painter, const QRectF &rect) { painter.fillRect(rect, Qt::red); },
+                                {640, 400}},
+                  "Красный");
+    QCOMPARE(frame::saveAs(doc, dir.filePath("f.png"), &chart), QString());
+    const QImage figure(dir.filePath("f.png"));
+    QCOMPARE(figure.size(), QSize(1280, 800));
+    QCOMPARE(figure.pixelColor(640, 400), QColor(Qt::red));
     if (!frame::savesSvg) {
         QVERIFY(!frame::saveSvg(&chart, dir.filePath("c.svg"), "t").isEmpty());
         QVERIFY(!QFile::exists(dir.filePath("c.svg")));
