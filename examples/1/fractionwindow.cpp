@@ -13,9 +13,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <optional>
 
@@ -348,13 +346,6 @@ frame::FractionText fractionOf(const mpz_class &numerator, const mpz_class &deno
         kWhy);
 }
 
-double secondsOf(const std::function<void()> &run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The decimal expansion alone of a random fraction, the denominator's
 // length doubling from 2000 digits; the whole run of a sum of two long
 // numerators over one-digit denominators (an expansion of a few digits),
@@ -370,12 +361,12 @@ QList<std::pair<QString, frame::CostSample>> calibrateRun(const frame::CostQuery
             double seconds = 0, work = 0;
             if (decimal) {
                 const mpq_class x(frame::randomDigits(digits - 1), frame::randomDigits(digits));
-                seconds = secondsOf([&] { (void)numtheory::decimalExpansion(x, kDecimalDigits); });
+                seconds = frame::timeOnce([&] { (void)numtheory::decimalExpansion(x, kDecimalDigits); });
                 work = runCost(0, double(digits)).terms[1].work;
             } else {
                 const frame::FractionText x = fractionOf(frame::randomDigits(digits), 7);
                 const frame::FractionText y = fractionOf(frame::randomDigits(digits), 9);
-                seconds = secondsOf([&] { (void)run(x, y, FractionOp::Add, {}); });
+                seconds = frame::timeOnce([&] { (void)run(x, y, FractionOp::Add, {}); });
                 work = runCost(double(2 * digits + 2), 2).terms[0].work;
             }
             samples.append({work, seconds});

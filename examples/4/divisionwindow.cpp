@@ -13,9 +13,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <functional>
 #include <optional>
 
 using frame::num;
@@ -247,13 +245,6 @@ std::optional<frame::CostQuery> inputCost(const DivisionInputs *inputs)
     }
 }
 
-double secondsOf(const std::function<void()> &run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The long division alone on a dividend twice as long as the divisor, and
 // the whole run less it on a divisor a hundred digits shorter than the
 // dividend (few steps, as long as the dividend); the divisor's length
@@ -268,9 +259,9 @@ QList<std::pair<QString, frame::CostSample>> calibrateRun(const frame::CostQuery
         for (std::size_t digits = 2000;; digits *= 2) {
             const std::size_t aDigits = division ? 2 * digits : digits + 100;
             const mpz_class a = frame::randomDigits(aDigits), b = frame::randomDigits(digits);
-            const double steps = secondsOf([&] { (void)numtheory::longDivision(a, b); });
+            const double steps = frame::timeOnce([&] { (void)numtheory::longDivision(a, b); });
             const double seconds =
-                division ? steps : std::max(secondsOf([&] { (void)run(a, b, {}); }) - steps, 1e-4);
+                division ? steps : std::max(frame::timeOnce([&] { (void)run(a, b, {}); }) - steps, 1e-4);
             const frame::CostQuery at = runCost(double(aDigits), double(digits));
             samples.append({at.terms[division ? 0 : 1].work, seconds});
             if (seconds > 0.03 || digits >= 32000)

@@ -10,7 +10,6 @@
 #include "report.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -258,22 +257,16 @@ std::optional<frame::CostQuery> inputCost(const BezoutInputs *inputs)
 // algorithm's.
 QList<std::pair<QString, frame::CostSample>> calibrateRun(const frame::CostQuery &query)
 {
-    using Clock = std::chrono::steady_clock;
     QList<std::pair<QString, frame::CostSample>> out;
     for (const frame::CostTerm &term : query.terms) {
         const bool euclid = term.key == "5/euclid";
         QList<frame::CostSample> samples;
         for (std::size_t digits = 2000;; digits *= 2) {
             const mpz_class a = frame::randomDigits(digits), b = frame::randomDigits(digits);
-            auto start = Clock::now();
-            const numtheory::Bezout e = numtheory::extendedEuclid(a, b);
-            const std::chrono::duration<double> algorithm = Clock::now() - start;
-            double seconds = algorithm.count();
-            if (!euclid) {
-                start = Clock::now();
-                (void)tableOf(e, {});
-                seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            }
+            numtheory::Bezout e;
+            double seconds = frame::timeOnce([&] { e = numtheory::extendedEuclid(a, b); });
+            if (!euclid)
+                seconds = frame::timeOnce([&] { (void)tableOf(e, {}); });
             const frame::CostQuery at = runCost(double(digits), double(digits));
             samples.append({at.terms[euclid ? 0 : 1].work, seconds});
             if (seconds > (euclid ? 0.03 : 0.02) || digits >= 32000)

@@ -63,6 +63,13 @@ std::uint64_t quietUnsigned(const QLineEdit *edit, std::uint64_t least, std::uin
     }
 }
 
+double timeOnce(const std::function<void()> &run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 double timeRun(const std::function<void()> &run)
 {
     using Clock = std::chrono::steady_clock;

@@ -114,6 +114,9 @@ std::uint64_t quietUnsigned(const QLineEdit *edit, std::uint64_t least, std::uin
 // For calibrations: the median seconds of one run of `run` over three
 // measurements, each repeating it until a millisecond has passed.
 double timeRun(const std::function<void()> &run);
+// The seconds of a single run, for calibrations whose runs are long enough
+// (tens of milliseconds) that one measurement is a sample.
+double timeOnce(const std::function<void()> &run);
 
 // Seconds of the whole query from the fits (each term by its key); nothing
 // when a term has no fit yet.
