@@ -265,24 +265,15 @@ void TestExample1::estimateUnderTheInputs()
     QFETCH(QString, second);
     QFETCH(int, operation);
     QFETCH(bool, shown);
-    auto *estimate = window->findChild<QLabel *>("estimateLabel");
-    QVERIFY(estimate);
     windowtest::type(x, "1/3");
     windowtest::type(y, "5/7");
-    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
+    windowtest::waitForEstimate(*window);
+    if (QTest::currentTestFailed())
+        return;
     op->setCurrentIndex(operation);
     windowtest::type(x, first);
     windowtest::type(y, second);
-    if (!shown) {
-        QTRY_VERIFY_WITH_TIMEOUT(estimate->isHidden(), 5000);
-        return;
-    }
-    QTest::qWait(600); // past the pause after typing
-    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
-    QVERIFY(estimate->isVisible());
-    QVERIFY2(estimate->text().startsWith("≈ ") ||
-                 estimate->text().startsWith("быстрее десятой доли секунды"),
-             qPrintable(estimate->text()));
+    windowtest::expectEstimate(*window, shown);
 }
 
 QTEST_MAIN(TestExample1)

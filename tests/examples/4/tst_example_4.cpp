@@ -320,23 +320,14 @@ void TestExample4::estimateUnderTheInputs()
     QFETCH(QString, x);
     QFETCH(QString, y);
     QFETCH(bool, shown);
-    auto *estimate = window->findChild<QLabel *>("estimateLabel");
-    QVERIFY(estimate);
     windowtest::type(a, "240");
     windowtest::type(b, "46");
-    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
+    windowtest::waitForEstimate(*window);
+    if (QTest::currentTestFailed())
+        return;
     windowtest::type(a, x);
     windowtest::type(b, y);
-    if (!shown) {
-        QTRY_VERIFY_WITH_TIMEOUT(estimate->isHidden(), 5000);
-        return;
-    }
-    QTest::qWait(600); // past the pause after typing
-    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
-    QVERIFY(estimate->isVisible());
-    QVERIFY2(estimate->text().startsWith("≈ ") ||
-                 estimate->text().startsWith("быстрее десятой доли секунды"),
-             qPrintable(estimate->text()));
+    windowtest::expectEstimate(*window, shown);
 }
 
 QTEST_MAIN(TestExample4)

@@ -9,6 +9,7 @@
 #include "stepplayer.h"
 #include "tracesaving.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
@@ -266,6 +267,34 @@ inline void expectSavedWhole(const frame::ExampleWindow &window, const QString &
     };
     QVERIFY2(holds(spaced), qPrintable(spaced + "\n---\n" + cells.join(" | ").left(3000)));
     QVERIFY2(!holds(whole), qPrintable("whole on the screen: " + whole.left(200)));
+}
+
+// The estimate under the inputs has been written: it ends with «на этом
+// компьютере» (its first one may wait for the calibration).
+inline void waitForEstimate(const frame::ExampleWindow &window)
+{
+    auto *estimate = window.findChild<QLabel *>("estimateLabel");
+    QVERIFY(estimate);
+    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
+}
+
+// After new inputs were typed: the label in the estimate's words (its
+// number depends on the computer), or hidden when the model cannot read
+// the inputs (`shown` false). The caller returns if
+// QTest::currentTestFailed().
+inline void expectEstimate(const frame::ExampleWindow &window, bool shown)
+{
+    auto *estimate = window.findChild<QLabel *>("estimateLabel");
+    QVERIFY(estimate);
+    if (!shown) {
+        QTRY_VERIFY_WITH_TIMEOUT(estimate->isHidden(), 5000);
+        return;
+    }
+    QTest::qWait(600); // past the pause after typing
+    QTRY_VERIFY_WITH_TIMEOUT(estimate->text().endsWith(" на этом компьютере"), 30000);
+    QVERIFY(estimate->isVisible());
+    QVERIFY2(estimate->text().startsWith("≈ ") || estimate->text().startsWith("быстрее десятой доли секунды"),
+             qPrintable(estimate->text()));
 }
 
 } // namespace windowtest
