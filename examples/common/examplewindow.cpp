@@ -851,7 +851,7 @@ void ExampleWindow::showResult(const QString &html, const QString &plain,
         m_answerView->setVisible(true);
         m_player->setVisible(true);
     } else {
-        ui->resultView->setHtml(keepDigitGroups(html));
+        ui->resultView->setHtml(html); // Report's rendering keeps digit groups together
     }
     ui->copyButton->setEnabled(!plain.isEmpty());
     ui->saveButton->setEnabled(bool(m_doc));

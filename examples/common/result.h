@@ -23,9 +23,10 @@ namespace frame {
 
 struct TraceDoc;
 
-// What a job returns: the answer and its trace as rich text and as plain text
-// (what Копировать copies), both rendered from the document by Report
-// (report.h).
+// What a job returns: the answer and its trace as rich text, ready for the
+// result view (long numbers shortened, digit groups kept on one line), and
+// as plain text (what Копировать copies), both rendered from the document by
+// Report (report.h).
 struct Result
 {
     QString html;
